@@ -1,0 +1,329 @@
+// The display model: text placement and scrolling, drawing and clipping,
+// argument failures and the key queue.
+#include "display/screen.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program_failure.h"
+#include "display/font.h"
+#include "support/screen_reader.h"
+
+namespace lumepath {
+namespace {
+
+using testing::cellColour;
+using testing::cellText;
+using testing::pixelMap;
+using testing::rowText;
+using testing::trimmedRow;
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override { screen.open(); }
+    Screen screen;
+};
+
+int litPixels(const Screen& screen) {
+    int count = 0;
+    for (const auto p : screen.pixels()) {
+        count += p != 0;
+    }
+    return count;
+}
+
+TEST_F(ScreenTest, OpenGivesBlackPictureDefaultPaletteWhiteTextAtHome) {
+    EXPECT_EQ(litPixels(screen), 0);
+    EXPECT_EQ(screen.textColour(), 15);
+    EXPECT_EQ(screen.cursorRow(), 1);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+    EXPECT_EQ(screen.paletteEntry(6), (PaletteLevels{42, 21, 0}));
+    EXPECT_EQ(screen.paletteEntry(8), (PaletteLevels{21, 21, 21}));
+    EXPECT_EQ(screen.paletteEntry(15), (PaletteLevels{63, 63, 63}));
+}
+
+TEST(PaletteLevels, SixBitLevelsMapToEightBitByRounding) {
+    for (int level = 0; level <= 63; ++level) {
+        SCOPED_TRACE(level);
+        const int expected = static_cast<int>(level * 255.0 / 63.0 + 0.5);
+        EXPECT_EQ(levelTo8Bit(level), expected);
+    }
+    EXPECT_EQ(levelTo8Bit(21), 85);
+    EXPECT_EQ(levelTo8Bit(35), 142);
+    EXPECT_EQ(levelTo8Bit(42), 170);
+}
+
+TEST_F(ScreenTest, PaletteEntryTakesBlueGreenRedPackedAndRecoloursWithoutTouchingPixels) {
+    screen.writeText("A");
+    const auto before = screen.pixels();
+    screen.setPaletteEntry(8, 65536 * 35 + 256 * 20 + 10);
+    EXPECT_EQ(screen.paletteEntry(8), (PaletteLevels{10, 20, 35}));
+    EXPECT_EQ(screen.pixels(), before);
+    screen.clear();
+    EXPECT_EQ(screen.paletteEntry(8), (PaletteLevels{10, 20, 35}));
+}
+
+TEST_F(ScreenTest, TextIsWrittenInCellsInTheTextColourAndReadsBack) {
+    screen.moveCursor(3, 5);
+    screen.setTextColour(12);
+    screen.writeText("Obj. f.l. <-- 4/6");
+    EXPECT_EQ(rowText(screen, 3, 5, 21), "Obj. f.l. <-- 4/6");
+    EXPECT_EQ(cellColour(screen, 3, 5), 12);
+    EXPECT_EQ(cellColour(screen, 3, 9), -1);  // the blank
+    EXPECT_EQ(screen.cursorRow(), 3);
+    EXPECT_EQ(screen.cursorColumn(), 22);
+}
+
+TEST_F(ScreenTest, CharacterBlotsOutItsWholeCell) {
+    screen.drawLine(0, 8, 639, 8, 3);
+    screen.moveCursor(1, 2);
+    screen.writeText(" ");
+    EXPECT_EQ(pixelMap(screen, 6, 8, 17, 8), "33........33\n");
+}
+
+TEST_F(ScreenTest, TextThatDoesNotFitStartsOnTheNextRowAndShortTextReachesColumn81) {
+    screen.moveCursor(4, 78);
+    screen.writeText("ABCDE");
+    EXPECT_EQ(trimmedRow(screen, 4), "");
+    EXPECT_EQ(rowText(screen, 5, 1, 5), "ABCDE");
+
+    screen.moveCursor(6, 78);
+    screen.writeText("XYZ");
+    EXPECT_EQ(rowText(screen, 6, 78, 80), "XYZ");
+    EXPECT_EQ(screen.cursorRow(), 6);
+    EXPECT_EQ(screen.cursorColumn(), 81);
+    // A line that ends in column 80 moves down only once.
+    screen.writeLine("");
+    EXPECT_EQ(screen.cursorRow(), 7);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+    // The pending wrap is taken when another character comes.
+    screen.moveCursor(8, 80);
+    screen.writeText("P");
+    screen.writeText("Q");
+    EXPECT_EQ(cellText(screen, 8, 80), "P");
+    EXPECT_EQ(cellText(screen, 9, 1), "Q");
+}
+
+TEST_F(ScreenTest, TextLongerThanARowStartsAtColumnOneAndRunsOn) {
+    screen.moveCursor(2, 10);
+    const std::string longText(85, 'k');
+    screen.writeText(longText);
+    EXPECT_EQ(trimmedRow(screen, 2), "");
+    EXPECT_EQ(rowText(screen, 3), std::string(80, 'k'));
+    EXPECT_EQ(rowText(screen, 4, 1, 6), "kkkkk ");
+}
+
+TEST_F(ScreenTest, NewLineOnRow29ScrollsRowsOneTo29AndLeavesRow30) {
+    for (int row = 1; row <= 30; ++row) {
+        screen.moveCursor(row, 1);
+        screen.writeText("row" + std::to_string(row));
+    }
+    screen.moveCursor(29, 10);
+    screen.writeLine("!");
+    EXPECT_EQ(trimmedRow(screen, 1), "row2");
+    EXPECT_EQ(trimmedRow(screen, 28), "row29    !");
+    EXPECT_EQ(trimmedRow(screen, 29), "");
+    EXPECT_EQ(trimmedRow(screen, 30), "row30");
+    EXPECT_EQ(screen.cursorRow(), 29);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+    // From row 30 the new line lands on row 29, scrolling again.
+    screen.moveCursor(30, 7);
+    screen.writeLine("+");
+    EXPECT_EQ(trimmedRow(screen, 1), "row3");
+    EXPECT_EQ(trimmedRow(screen, 30), "row30 +");
+    EXPECT_EQ(screen.cursorRow(), 29);
+    EXPECT_EQ(screen.scrollCount(), 2u);
+}
+
+TEST_F(ScreenTest, ClearBlanksEverythingAndHomesTheCursorButKeepsColourAndPalette) {
+    screen.setTextColour(4);
+    screen.moveCursor(30, 80);
+    screen.writeText("Z");
+    screen.setPaletteEntry(8, 2302755);
+    screen.clear();
+    EXPECT_EQ(litPixels(screen), 0);
+    EXPECT_EQ(screen.cursorRow(), 1);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+    EXPECT_EQ(screen.textColour(), 4);
+    EXPECT_EQ(screen.paletteEntry(8), (PaletteLevels{35, 35, 35}));
+}
+
+TEST_F(ScreenTest, Utf8TakesOneCellPerCodePointAndStrayBytesShowTheReplacementGlyph) {
+    screen.writeText("\xC3\xA9t\xE9" "a\x07z");  // é, t, a lone Latin-1 byte, a, BEL, z
+    EXPECT_EQ(rowText(screen, 1, 1, 6), "\u00E9t\uFFFDa\uFFFDz");
+    EXPECT_EQ(screen.cursorColumn(), 7);
+}
+
+TEST_F(ScreenTest, LineLightsOnePixelPerStepIncludingBothEnds) {
+    screen.drawLine(2, 1, 7, 3, 9);
+    EXPECT_EQ(pixelMap(screen, 0, 0, 8, 4),
+              ".........\n"
+              "..99.....\n"
+              "....99...\n"
+              "......99.\n"
+              ".........\n");
+    screen.clear();
+    screen.drawLine(5, 5, 5, 5, 10);
+    EXPECT_EQ(litPixels(screen), 1);
+    EXPECT_EQ(screen.pixel(5, 5), 10);
+}
+
+TEST_F(ScreenTest, LinesAreClippedToThePicture) {
+    screen.drawLine(-100, 240, 100, 240, 12);
+    int lit = 0;
+    for (int x = 0; x < screenWidthPx; ++x) {
+        lit += screen.pixel(x, 240) == 12;
+    }
+    EXPECT_EQ(lit, 101);
+    EXPECT_EQ(screen.pixel(100, 240), 12);
+    EXPECT_EQ(litPixels(screen), 101);
+
+    screen.clear();
+    screen.drawLine(-5, 10, -1, 400, 3);
+    screen.drawLine(700, -10, 900, 900, 3);
+    EXPECT_EQ(litPixels(screen), 0);
+}
+
+TEST_F(ScreenTest, FarOffEndPointsKeepTheLinesSlope) {
+    // The same line drawn from a near and a far-off start must light the same
+    // visible pixels: clipping may not bend it.
+    screen.drawLine(-40000, -40000, 639, 639, 5);
+    Screen reference;
+    reference.open();
+    reference.drawLine(0, 0, 479, 479, 5);
+    EXPECT_EQ(screen.pixels(), reference.pixels());
+
+    screen.clear();
+    screen.drawLine(-3.0e9f, 100.0f, 3.0e9f, 100.0f, 7);
+    EXPECT_EQ(litPixels(screen), screenWidthPx);
+}
+
+TEST_F(ScreenTest, OutOfRangeDrawingColoursDrawInWhite) {
+    screen.drawLine(0, 0, 0, 0, 99);
+    screen.drawBox(10, 10, 12, 12, 16);
+    screen.drawCircle(30, 30, 0.0f, 1000);
+    EXPECT_EQ(screen.pixel(0, 0), 15);
+    EXPECT_EQ(screen.pixel(10, 12), 15);
+    EXPECT_EQ(screen.pixel(30, 30), 15);
+}
+
+TEST_F(ScreenTest, FloatCoordinatesRoundHalfToEven) {
+    screen.drawLine(20.5f, 0.5f, 20.5f, 0.5f, 3);   // (20, 0)
+    screen.drawLine(21.5f, 2.5f, 21.5f, 2.5f, 4);   // (22, 2)
+    screen.drawLine(-0.5f, 4.4f, -0.5f, 4.4f, 5);   // (0, 4)
+    EXPECT_EQ(screen.pixel(20, 0), 3);
+    EXPECT_EQ(screen.pixel(22, 2), 4);
+    EXPECT_EQ(screen.pixel(0, 4), 5);
+    EXPECT_EQ(litPixels(screen), 3);
+}
+
+TEST_F(ScreenTest, BoxDrawsFourEdgesAndLeavesTheInside) {
+    screen.drawBox(1, 1, 5, 3, 15);
+    EXPECT_EQ(pixelMap(screen, 0, 0, 6, 4),
+              ".......\n"
+              ".FFFFF.\n"
+              ".F...F.\n"
+              ".FFFFF.\n"
+              ".......\n");
+}
+
+TEST_F(ScreenTest, CircleIsEightWaySymmetricWithItsFourExtremes) {
+    screen.drawCircle(10, 10, 3.5f, 10);  // rounds to 4
+    EXPECT_EQ(pixelMap(screen, 5, 5, 15, 15),
+              "...........\n"
+              "....AAA....\n"
+              "..AA...AA..\n"
+              "..A.....A..\n"
+              ".A.......A.\n"
+              ".A.......A.\n"
+              ".A.......A.\n"
+              "..A.....A..\n"
+              "..AA...AA..\n"
+              "....AAA....\n"
+              "...........\n");
+    screen.clear();
+    screen.drawCircle(50, 50, 2.5f, 9);  // rounds to 2
+    EXPECT_EQ(screen.pixel(52, 50), 9);
+    EXPECT_EQ(screen.pixel(50, 48), 9);
+    EXPECT_EQ(screen.pixel(53, 50), 0);
+    screen.clear();
+    screen.drawCircle(100, 100, 0.4f, 3);
+    EXPECT_EQ(litPixels(screen), 1);
+    EXPECT_EQ(screen.pixel(100, 100), 3);
+}
+
+TEST_F(ScreenTest, CirclesAreClippedPointByPoint) {
+    screen.drawCircle(400, 120, 150.0f, 3);
+    EXPECT_EQ(screen.pixel(550, 120), 3);
+    EXPECT_EQ(screen.pixel(400, 270), 3);
+    EXPECT_GT(litPixels(screen), 500);
+
+    screen.clear();
+    screen.drawCircle(320, 240, 32767.0f, 3);  // far larger than the picture
+    EXPECT_EQ(litPixels(screen), 0);
+    screen.drawCircle(5 + 32767, 240, 32767.0f, 3);  // only its left edge is on screen
+    EXPECT_EQ(screen.pixel(5, 240), 3);
+    screen.drawCircle(-2.0e9f, 5.0e9f, 100.0f, 3);
+}
+
+TEST_F(ScreenTest, BadArgumentsFailAndLeaveThePictureAsItWas) {
+    screen.moveCursor(5, 5);
+    screen.writeText("keep");
+    const auto pixels = screen.pixels();
+    const auto palette = screen.palette();
+    struct Case {
+        const char* what;
+        void (*call)(Screen&);
+    };
+    const Case cases[] = {
+        {"palette index 16", [](Screen& s) { s.setPaletteEntry(16, 0); }},
+        {"palette index -1", [](Screen& s) { s.setPaletteEntry(-1, 0); }},
+        {"red level 64", [](Screen& s) { s.setPaletteEntry(3, 64); }},
+        {"green level 64", [](Screen& s) { s.setPaletteEntry(3, 64 * 256); }},
+        {"blue level 64", [](Screen& s) { s.setPaletteEntry(3, 64 * 65536); }},
+        {"text colour 16", [](Screen& s) { s.setTextColour(16); }},
+        {"row 0", [](Screen& s) { s.moveCursor(0, 1); }},
+        {"row 31", [](Screen& s) { s.moveCursor(31, 1); }},
+        {"column 0", [](Screen& s) { s.moveCursor(1, 0); }},
+        {"column 81", [](Screen& s) { s.moveCursor(1, 81); }},
+        {"negative radius", [](Screen& s) { s.drawCircle(100, 100, -1.0f, 3); }},
+        {"radius past 32767", [](Screen& s) { s.drawCircle(100, 100, 32767.5f, 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(c.call(screen), ProgramFailure);
+        EXPECT_EQ(screen.pixels(), pixels);
+        EXPECT_EQ(screen.palette(), palette);
+        EXPECT_EQ(screen.textColour(), 15);
+        EXPECT_EQ(screen.cursorRow(), 5);
+        EXPECT_EQ(screen.cursorColumn(), 9);
+    }
+    EXPECT_NO_THROW(screen.setPaletteEntry(15, 63 * 65536 + 63 * 256 + 63));
+    EXPECT_NO_THROW(screen.moveCursor(30, 80));
+    EXPECT_NO_THROW(screen.drawCircle(1, 1, 32767.4f, 3));
+}
+
+TEST_F(ScreenTest, KeysComeOutInOrderAndAnEmptyQueueGivesEmptyText) {
+    EXPECT_EQ(screen.pollKey(), "");
+    testing::queueKeys(screen, {"a", keys::up, "8"});
+    EXPECT_EQ(screen.pollKey(), "a");
+    EXPECT_EQ(screen.pollKey(), std::string("\0H", 2));
+    EXPECT_EQ(screen.waitForKey(), "8");
+    EXPECT_EQ(screen.pollKey(), "");
+    EXPECT_EQ(litPixels(screen), 0);
+    // Headless, waiting on an empty queue ends the program.
+    EXPECT_THROW(screen.waitForKey(), ProgramEnd);
+}
+
+TEST(Font, EveryPrintableAsciiCharacterHasItsOwnGlyph) {
+    Screen screen;
+    screen.open();
+    std::string ascii;
+    for (char c = 33; c < 127; ++c) {
+        ascii += c;
+    }
+    screen.writeText(ascii);
+    EXPECT_EQ(rowText(screen, 1) + rowText(screen, 2, 1, 14), ascii);
+}
+
+}  // namespace
+}  // namespace lumepath

@@ -1,0 +1,35 @@
+// Reads the screen back the way a person sees it: text by matching each cell
+// against the font's glyphs, colours by palette index, pixels as ASCII maps.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "display/screen.h"
+
+namespace lumepath::testing {
+
+// The character shown in a cell (UTF-8), " " for an empty cell, and "\u2592"
+// for ink that matches no glyph of the font.
+std::string cellText(const Screen& screen, int row, int column);
+// Columns first..last of a row, one cell each.
+std::string rowText(const Screen& screen, int row, int firstColumn = 1, int lastColumn = textColumns);
+// The row with its trailing blanks removed.
+std::string trimmedRow(const Screen& screen, int row);
+// All 30 rows, trailing blanks removed, joined by new lines.
+std::string screenText(const Screen& screen);
+// The palette index of a cell's ink: -1 for an empty cell, -2 for mixed ink.
+int cellColour(const Screen& screen, int row, int column);
+// Palette indices of a pixel rectangle, '.' for 0 and a hex digit otherwise,
+// one line per pixel row.
+std::string pixelMap(const Screen& screen, int left, int top, int right, int bottom);
+
+// Puts key texts on the queue: each character of typed as its own key.
+void typeText(Screen& screen, std::string_view typed);
+void queueKeys(Screen& screen, std::initializer_list<std::string_view> keyTexts);
+
+// Writes the picture as PNG (for looking at a failing test).
+void writeScreenPng(const Screen& screen, const std::string& path);
+
+}  // namespace lumepath::testing
