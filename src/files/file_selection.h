@@ -1,0 +1,22 @@
+// Choosing a design file: the directory listing, the file-name prompt with
+// its extension guard, and the question before loading another design.
+#pragma once
+
+#include "app/design.h"
+#include "display/screen.h"
+
+namespace lumepath {
+
+// The current directory's path, its entries in cells of 18 characters four to
+// a row, and the free bytes of its file system, from the text cursor on.
+void listDirectory(Screen& screen);
+// The file list screen of a confirmed Load: clear, grey header, listing.
+void showFileList(Screen& screen);
+// Asks for a file name until a design has been read in full into design; the
+// typed name is left in view.currentFileName. A name that is too short or a
+// file that cannot be read raises ProgramFailure (the failure route then asks again).
+void selectDesignFile(Screen& screen, Design& design, ViewState& view);
+// "Definitely open file (Y/N) ": SelectFile for y or Y, else KeepPolling.
+KeyOutcome confirmLoad(Screen& screen);
+
+}  // namespace lumepath

@@ -1,0 +1,19 @@
+// The one line editor through which every question is answered.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "display/screen.h"
+
+namespace lumepath {
+
+// Longest line the editor holds; a further character is refused with the bell.
+inline constexpr std::size_t maxLineLength = 255;
+
+// Writes prompt, "? " and the edited line at the text cursor in the current
+// text colour, and returns the answer taken from the line once Enter is
+// pressed. Raises ProgramEnd for Ctrl+C (and when the window is closed).
+std::string promptLine(Screen& screen, std::string_view prompt);
+
+}  // namespace lumepath
