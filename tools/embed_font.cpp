@@ -64,14 +64,19 @@ int main(int argc, char** argv) {
         }
         std::fprintf(out, "}},\n");
     }
-    std::fprintf(out, "};\nextern const unsigned spleenGlyphCount;\nconst unsigned spleenGlyphCount = %u;\n",
-                 glyphCount);
-    std::fprintf(out, "extern const FontMapping spleenMappings[%zu];\nconst FontMapping spleenMappings[%zu] = {\n",
+    std::fprintf(
+        out, "};\nextern const unsigned spleenGlyphCount;\nconst unsigned spleenGlyphCount = %u;\n",
+        glyphCount);
+    std::fprintf(out,
+                 "extern const FontMapping spleenMappings[%zu];\nconst FontMapping "
+                 "spleenMappings[%zu] = {\n",
                  mappings.size(), mappings.size());
     for (auto& [codePoint, index] : mappings) {
         std::fprintf(out, "    {0x%X, %u},\n", codePoint, index);
     }
-    std::fprintf(out, "};\nextern const unsigned spleenMappingCount;\nconst unsigned spleenMappingCount = %zu;\n}\n",
+    std::fprintf(out,
+                 "};\nextern const unsigned spleenMappingCount;\nconst unsigned spleenMappingCount "
+                 "= %zu;\n}\n",
                  mappings.size());
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -15,8 +15,8 @@ struct Design {
     float objectiveFocalLength = 0.0f;
     std::int16_t prismType = 0;  // row of the catalogue; a file may hold any integer
     std::string prismName;
-    float frontAperture = 0.0f;  // mirror: the diagonal's minor axis
-    float rearAperture = 0.0f;   // mirror: the minor axis again
+    float frontAperture = 0.0f;   // mirror: the diagonal's minor axis
+    float rearAperture = 0.0f;    // mirror: the minor axis again
     float prismThickness = 0.0f;  // mirror: 0
     float fieldStopDiameter = 0.0f;
     float stopDistance = 0.0f;  // prism: rear face to stop; mirror: diagonal centre to stop
@@ -25,7 +25,9 @@ struct Design {
 // The single rule that separates the two kinds of design. It is applied to
 // whatever integer prismType holds: 0 and below count as prisms, 16 and above
 // as mirrors.
-inline bool isMirrorDesign(const Design& design) { return design.prismType >= 9; }
+inline bool isMirrorDesign(const Design& design) {
+    return design.prismType >= 9;
+}
 
 inline constexpr std::int16_t firstMirrorType = 9;
 
@@ -34,9 +36,10 @@ inline constexpr std::int16_t axialView = 1;
 inline constexpr std::int16_t fieldEdgeView = -1;
 
 struct ViewState {
-    std::int16_t selectedRow = 1;  // 1 prism choice, 2 diameter, 3 focal length, 4 field stop, 5 stop distance
-    std::int16_t markerLeft = 3;   // pixels
-    std::int16_t markerTop = 14;   // pixels
+    std::int16_t selectedRow =
+        1;  // 1 prism choice, 2 diameter, 3 focal length, 4 field stop, 5 stop distance
+    std::int16_t markerLeft = 3;         // pixels
+    std::int16_t markerTop = 14;         // pixels
     std::int16_t raysShown = axialView;  // +1 or -1, never 0
     std::string currentFileName;
 };

@@ -10,7 +10,7 @@ namespace lumepath {
 // It deliberately carries no message: the program never tells the user what
 // failed, it only returns to the file-name prompt.
 class ProgramFailure final : public std::exception {
-public:
+  public:
     const char* what() const noexcept override { return "LUMEPATH program failure"; }
 };
 

@@ -22,9 +22,9 @@ std::span<const FontMapping> fontMappings() {
 namespace {
 const GlyphRows* findGlyph(char32_t codePoint) {
     const auto mappings = fontMappings();
-    const auto it = std::lower_bound(
-        mappings.begin(), mappings.end(), codePoint,
-        [](const FontMapping& m, char32_t c) { return m.codePoint < c; });
+    const auto it =
+        std::lower_bound(mappings.begin(), mappings.end(), codePoint,
+                         [](const FontMapping& m, char32_t c) { return m.codePoint < c; });
     if (it == mappings.end() || it->codePoint != codePoint) {
         return nullptr;
     }

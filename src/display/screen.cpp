@@ -18,9 +18,22 @@ namespace {
 constexpr std::int32_t coordinateLimit = 1 << 30;
 
 constexpr std::array<PaletteLevels, paletteSize> defaultPalette = {{
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+    {0, 0, 0},
+    {0, 0, 42},
+    {0, 42, 0},
+    {0, 42, 42},
+    {42, 0, 0},
+    {42, 0, 42},
+    {42, 21, 0},
+    {42, 42, 42},
+    {21, 21, 21},
+    {21, 21, 63},
+    {21, 63, 21},
+    {21, 63, 63},
+    {63, 21, 21},
+    {63, 21, 63},
+    {63, 63, 21},
+    {63, 63, 63},
 }};
 
 // Drawing colours outside the palette are not an error: they draw in white.
@@ -52,8 +65,8 @@ PixelCoordinate::PixelCoordinate(float value) {
     }
     // nearbyint follows the default rounding mode, which rounds halves to even.
     const double rounded = std::nearbyint(static_cast<double>(value));
-    value_ = static_cast<std::int32_t>(
-        std::clamp(rounded, static_cast<double>(-coordinateLimit), static_cast<double>(coordinateLimit)));
+    value_ = static_cast<std::int32_t>(std::clamp(rounded, static_cast<double>(-coordinateLimit),
+                                                  static_cast<double>(coordinateLimit)));
 }
 
 std::uint8_t levelTo8Bit(int level) {
@@ -171,9 +184,10 @@ void Screen::newLine() {
 void Screen::scrollUp() {
     constexpr std::size_t rowBytes = static_cast<std::size_t>(screenWidthPx * cellHeightPx);
     constexpr std::size_t scrolledRows = textRows - 1;
-    std::copy(pixels_.begin() + rowBytes, pixels_.begin() + rowBytes * scrolledRows, pixels_.begin());
-    std::fill(pixels_.begin() + rowBytes * (scrolledRows - 1), pixels_.begin() + rowBytes * scrolledRows,
-              0);
+    std::copy(pixels_.begin() + rowBytes, pixels_.begin() + rowBytes * scrolledRows,
+              pixels_.begin());
+    std::fill(pixels_.begin() + rowBytes * (scrolledRows - 1),
+              pixels_.begin() + rowBytes * scrolledRows, 0);
     ++scrollCount_;
     ++pictureVersion_;
 }
@@ -185,8 +199,8 @@ void Screen::plot(std::int64_t x, std::int64_t y, std::uint8_t colour) {
     pixels_[static_cast<std::size_t>(y * screenWidthPx + x)] = colour;
 }
 
-void Screen::drawLine(PixelCoordinate x1, PixelCoordinate y1, PixelCoordinate x2, PixelCoordinate y2,
-                      int colour) {
+void Screen::drawLine(PixelCoordinate x1, PixelCoordinate y1, PixelCoordinate x2,
+                      PixelCoordinate y2, int colour) {
     lineUnchecked(x1.value(), y1.value(), x2.value(), y2.value(), drawingColour(colour));
     ++pictureVersion_;
 }

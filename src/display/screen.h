@@ -26,12 +26,13 @@ inline constexpr int maxPaletteLevel = 63;
 // contract asks. Far-off values saturate at +-2^30 so that clipping arithmetic
 // never overflows; a NaN lands far outside the picture and draws nothing.
 class PixelCoordinate {
-public:
-    PixelCoordinate(int value);    // NOLINT(google-explicit-constructor): call sites read as plain numbers
+  public:
+    PixelCoordinate(
+        int value);  // NOLINT(google-explicit-constructor): call sites read as plain numbers
     PixelCoordinate(float value);  // NOLINT(google-explicit-constructor)
     std::int32_t value() const { return value_; }
 
-private:
+  private:
     std::int32_t value_;
 };
 
@@ -50,7 +51,7 @@ class Screen;
 // What shows the Screen to a person and brings key presses to it. The Screen
 // calls it; it never calls into the program.
 class ScreenHost {
-public:
+  public:
     virtual ~ScreenHost() = default;
     virtual void show(const Screen& screen) = 0;  // open: make the picture visible
     // Without waiting: move key presses that have arrived into the key queue
@@ -66,7 +67,7 @@ public:
 };
 
 class Screen {
-public:
+  public:
     using Pixels = std::array<std::uint8_t, screenWidthPx * screenHeightPx>;
 
     // Without a host the Screen is headless: nothing is shown, keys come only
@@ -119,7 +120,7 @@ public:
     std::uint64_t scrollCount() const { return scrollCount_; }
     std::uint64_t bellCount() const { return bellCount_; }
 
-private:
+  private:
     void writeCodePoint(char32_t codePoint);
     void scrollUp();
     void plot(std::int64_t x, std::int64_t y, std::uint8_t colour);
@@ -147,7 +148,9 @@ inline constexpr std::string_view backspace = "\b";
 inline constexpr std::string_view tab = "\t";
 inline constexpr std::string_view escape = "\x1b";
 inline constexpr std::string_view ctrlC = "\x03";
-inline std::string scanCode(unsigned char code) { return std::string{'\0', static_cast<char>(code)}; }
+inline std::string scanCode(unsigned char code) {
+    return std::string{'\0', static_cast<char>(code)};
+}
 inline const std::string up = scanCode(72);
 inline const std::string down = scanCode(80);
 inline const std::string left = scanCode(75);

@@ -30,7 +30,8 @@ std::u32string decodeUtf8(std::string_view text) {
             valid = (next & 0xC0) == 0x80;
             value = (value << 6) | (next & 0x3F);
         }
-        if (valid && (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))) {
+        if (valid &&
+            (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))) {
             valid = false;
         }
         if (valid) {
@@ -64,6 +65,8 @@ std::string encodeUtf8(char32_t c) {
     return out;
 }
 
-std::size_t codePointCount(std::string_view text) { return decodeUtf8(text).size(); }
+std::size_t codePointCount(std::string_view text) {
+    return decodeUtf8(text).size();
+}
 
 }  // namespace lumepath

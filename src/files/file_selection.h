@@ -2,10 +2,21 @@
 // its extension guard, and the question before loading another design.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "app/design.h"
 #include "display/screen.h"
 
 namespace lumepath {
+
+enum class EntryKind { File, Directory };
+
+// One 18-character cell of the listing: the name up to its first dot in 8
+// characters, the dot and extension in 4, then "<DIR> " or 6 blanks. A name
+// part longer than 8 or an extension longer than 3 is cut short and ends in
+// "~", so the cell keeps its width. Characters are UTF-8 code points.
+std::string directoryCell(std::string_view entryName, EntryKind kind);
 
 // The current directory's path, its entries in cells of 18 characters four to
 // a row, and the free bytes of its file system, from the text cursor on.

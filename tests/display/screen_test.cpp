@@ -18,7 +18,7 @@ using testing::rowText;
 using testing::trimmedRow;
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { screen.open(); }
     Screen screen;
 };
@@ -148,7 +148,9 @@ TEST_F(ScreenTest, ClearBlanksEverythingAndHomesTheCursorButKeepsColourAndPalett
 }
 
 TEST_F(ScreenTest, Utf8TakesOneCellPerCodePointAndStrayBytesShowTheReplacementGlyph) {
-    screen.writeText("\xC3\xA9t\xE9" "a\x07z");  // é, t, a lone Latin-1 byte, a, BEL, z
+    screen.writeText(
+        "\xC3\xA9t\xE9"
+        "a\x07z");  // é, t, a lone Latin-1 byte, a, BEL, z
     EXPECT_EQ(rowText(screen, 1, 1, 6), "\u00E9t\uFFFDa\uFFFDz");
     EXPECT_EQ(screen.cursorColumn(), 7);
 }
@@ -207,9 +209,9 @@ TEST_F(ScreenTest, OutOfRangeDrawingColoursDrawInWhite) {
 }
 
 TEST_F(ScreenTest, FloatCoordinatesRoundHalfToEven) {
-    screen.drawLine(20.5f, 0.5f, 20.5f, 0.5f, 3);   // (20, 0)
-    screen.drawLine(21.5f, 2.5f, 21.5f, 2.5f, 4);   // (22, 2)
-    screen.drawLine(-0.5f, 4.4f, -0.5f, 4.4f, 5);   // (0, 4)
+    screen.drawLine(20.5f, 0.5f, 20.5f, 0.5f, 3);  // (20, 0)
+    screen.drawLine(21.5f, 2.5f, 21.5f, 2.5f, 4);  // (22, 2)
+    screen.drawLine(-0.5f, 4.4f, -0.5f, 4.4f, 5);  // (0, 4)
     EXPECT_EQ(screen.pixel(20, 0), 3);
     EXPECT_EQ(screen.pixel(22, 2), 4);
     EXPECT_EQ(screen.pixel(0, 4), 5);

@@ -7,18 +7,16 @@
 #include <string_view>
 
 #include "display/screen.h"
+#include "tools/screen_text.h"
 
 namespace lumepath::testing {
 
-// The character shown in a cell (UTF-8), " " for an empty cell, and "\u2592"
-// for ink that matches no glyph of the font.
-std::string cellText(const Screen& screen, int row, int column);
-// Columns first..last of a row, one cell each.
-std::string rowText(const Screen& screen, int row, int firstColumn = 1, int lastColumn = textColumns);
-// The row with its trailing blanks removed.
-std::string trimmedRow(const Screen& screen, int row);
-// All 30 rows, trailing blanks removed, joined by new lines.
-std::string screenText(const Screen& screen);
+// Text read back by glyph; the same functions the replay tool uses.
+using lumepath::cellText;
+using lumepath::rowText;
+using lumepath::screenText;
+using lumepath::trimmedRow;
+
 // The palette index of a cell's ink: -1 for an empty cell, -2 for mixed ink.
 int cellColour(const Screen& screen, int row, int column);
 // Palette indices of a pixel rectangle, '.' for 0 and a hex digit otherwise,

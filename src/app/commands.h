@@ -1,0 +1,33 @@
+// The single-key commands of the main screen: moving the selection, stepping
+// through the catalogue, editing values within their limits, the ray toggle,
+// and starting Save, Load and Quit.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/design.h"
+#include "display/screen.h"
+#include "panel/optics.h"
+
+namespace lumepath {
+
+enum class EditKind { Addend, Factor };
+
+// Acts on one key text. derived is the record of the last full redraw; the
+// stop-distance limit of a prism reads its focusPathLength.
+KeyOutcome handleKey(Screen& screen, std::string_view key, Design& design, ViewState& view,
+                     const DerivedQuantities& derived);
+
+// The white outline around the value of the selected row.
+void drawSelectionMarker(Screen& screen, const ViewState& view);
+
+// Changes the value of selectedRow (2 to 5) by an addend or a factor and then
+// enforces the edit limits, every value stored as a float.
+void editSelectedValue(Design& design, std::int16_t selectedRow, float number, EditKind kind,
+                       const DerivedQuantities& derived);
+
+// "Definitely Quit (Y/N) " on row 28; true only for Y or y.
+bool confirmQuit(Screen& screen);
+
+}  // namespace lumepath

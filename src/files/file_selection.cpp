@@ -1,0 +1,213 @@
+// The file list screen, the file-name prompt that guards against program and
+// system files, and the question asked before another design is loaded.
+#include "files/file_selection.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "app/program_failure.h"
+#include "display/utf8.h"
+#include "files/design_file.h"
+#include "files/line_input.h"
+
+namespace lumepath {
+namespace {
+
+constexpr std::size_t namePartWidth = 8;
+constexpr std::size_t extensionPartWidth = 4;  // the dot and up to three characters
+constexpr std::size_t longestExtension = extensionPartWidth - 1;
+constexpr std::size_t cellsPerRow = 4;
+constexpr char32_t shortenedMark = U'~';
+
+// Extensions of programs and system files, which the prompt refuses to read as
+// designs. Case matters: "Exe" is not in the list and is read.
+constexpr std::array<std::string_view, 14> refusedExtensions = {"EXE", "exe", "COM", "com", "SYS",
+                                                                "sys", "BAT", "bat", "INI", "ini",
+                                                                "BAS", "bas", "TXT", "txt"};
+
+// Cuts text to at most width code points, the last of them the mark when it had
+// to be cut, then fills with blanks to width.
+std::u32string fitted(std::u32string text, std::size_t width) {
+    if (text.size() > width) {
+        text.resize(width - 1);
+        text.push_back(shortenedMark);
+    }
+    text.resize(width, U' ');
+    return text;
+}
+
+std::string encoded(const std::u32string& text) {
+    std::string out;
+    for (const char32_t codePoint : text) {
+        out += encodeUtf8(codePoint);
+    }
+    return out;
+}
+
+bool isDotEntry(std::string_view name) {
+    return name == "." || name == "..";
+}
+
+bool isHidden(std::string_view name) {
+    return name.starts_with('.') && !isDotEntry(name);
+}
+
+struct DirectoryEntry {
+    std::string name;
+    EntryKind kind;
+};
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { closedir(directory); }
+};
+
+EntryKind kindOf(const dirent& entry) {
+    if (entry.d_type == DT_DIR) {
+        return EntryKind::Directory;
+    }
+    // A link to a directory is listed as a directory, since it can be used as
+    // one; file systems that give no type are asked through stat.
+    if (entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN) {
+        struct stat status {};
+        if (stat(entry.d_name, &status) == 0 && S_ISDIR(status.st_mode)) {
+            return EntryKind::Directory;
+        }
+    }
+    return EntryKind::File;
+}
+
+// The entries in the order the directory yields them; the directory is closed
+// again before anything is drawn.
+std::vector<DirectoryEntry> visibleEntries() {
+    std::vector<DirectoryEntry> entries;
+    const std::unique_ptr<DIR, DirectoryCloser> directory{opendir(".")};
+    if (!directory) {
+        return entries;
+    }
+    while (const dirent* entry = readdir(directory.get())) {
+        if (!isHidden(entry->d_name)) {
+            entries.push_back({entry->d_name, kindOf(*entry)});
+        }
+    }
+    return entries;
+}
+
+// Empty when the system cannot name the directory (it was removed while the
+// program stood in it); the path row is then left empty.
+std::string currentDirectoryPath() {
+    const std::unique_ptr<char, decltype(&std::free)> path{getcwd(nullptr, 0), &std::free};
+    return path ? std::string{path.get()} : std::string{};
+}
+
+std::int64_t freeBytesOfCurrentFileSystem() {
+    struct statvfs fileSystem {};
+    if (statvfs(".", &fileSystem) != 0) {
+        throw ProgramFailure{};
+    }
+    const auto blocks = static_cast<unsigned long long>(fileSystem.f_bavail);
+    const auto blockSize = static_cast<unsigned long long>(fileSystem.f_frsize);
+    constexpr auto largest =
+        static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
+    if (blockSize != 0 && blocks > largest / blockSize) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    return static_cast<std::int64_t>(blocks * blockSize);
+}
+
+// Works on bytes: every refused extension is ASCII, so a name ends in one of
+// them after a dot exactly when its last four code points do.
+bool hasRefusedExtension(std::string_view name) {
+    const std::size_t length = name.size();
+    if (length < extensionPartWidth || name[length - extensionPartWidth] != '.') {
+        return false;
+    }
+    const std::string_view extension = name.substr(length - longestExtension);
+    return std::find(refusedExtensions.begin(), refusedExtensions.end(), extension) !=
+           refusedExtensions.end();
+}
+
+void blankQuestionRow(Screen& screen) {
+    screen.moveCursor(28, 2);
+    screen.writeLine(std::string(49, ' '));
+}
+
+}  // namespace
+
+std::string directoryCell(std::string_view entryName, EntryKind kind) {
+    const std::u32string name = decodeUtf8(entryName);
+    std::u32string namePart;
+    std::u32string extensionPart;
+    if (isDotEntry(entryName)) {
+        extensionPart = name;
+    } else {
+        const std::size_t dot = name.find(U'.');
+        namePart = name.substr(0, dot);
+        if (dot != std::u32string::npos) {
+            extensionPart = U"." + fitted(name.substr(dot + 1), longestExtension);
+        }
+    }
+    std::string cell = encoded(fitted(namePart, namePartWidth));
+    cell += encoded(fitted(extensionPart, extensionPartWidth));
+    cell += kind == EntryKind::Directory ? "<DIR> " : "      ";
+    return cell;
+}
+
+void listDirectory(Screen& screen) {
+    screen.writeLine(currentDirectoryPath());
+    const std::vector<DirectoryEntry> entries = visibleEntries();
+    if (entries.empty()) {
+        throw ProgramFailure{};
+    }
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        screen.writeText(directoryCell(entries[index].name, entries[index].kind));
+        if ((index + 1) % cellsPerRow == 0) {
+            screen.newLine();
+        }
+    }
+    screen.newLine();
+    screen.writeLine(formatInteger(freeBytesOfCurrentFileSystem()) + "Bytes free");
+}
+
+void showFileList(Screen& screen) {
+    screen.clear();
+    screen.setTextColour(8);
+    screen.writeLine("Available files");
+    screen.writeLine("---------------");
+    screen.setTextColour(15);
+    listDirectory(screen);
+}
+
+void selectDesignFile(Screen& screen, Design& design, ViewState& view) {
+    for (;;) {
+        view.currentFileName = promptLine(screen, "Enter file name..");
+        if (codePointCount(view.currentFileName) < 4) {
+            throw ProgramFailure{};
+        }
+        if (hasRefusedExtension(view.currentFileName)) {
+            screen.writeText("Invalid! ");
+            continue;
+        }
+        readDesignFile(view.currentFileName, design);
+        return;
+    }
+}
+
+KeyOutcome confirmLoad(Screen& screen) {
+    screen.moveCursor(28, 2);
+    screen.setTextColour(12);
+    const std::string answer = promptLine(screen, "Definitely open file (Y/N) ");
+    blankQuestionRow(screen);
+    return answer == "Y" || answer == "y" ? KeyOutcome::SelectFile : KeyOutcome::KeepPolling;
+}
+
+}  // namespace lumepath

@@ -1,0 +1,106 @@
+// The save flow of the S key: overwrite the file in use, save under a new
+// name, or cancel, on row 28 of the main screen without redrawing it.
+#include "files/saving.h"
+
+#include <string>
+
+#include "display/utf8.h"
+#include "files/design_file.h"
+#include "files/line_input.h"
+
+namespace lumepath {
+namespace {
+
+constexpr int questionRow = 28;
+constexpr int questionColumn = 2;
+constexpr int overwriteQuestionColour = 12;
+constexpr int nameQuestionColour = 10;
+constexpr int statusColour = 15;
+constexpr int statusRow = 1;
+constexpr int statusColumn = 35;
+
+enum class SaveChoice { Overwrite, NewName, Cancel, AskAgain };
+
+std::string askAt(Screen& screen, int colour, std::string_view prompt) {
+    screen.moveCursor(questionRow, questionColumn);
+    screen.setTextColour(colour);
+    std::string answer = promptLine(screen, prompt);
+    // The blanked part of the row stays blank until the next full redraw.
+    screen.moveCursor(questionRow, questionColumn);
+    screen.writeLine(std::string(49, ' '));
+    return answer;
+}
+
+SaveChoice saveChoiceOf(const std::string& answer) {
+    if (answer == "O" || answer == "o") {
+        return SaveChoice::Overwrite;
+    }
+    if (answer == "N" || answer == "n") {
+        return SaveChoice::NewName;
+    }
+    if (answer == "E" || answer == "e") {
+        return SaveChoice::Cancel;
+    }
+    return SaveChoice::AskAgain;
+}
+
+bool isCancel(const std::string& answer) {
+    return answer == "E" || answer == "e";
+}
+
+// The main screen shows the name from column 36; the status starts one column
+// further left, and six blanks wipe the tail of a slightly longer old name.
+void showSavedName(Screen& screen, const std::string& name) {
+    screen.setTextColour(statusColour);
+    screen.moveCursor(statusRow, statusColumn);
+    screen.writeText(name);
+    screen.writeLine(std::string(6, ' '));
+}
+
+// Asks for names until one is written or the user cancels. A failed write
+// changes nothing and asks again, so the design is never lost to a bad name.
+void saveUnderNewName(Screen& screen, const Design& design, ViewState& view) {
+    for (;;) {
+        const std::string name = askAt(screen, nameQuestionColour, "Save as.. or (E)sc.");
+        if (isCancel(name)) {
+            return;
+        }
+        // One character is taken as a slip at the menu, never as a file name.
+        if (codePointCount(name) == 1) {
+            continue;
+        }
+        if (writeDesignFile(name, design) == WriteOutcome::Written) {
+            view.currentFileName = name;
+            showSavedName(screen, name);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+KeyOutcome saveDesign(Screen& screen, const Design& design, ViewState& view) {
+    for (;;) {
+        const std::string answer =
+            askAt(screen, overwriteQuestionColour, "(O)verwrite (N)ew (E)sc ");
+        switch (saveChoiceOf(answer)) {
+            case SaveChoice::Overwrite:
+                if (writeDesignFile(view.currentFileName, design) == WriteOutcome::Written) {
+                    showSavedName(screen, view.currentFileName);
+                    return KeyOutcome::KeepPolling;
+                }
+                // The file in use can no longer be written: offer another name.
+                saveUnderNewName(screen, design, view);
+                return KeyOutcome::KeepPolling;
+            case SaveChoice::NewName:
+                saveUnderNewName(screen, design, view);
+                return KeyOutcome::KeepPolling;
+            case SaveChoice::Cancel:
+                return KeyOutcome::KeepPolling;
+            case SaveChoice::AskAgain:
+                break;
+        }
+    }
+}
+
+}  // namespace lumepath

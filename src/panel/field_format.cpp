@@ -1,0 +1,167 @@
+// The screen's fixed-point number fields. Rounding is decided on the exact
+// binary value of the float, never on a shortened decimal text of it, so
+// 2.675f (really 2.67499995...) shows as 2.67 while an exact 0.25 shows as 0.3.
+#include "panel/field_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace lumepath {
+
+namespace {
+
+// A non-negative number as its complete decimal expansion: digits most
+// significant first, the first integerDigitCount of them before the point.
+// The integer part has no leading zeros, so a value below 1 has none at all.
+struct ExactDecimal {
+    std::string digits;
+    int integerDigitCount = 0;
+};
+
+// Multiplies a decimal number held least significant digit first.
+void multiplyDigits(std::string& littleEndianDigits, int factor) {
+    int carry = 0;
+    for (char& digit : littleEndianDigits) {
+        const int product = (digit - '0') * factor + carry;
+        digit = static_cast<char>('0' + product % 10);
+        carry = product / 10;
+    }
+    while (carry > 0) {
+        littleEndianDigits.push_back(static_cast<char>('0' + carry % 10));
+        carry /= 10;
+    }
+}
+
+// Every float is an integer mantissa times a power of two, and therefore has
+// a finite decimal expansion: m * 2^e for e >= 0, or m * 5^-e / 10^-e below.
+ExactDecimal exactDecimal(float magnitude) {
+    int binaryExponent = 0;
+    const float fraction = std::frexp(magnitude, &binaryExponent);
+    constexpr int mantissaBits = 24;
+    auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, mantissaBits));
+    binaryExponent -= mantissaBits;
+
+    std::string littleEndian;
+    do {
+        littleEndian.push_back(static_cast<char>('0' + mantissa % 10));
+        mantissa /= 10;
+    } while (mantissa > 0);
+
+    ExactDecimal exact;
+    if (binaryExponent >= 0) {
+        for (int i = 0; i < binaryExponent; ++i) {
+            multiplyDigits(littleEndian, 2);
+        }
+        exact.integerDigitCount = static_cast<int>(littleEndian.size());
+    } else {
+        const int decimalPlaces = -binaryExponent;
+        for (int i = 0; i < decimalPlaces; ++i) {
+            multiplyDigits(littleEndian, 5);
+        }
+        if (static_cast<int>(littleEndian.size()) < decimalPlaces) {
+            littleEndian.resize(decimalPlaces, '0');
+        }
+        exact.integerDigitCount = static_cast<int>(littleEndian.size()) - decimalPlaces;
+    }
+    exact.digits.assign(littleEndian.rbegin(), littleEndian.rend());
+
+    const auto leadingZeros = static_cast<int>(
+        std::min(exact.digits.find_first_not_of('0'), std::size_t(exact.integerDigitCount)));
+    exact.digits.erase(0, leadingZeros);
+    exact.integerDigitCount -= leadingZeros;
+    return exact;
+}
+
+// The first `count` digits, rounded half up on the digit that follows them.
+// A carry out of the first digit gives count + 1 digits ("999" becomes
+// "1000"); digits missing at the end count as zeros.
+std::string roundToDigitCount(const std::string& digits, int count) {
+    std::string kept = digits.substr(0, std::min<std::size_t>(digits.size(), count));
+    kept.resize(count, '0');
+    const bool roundUp = static_cast<std::size_t>(count) < digits.size() && digits[count] >= '5';
+    if (roundUp) {
+        int position = count - 1;
+        while (position >= 0 && kept[position] == '9') {
+            kept[position] = '0';
+            --position;
+        }
+        if (position >= 0) {
+            ++kept[position];
+        } else {
+            kept.insert(kept.begin(), '1');
+        }
+    }
+    return kept;
+}
+
+// The value rounded to the template's significant digits and written with
+// digitsBefore - 1 integer digits and a two-digit power of ten, e.g. "123.5E+06".
+std::string exponentialForm(const ExactDecimal& exact, NumericTemplate fieldTemplate) {
+    const int mantissaIntegerDigits = fieldTemplate.digitsBefore - 1;
+    const int significantDigits = mantissaIntegerDigits + fieldTemplate.digitsAfter;
+
+    const std::size_t firstSignificant = exact.digits.find_first_not_of('0');
+    int leadingDigitPower = exact.integerDigitCount - 1 - static_cast<int>(firstSignificant);
+    std::string mantissa =
+        roundToDigitCount(exact.digits.substr(firstSignificant), significantDigits);
+    if (static_cast<int>(mantissa.size()) > significantDigits) {
+        mantissa.pop_back();  // a carry: 9.999E+06 becomes 1.000E+07, the dropped digit is a 0
+        ++leadingDigitPower;
+    }
+    const int powerOfTen = leadingDigitPower - (mantissaIntegerDigits - 1);
+
+    std::string text = mantissa.substr(0, mantissaIntegerDigits);
+    text += '.';
+    text += mantissa.substr(mantissaIntegerDigits);
+    text += 'E';
+    text += powerOfTen < 0 ? '-' : '+';
+    const std::string powerDigits = std::to_string(std::abs(powerOfTen));
+    if (powerDigits.size() < 2) {
+        text += '0';
+    }
+    text += powerDigits;
+    return text;
+}
+
+}  // namespace
+
+std::string formatField(float value, NumericTemplate fieldTemplate) {
+    const int digitsBefore = fieldTemplate.digitsBefore;
+    const int digitsAfter = fieldTemplate.digitsAfter;
+
+    // A zero of either sign is positive; anything negative keeps its minus
+    // even when it rounds to zero, so -0.01 shows as "-0.0".
+    const bool negative = value < 0.0f;
+    const ExactDecimal exact = exactDecimal(std::fabs(value));
+
+    const std::string rounded =
+        roundToDigitCount(exact.digits, exact.integerDigitCount + digitsAfter);
+    const std::string decimals = rounded.substr(rounded.size() - digitsAfter);
+    const std::string integerDigits = rounded.substr(0, rounded.size() - digitsAfter);
+    const int neededBefore = static_cast<int>(integerDigits.size()) + (negative ? 1 : 0);
+    const std::string sign = negative ? "-" : "";
+
+    if (neededBefore <= digitsBefore) {
+        int pad = digitsBefore - neededBefore;
+        std::string shownInteger = integerDigits;
+        if (shownInteger.empty() && pad >= 1) {
+            shownInteger = "0";
+            --pad;
+        }
+        return std::string(pad, ' ') + sign + shownInteger + "." + decimals;
+    }
+
+    // A field overrun by a few digits runs on to the right; beyond that the
+    // value turns exponential so the text stays close to the field's width.
+    constexpr int longestOverrun = 4;
+    if (neededBefore - digitsBefore <= longestOverrun) {
+        return "%" + sign + integerDigits + "." + decimals;
+    }
+    return std::string("%") + (negative ? '-' : ' ') + exponentialForm(exact, fieldTemplate);
+}
+
+}  // namespace lumepath

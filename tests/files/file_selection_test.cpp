@@ -1,0 +1,406 @@
+// The file list screen, the cells of the listing, the file-name prompt with
+// its extension guard, and the load question.
+#include "files/file_selection.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/program_failure.h"
+#include "display/utf8.h"
+#include "support/screen_reader.h"
+
+namespace lumepath {
+namespace {
+
+using testing::cellColour;
+using testing::rowText;
+using testing::trimmedRow;
+using testing::typeText;
+
+namespace fs = std::filesystem;
+
+// A fresh directory that the test stands in; the old working directory comes
+// back and the directory is removed afterwards.
+class TemporaryWorkingDirectory {
+  public:
+    TemporaryWorkingDirectory() : previous_{fs::current_path()} {
+        std::string pattern = (fs::temp_directory_path() / "lumepath-select-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error{"mkdtemp failed"};
+        }
+        path_ = pattern;
+        fs::current_path(path_);
+    }
+    ~TemporaryWorkingDirectory() {
+        fs::current_path(previous_);
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path previous_;
+    fs::path path_;
+};
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream{path, std::ios::binary} << bytes;
+}
+
+const std::string exampleDesignText =
+    " 60 ,  Objective diameter\r\n"
+    " 350 ,  Objective focal length\r\n"
+    " 3 ,  1-1/4 in. prism\r\n"
+    " 33 ,  Prism front aperture\r\n"
+    " 33 ,  Prism rear aperture\r\n"
+    " 34.6 ,  Prism thickness along optical axis\r\n"
+    " 27 ,  Eyepiece field stop diameter\r\n"
+    " 40 ,  Prism rear-to-field stop distance\r\n";
+
+struct CellCase {
+    std::string name;
+    EntryKind kind;
+    std::string cell;
+};
+
+TEST(DirectoryCell, FitsEveryNameIntoEighteenCells) {
+    const std::vector<CellCase> cases = {
+        {"PLAN.DAT", EntryKind::File, "PLAN    .DAT      "},
+        {"SUB", EntryKind::Directory, "SUB         <DIR> "},
+        {".", EntryKind::Directory, "        .   <DIR> "},
+        {"..", EntryKind::Directory, "        ..  <DIR> "},
+        {"README", EntryKind::File, "README            "},
+        {"ABCDEFGH.XYZ", EntryKind::File, "ABCDEFGH.XYZ      "},
+        {"a.", EntryKind::File, "a       .         "},
+        {"x.c", EntryKind::File, "x       .c        "},
+        // Too long for the cell: cut short with a visible mark.
+        {"ABCDEFGHI.X", EntryKind::File, "ABCDEFG~.X        "},
+        {"plan.json", EntryKind::File, "plan    .js~      "},
+        {"archive.tar.gz", EntryKind::File, "archive .ta~      "},
+        {"LONGDIRECTORY", EntryKind::Directory, "LONGDIR~    <DIR> "},
+        // One cell per code point, not per byte.
+        {"gr\xC3\xB6\xC3\x9F"
+         "e.dat",
+         EntryKind::File,
+         "gr\xC3\xB6\xC3\x9F"
+         "e   .dat      "},
+        {"\xC3\xBC"
+         "berl\xC3\xA4nge.\xC3\xA9t\xC3\xA9",
+         EntryKind::File,
+         "\xC3\xBC"
+         "berl\xC3\xA4n~.\xC3\xA9t\xC3\xA9      "},
+        {"\xC3\xA9t\xC3\xA9.t\xC3\xA9l\xC3\xA9", EntryKind::File,
+         "\xC3\xA9t\xC3\xA9     .t\xC3\xA9~      "},
+        // A stray byte shows as one replacement character.
+        {"a\xFF"
+         "b",
+         EntryKind::File,
+         "a\xEF\xBF\xBD"
+         "b               "},
+    };
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cell = directoryCell(c.name, c.kind);
+        EXPECT_EQ(cell, c.cell);
+        EXPECT_EQ(codePointCount(cell), 18u);
+    }
+}
+
+class FileListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        screen.open();
+        fs::create_directory("SUB");
+        writeFile("PLAN.DAT", exampleDesignText);
+        writeFile(".hidden", "not listed");
+    }
+
+    // The cells of rows first.. in reading order, the empty cells left out.
+    std::vector<std::string> cellsFrom(int firstRow, int lastRow) const {
+        std::vector<std::string> cells;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            for (int column = 1; column <= 55; column += 18) {
+                const std::string cell = rowText(screen, row, column, column + 17);
+                if (cell != std::string(18, ' ')) {
+                    cells.push_back(cell);
+                }
+            }
+        }
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    }
+
+    // A blank, the digits of the count, a blank and Bytes free.
+    void expectFreeSpaceRow(int row) const {
+        const std::string text = trimmedRow(screen, row);
+        const std::string_view suffix = " Bytes free";
+        ASSERT_TRUE(text.size() > suffix.size() + 1 && text.ends_with(suffix)) << text;
+        const std::string digits = text.substr(1, text.size() - suffix.size() - 1);
+        EXPECT_EQ(text[0], ' ') << text;
+        EXPECT_TRUE(std::all_of(digits.begin(), digits.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        })) << text;
+    }
+
+    TemporaryWorkingDirectory directory;
+    Screen screen;
+};
+
+TEST_F(FileListTest, FiveEntriesFillOneRowAndOneCellOfTheNext) {
+    writeFile("LONGFILENAME.json", "");
+    showFileList(screen);
+
+    EXPECT_EQ(trimmedRow(screen, 1), "Available files");
+    EXPECT_EQ(trimmedRow(screen, 2), "---------------");
+    EXPECT_EQ(cellColour(screen, 1, 1), 8);
+    EXPECT_EQ(cellColour(screen, 2, 15), 8);
+    EXPECT_EQ(trimmedRow(screen, 3), fs::current_path().string());
+    EXPECT_EQ(cellColour(screen, 3, 1), 15);
+
+    // The directory's own order is not sorted, so compare the cells as a set;
+    // the row structure fixes where the five of them may stand.
+    std::vector<std::string> expected = {"        .   <DIR> ", "        ..  <DIR> ",
+                                         "PLAN    .DAT      ", "SUB         <DIR> ",
+                                         "LONGFIL~.js~      "};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(cellsFrom(4, 5), expected);
+    EXPECT_NE(rowText(screen, 4, 55, 72), std::string(18, ' '));
+    EXPECT_EQ(rowText(screen, 5, 19, 80), std::string(62, ' '));
+    EXPECT_EQ(cellColour(screen, 4, 9), 15);
+
+    expectFreeSpaceRow(6);
+    EXPECT_EQ(cellColour(screen, 6, 2), 15);
+    EXPECT_EQ(screen.cursorRow(), 7);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+    EXPECT_EQ(screen.textColour(), 15);
+}
+
+TEST_F(FileListTest, FourEntriesLeaveAnEmptyRowBeforeTheFreeSpace) {
+    showFileList(screen);
+
+    std::vector<std::string> expected = {"        .   <DIR> ", "        ..  <DIR> ",
+                                         "PLAN    .DAT      ", "SUB         <DIR> "};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(cellsFrom(4, 4), expected);
+    EXPECT_EQ(trimmedRow(screen, 5), "");
+    expectFreeSpaceRow(6);
+    EXPECT_EQ(screen.cursorRow(), 7);
+}
+
+TEST_F(FileListTest, ListingStartsAtTheCursorInTheCurrentColour) {
+    screen.moveCursor(10, 1);
+    screen.setTextColour(3);
+    listDirectory(screen);
+
+    EXPECT_EQ(trimmedRow(screen, 10), fs::current_path().string());
+    EXPECT_EQ(cellColour(screen, 10, 1), 3);
+    EXPECT_EQ(cellsFrom(11, 11).size(), 4u);
+    EXPECT_EQ(cellColour(screen, 11, 9), 3);
+    expectFreeSpaceRow(13);
+    EXPECT_EQ(screen.cursorRow(), 14);
+}
+
+TEST(DirectoryListing, ARemovedDirectoryGivesThePathRowOnlyAndFails) {
+    TemporaryWorkingDirectory directory;
+    fs::create_directory("gone");
+    fs::current_path("gone");
+    fs::remove(directory.path() / "gone");
+    Screen screen;
+    screen.open();
+
+    EXPECT_THROW(listDirectory(screen), ProgramFailure);
+    EXPECT_EQ(screen.cursorRow(), 2);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+    EXPECT_EQ(trimmedRow(screen, 2), "");
+}
+
+class FileNamePromptTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset();
+        writeFile("GOOD.DAT", exampleDesignText);
+    }
+
+    void reset() {
+        screen = Screen{};
+        screen.open();
+        design = Design{};
+        view = ViewState{};
+    }
+
+    TemporaryWorkingDirectory directory;
+    Screen screen;
+    Design design;
+    ViewState view;
+};
+
+TEST_F(FileNamePromptTest, RefusedExtensionsAskAgainOnTheSameRow) {
+    const std::vector<std::string> refused = {
+        "DESIGN.EXE", "design.exe", "PLAN.COM", "plan.com", "PLAN.SYS",    "plan.sys",
+        "PLAN.BAT",   "plan.bat",   "PLAN.INI", "plan.ini", "PLAN.BAS",    "plan.bas",
+        "PLAN.TXT",   "plan.txt",   ".EXE",     "A.B.EXE",  "PLAN.DAT.EXE"};
+    for (const std::string& name : refused) {
+        SCOPED_TRACE(name);
+        reset();
+        typeText(screen, name + "\rGOOD.DAT\r");
+
+        selectDesignFile(screen, design, view);
+
+        EXPECT_EQ(trimmedRow(screen, 1), "Enter file name..? " + name);
+        EXPECT_EQ(trimmedRow(screen, 2), "Invalid! Enter file name..? GOOD.DAT");
+        EXPECT_EQ(cellColour(screen, 2, 1), 15);
+        EXPECT_EQ(view.currentFileName, "GOOD.DAT");
+        EXPECT_EQ(screen.cursorRow(), 3);
+        EXPECT_FALSE(screen.keyWaiting());
+    }
+}
+
+TEST_F(FileNamePromptTest, ARefusedFileIsNotReadEvenWhenItHoldsADesign) {
+    writeFile("DESIGN.EXE", exampleDesignText);
+    typeText(screen, "DESIGN.EXE\r");
+    // Headless, the prompt that waits again ends the program once the keys run out.
+    EXPECT_THROW(selectDesignFile(screen, design, view), ProgramEnd);
+    EXPECT_EQ(rowText(screen, 2, 1, 28), "Invalid! Enter file name..? ");
+    EXPECT_EQ(design.prismName, "");
+    EXPECT_EQ(design.objectiveDiameter, 0.0f);
+}
+
+TEST_F(FileNamePromptTest, OtherNamesAreReadAtOnce) {
+    struct NameCase {
+        std::string typed;
+        std::string name;
+    };
+    const std::vector<NameCase> accepted = {
+        {"Design.Exe", "Design.Exe"},     {"DESIGN.EXEC", "DESIGN.EXEC"},
+        {"PLAN.EXE.DAT", "PLAN.EXE.DAT"}, {"PLAN.EX", "PLAN.EX"},
+        {"PLAN.Txt", "PLAN.Txt"},         {"EXE.", "EXE."},
+        {"PLANEXE", "PLANEXE"},           {"ABCD", "ABCD"},
+        {"  PLAN.BIN  ", "PLAN.BIN"},     {"\"PLAN.EXE \"", "PLAN.EXE "},
+    };
+    for (const NameCase& c : accepted) {
+        SCOPED_TRACE(c.typed);
+        reset();
+        writeFile(c.name, exampleDesignText);
+        typeText(screen, c.typed + "\r");
+
+        selectDesignFile(screen, design, view);
+
+        EXPECT_EQ(view.currentFileName, c.name);
+        EXPECT_EQ(design.objectiveDiameter, 60.0f);
+        EXPECT_EQ(design.prismName, "1-1/4 in. prism");
+        const std::string row = "Enter file name..? " + c.typed;
+        EXPECT_EQ(rowText(screen, 1, 1, static_cast<int>(row.size())), row);
+        EXPECT_EQ(screen.cursorRow(), 2);
+        EXPECT_EQ(screen.cursorColumn(), 1);
+    }
+}
+
+TEST_F(FileNamePromptTest, ShortAnswersFailAndThePromptReturnsOnTheNextRow) {
+    struct ShortCase {
+        std::string typed;
+        std::string answer;
+    };
+    const std::vector<ShortCase> shortAnswers = {{"", ""},
+                                                 {"A.B", "A.B"},
+                                                 {"ABC", "ABC"},
+                                                 {"  AB  ", "AB"},
+                                                 // Four bytes but two characters.
+                                                 {"\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9"}};
+    for (const ShortCase& c : shortAnswers) {
+        SCOPED_TRACE(c.typed);
+        reset();
+        view.currentFileName = "OLD.DAT";
+        typeText(screen, c.typed + "\rGOOD.DAT\r");
+
+        EXPECT_THROW(selectDesignFile(screen, design, view), ProgramFailure);
+        EXPECT_EQ(view.currentFileName, c.answer);
+        EXPECT_EQ(screen.cursorRow(), 2);
+        EXPECT_EQ(screen.cursorColumn(), 1);
+        EXPECT_EQ(trimmedRow(screen, 2), "");
+
+        // What the failure route does: ask again where the cursor stands.
+        selectDesignFile(screen, design, view);
+        EXPECT_EQ(trimmedRow(screen, 2), "Enter file name..? GOOD.DAT");
+        EXPECT_EQ(view.currentFileName, "GOOD.DAT");
+        EXPECT_EQ(design.prismName, "1-1/4 in. prism");
+    }
+}
+
+TEST_F(FileNamePromptTest, AFileThatCannotBeReadFailsWithoutAMessage) {
+    writeFile("SHORT.DAT", " 60 ,  Objective diameter\r\n 350 ,  Objective focal length\r\n");
+    fs::create_directory("FOLDER.DAT");
+    for (const std::string name : {"MISSING.DAT", "SHORT.DAT", "FOLDER.DAT"}) {
+        SCOPED_TRACE(name);
+        reset();
+        typeText(screen, name + "\r");
+        EXPECT_THROW(selectDesignFile(screen, design, view), ProgramFailure);
+        EXPECT_EQ(view.currentFileName, name);
+        EXPECT_EQ(trimmedRow(screen, 2), "");
+        EXPECT_EQ(screen.cursorRow(), 2);
+    }
+}
+
+class LoadQuestionTest : public ::testing::Test {
+  protected:
+    void SetUp() override { reset(); }
+
+    // The main screen as far as the question can touch it: row 28 full of
+    // ink, the cursor somewhere else.
+    void reset() {
+        screen = Screen{};
+        screen.open();
+        screen.moveCursor(28, 1);
+        screen.writeText(std::string(80, 'X'));
+        screen.moveCursor(5, 5);
+    }
+
+    Screen screen;
+};
+
+TEST_F(LoadQuestionTest, IsAskedAtRow28InColour12) {
+    typeText(screen, "Y");  // no Enter: the keys run out with the answer on screen
+    EXPECT_THROW(confirmLoad(screen), ProgramEnd);
+    EXPECT_EQ(rowText(screen, 28, 1, 31), "XDefinitely open file (Y/N) ? Y");
+    EXPECT_EQ(cellColour(screen, 28, 2), 12);
+    EXPECT_EQ(cellColour(screen, 28, 31), 12);
+}
+
+TEST_F(LoadQuestionTest, OnlyYOrLowerYLeadsToTheFileList) {
+    struct AnswerCase {
+        std::string typed;
+        KeyOutcome outcome;
+    };
+    const std::vector<AnswerCase> cases = {
+        {"Y", KeyOutcome::SelectFile},     {"y", KeyOutcome::SelectFile},
+        {"  y  ", KeyOutcome::SelectFile}, {"\"Y\"", KeyOutcome::SelectFile},
+        {"Yes", KeyOutcome::KeepPolling},  {"N", KeyOutcome::KeepPolling},
+        {"n", KeyOutcome::KeepPolling},    {"", KeyOutcome::KeepPolling},
+        {" ", KeyOutcome::KeepPolling},    {"YY", KeyOutcome::KeepPolling},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        reset();
+        typeText(screen, c.typed + "\r");
+
+        EXPECT_EQ(confirmLoad(screen), c.outcome);
+
+        EXPECT_EQ(rowText(screen, 28, 2, 50), std::string(49, ' '));
+        EXPECT_EQ(rowText(screen, 28, 1, 1), "X");
+        EXPECT_EQ(rowText(screen, 28, 51, 80), std::string(30, 'X'));
+        EXPECT_EQ(screen.cursorRow(), 29);
+        EXPECT_EQ(screen.cursorColumn(), 1);
+        EXPECT_FALSE(screen.keyWaiting());
+    }
+}
+
+}  // namespace
+}  // namespace lumepath

@@ -1,0 +1,240 @@
+// The save flow: which answers write which file, what the questions and the
+// status look like, and that a failed write loses neither the design nor the
+// name of the file in use.
+#include "files/saving.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/program_failure.h"
+#include "support/screen_reader.h"
+
+namespace lumepath {
+namespace {
+
+using testing::cellColour;
+using testing::rowText;
+using testing::typeText;
+
+namespace fs = std::filesystem;
+
+// A fresh directory that the test stands in; the old working directory comes
+// back and the directory is removed afterwards.
+class TemporaryWorkingDirectory {
+  public:
+    TemporaryWorkingDirectory() : previous_{fs::current_path()} {
+        std::string pattern = (fs::temp_directory_path() / "lumepath-save-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error{"mkdtemp failed"};
+        }
+        path_ = pattern;
+        fs::current_path(path_);
+    }
+    ~TemporaryWorkingDirectory() {
+        fs::current_path(previous_);
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+
+  private:
+    fs::path previous_;
+    fs::path path_;
+};
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in{path, std::ios::binary};
+    return {std::istreambuf_iterator<char>{in}, std::istreambuf_iterator<char>{}};
+}
+
+std::set<std::string> filesHere() {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator{"."}) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+Design exampleDesign() {
+    Design design;
+    design.objectiveDiameter = 60.0f;
+    design.objectiveFocalLength = 350.0f;
+    design.prismType = 3;
+    design.prismName = "1-1/4 in. prism";
+    design.frontAperture = 33.0f;
+    design.rearAperture = 33.0f;
+    design.prismThickness = 34.6f;
+    design.fieldStopDiameter = 27.0f;
+    design.stopDistance = 40.0f;
+    return design;
+}
+
+const std::string exampleDesignText =
+    " 60 ,  Objective diameter\r\n"
+    " 350 ,  Objective focal length\r\n"
+    " 3 ,  1-1/4 in. prism\r\n"
+    " 33 ,  Prism front aperture\r\n"
+    " 33 ,  Prism rear aperture\r\n"
+    " 34.6 ,  Prism thickness along optical axis\r\n"
+    " 27 ,  Eyepiece field stop diameter\r\n"
+    " 40 ,  Prism rear-to-field stop distance\r\n";
+
+const std::string oldFileText = "old contents\r\n";
+const std::string topRow = "PRISM PLANNER       CURRENT FILE:  PLAN.DAT";
+
+class SaveTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::ofstream{"PLAN.DAT", std::ios::binary} << oldFileText;
+        reset();
+    }
+
+    // The parts of the main screen the flow can touch: the top row with the
+    // file name, and row 28 full of ink.
+    void reset() {
+        screen = Screen{};
+        screen.open();
+        screen.writeText(topRow);
+        screen.moveCursor(28, 1);
+        screen.writeText(std::string(80, 'X'));
+        screen.moveCursor(10, 10);
+        screen.setTextColour(7);
+        view = ViewState{};
+        view.currentFileName = "PLAN.DAT";
+    }
+
+    void expectQuestionRowBlanked() const {
+        EXPECT_EQ(rowText(screen, 28, 1, 1), "X");
+        EXPECT_EQ(rowText(screen, 28, 2, 50), std::string(49, ' '));
+        EXPECT_EQ(rowText(screen, 28, 51, 80), std::string(30, 'X'));
+    }
+
+    void expectStatusShows(const std::string& name) const {
+        EXPECT_EQ(rowText(screen, 1, 1, 34), topRow.substr(0, 34));
+        EXPECT_EQ(rowText(screen, 1, 35, 40 + static_cast<int>(name.size())), name + "      ");
+        EXPECT_EQ(cellColour(screen, 1, 35), 15);
+        EXPECT_EQ(screen.cursorRow(), 2);
+        EXPECT_EQ(screen.cursorColumn(), 1);
+    }
+
+    TemporaryWorkingDirectory directory;
+    Screen screen;
+    const Design design = exampleDesign();
+    ViewState view;
+};
+
+TEST_F(SaveTest, QuestionsStandAtRow28InTheirColours) {
+    typeText(screen, "O");  // no Enter: the keys run out with the answer on screen
+    EXPECT_THROW(saveDesign(screen, design, view), ProgramEnd);
+    EXPECT_EQ(rowText(screen, 28, 1, 28), "X(O)verwrite (N)ew (E)sc ? O");
+    EXPECT_EQ(cellColour(screen, 28, 2), 12);
+    EXPECT_EQ(cellColour(screen, 28, 28), 12);
+
+    reset();
+    typeText(screen, "N\rPLAN2");
+    EXPECT_THROW(saveDesign(screen, design, view), ProgramEnd);
+    EXPECT_EQ(rowText(screen, 28, 1, 27), "XSave as.. or (E)sc.? PLAN2");
+    EXPECT_EQ(rowText(screen, 28, 29, 50), std::string(22, ' '));  // 28 holds the typing cursor
+    EXPECT_EQ(cellColour(screen, 28, 2), 10);
+    EXPECT_EQ(cellColour(screen, 28, 23), 10);
+    EXPECT_EQ(fileBytes("PLAN.DAT"), oldFileText);
+}
+
+struct SaveCase {
+    std::string typed;  // the answers, each ended by Enter
+    std::string fileInUse;
+    std::optional<std::string> written;  // the file written, if any
+};
+
+TEST_F(SaveTest, AnswersDecideWhatIsWritten) {
+    const std::vector<SaveCase> cases = {
+        {"O\r", "PLAN.DAT", "PLAN.DAT"},
+        {"o\r", "PLAN.DAT", "PLAN.DAT"},
+        {"  o   \r", "PLAN.DAT", "PLAN.DAT"},
+        {"Overwrite\rY\r\rO\r", "PLAN.DAT", "PLAN.DAT"},
+        {"E\r", "PLAN.DAT", std::nullopt},
+        {"e\r", "PLAN.DAT", std::nullopt},
+        {"Y\rE\r", "PLAN.DAT", std::nullopt},
+        {"N\rE\r", "PLAN.DAT", std::nullopt},
+        {"n\re\r", "PLAN.DAT", std::nullopt},
+        {"N\rX\rE\r", "PLAN.DAT", std::nullopt},
+        {"N\rPLAN2.DAT\r", "PLAN.DAT", "PLAN2.DAT"},
+        {"N\rX\rPLAN2.DAT\r", "PLAN.DAT", "PLAN2.DAT"},
+        {"n\rab\r", "PLAN.DAT", "ab"},
+        {"N\rSAVE.EXE\r", "PLAN.DAT", "SAVE.EXE"},
+        {"N\rNOTES.TXT\r", "PLAN.DAT", "NOTES.TXT"},
+        {"N\rPLAN.DAT\r", "PLAN.DAT", "PLAN.DAT"},
+        // A failed write comes back to the name question.
+        {"N\rnodir/x.dat\rE\r", "PLAN.DAT", std::nullopt},
+        {"N\r\rE\r", "PLAN.DAT", std::nullopt},
+        {"N\r\rGOOD.DAT\r", "PLAN.DAT", "GOOD.DAT"},
+        {"O\rE\r", "nodir/PLAN.DAT", std::nullopt},
+        {"O\rGOOD.DAT\r", "nodir/PLAN.DAT", "GOOD.DAT"},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.typed) + " with " + c.fileInUse);
+        reset();
+        view.currentFileName = c.fileInUse;
+        typeText(screen, c.typed);
+
+        EXPECT_EQ(saveDesign(screen, design, view), KeyOutcome::KeepPolling);
+
+        EXPECT_FALSE(screen.keyWaiting());
+        expectQuestionRowBlanked();
+        std::set<std::string> expectedFiles = {"PLAN.DAT"};
+        if (c.written) {
+            expectedFiles.insert(*c.written);
+            EXPECT_EQ(fileBytes(*c.written), exampleDesignText);
+            EXPECT_EQ(view.currentFileName, *c.written);
+            expectStatusShows(*c.written);
+        } else {
+            EXPECT_EQ(view.currentFileName, c.fileInUse);
+            EXPECT_EQ(testing::trimmedRow(screen, 1), topRow);
+        }
+        EXPECT_EQ(filesHere(), expectedFiles);
+        if (c.written != "PLAN.DAT") {
+            EXPECT_EQ(fileBytes("PLAN.DAT"), oldFileText);
+        }
+        for (const std::string& name : expectedFiles) {
+            if (name != "PLAN.DAT") {
+                fs::remove(name);
+            }
+        }
+        std::ofstream{"PLAN.DAT", std::ios::binary} << oldFileText;
+    }
+}
+
+TEST_F(SaveTest, ALaterOverwriteWritesToTheNewName) {
+    typeText(screen, "N\rPLAN2.DAT\r");
+    saveDesign(screen, design, view);
+    ASSERT_EQ(view.currentFileName, "PLAN2.DAT");
+
+    Design changed = design;
+    changed.objectiveDiameter = 50.8f;
+    typeText(screen, "O\r");
+    saveDesign(screen, changed, view);
+
+    EXPECT_EQ(fileBytes("PLAN2.DAT").substr(0, 8), " 50.8 , ");
+    EXPECT_EQ(fileBytes("PLAN.DAT"), oldFileText);
+}
+
+TEST_F(SaveTest, SixBlanksCoverTheTailOfALongerOldName) {
+    screen.moveCursor(1, 36);
+    screen.writeText("LONGNAME.DAT");  // columns 36 to 47
+    typeText(screen, "N\rAB.DAT\r");
+
+    saveDesign(screen, design, view);
+
+    EXPECT_EQ(rowText(screen, 1, 33, 47), ": AB.DAT      T");
+}
+
+}  // namespace
+}  // namespace lumepath

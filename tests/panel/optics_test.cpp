@@ -1,0 +1,293 @@
+// Checks the derived quantities against hand-worked designs, the order in
+// which a failing formula stops the calculation, and the end-on view scale.
+#include "panel/optics.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/program_failure.h"
+
+namespace lumepath {
+namespace {
+
+struct Lengths {
+    float objectiveDiameter;
+    float objectiveFocalLength;
+    float frontAperture;
+    float rearAperture;
+    float prismThickness;
+    float fieldStopDiameter;
+    float stopDistance;
+};
+
+Design designOf(const Lengths& lengths) {
+    Design design;
+    design.objectiveDiameter = lengths.objectiveDiameter;
+    design.objectiveFocalLength = lengths.objectiveFocalLength;
+    design.frontAperture = lengths.frontAperture;
+    design.rearAperture = lengths.rearAperture;
+    design.prismThickness = lengths.prismThickness;
+    design.fieldStopDiameter = lengths.fieldStopDiameter;
+    design.stopDistance = lengths.stopDistance;
+    return design;
+}
+
+// D 50, F 400 with the 1-1/4 in. prism (apertures 33, glass path 34.6).
+constexpr Lengths prismExample{50.0f, 400.0f, 33.0f, 33.0f, 34.6f, 20.0f, 30.0f};
+
+// A quantity and the value it should show when written with as many digits
+// as `printed` has; the tolerance is half a unit of its last digit.
+struct PrintedValue {
+    std::string_view name;
+    float actual;
+    std::string_view printed;
+};
+
+void expectPrinted(const std::vector<PrintedValue>& values) {
+    for (const PrintedValue& value : values) {
+        SCOPED_TRACE(std::string(value.name));
+        const std::string printed(value.printed);
+        const std::size_t point = printed.find('.');
+        const int decimals = point == std::string::npos ? 0 : int(printed.size() - point - 1);
+        EXPECT_NEAR(value.actual, std::stod(printed), 0.5 * std::pow(10.0, -decimals));
+    }
+}
+
+TEST(OpticalQuantities, PrismExampleMatchesWorkedValues) {
+    DerivedQuantities derived;
+    computeOpticalQuantities(designOf(prismExample), derived);
+
+    EXPECT_EQ(derived.focalRatio, 8.0f);
+    expectPrinted({
+        {"fieldOfView", derived.fieldOfView, "2.86419"},
+        {"focusPathLength", derived.focusPathLength, "411.522"},
+        {"objectiveDistance", derived.objectiveDistance, "346.922"},
+        {"reducedFrontDistance", derived.reducedFrontDistance, "53.0782"},
+        {"frontApertureAngle", derived.frontApertureAngle, "0.301392"},
+        {"coneAngle", derived.coneAngle, "0.0624188"},
+        {"rearApertureAngle", derived.rearApertureAngle, "0.502843"},
+    });
+    EXPECT_FALSE(apertureLimited(derived));
+
+    computeEndOnView(derived, fieldEdgeView);
+    EXPECT_EQ(derived.largestAngle, derived.rearApertureAngle);
+    EXPECT_EQ(derived.rearCircleRadius, 100.0f);
+    expectPrinted({
+        {"frontCircleRadius", derived.frontCircleRadius, "59.9376"},
+        {"coneCircleRadius", derived.coneCircleRadius, "12.4132"},
+        {"rearCircleOffset", derived.rearCircleOffset, "59.4787"},
+        {"frontCircleOffset", derived.frontCircleOffset, "32.2108"},
+    });
+
+    // Switching back to the axial view must clear the offsets, not keep them.
+    computeEndOnView(derived, axialView);
+    EXPECT_EQ(derived.rearCircleOffset, 0.0f);
+    EXPECT_EQ(derived.frontCircleOffset, 0.0f);
+    EXPECT_EQ(derived.rearCircleRadius, 100.0f);
+}
+
+TEST(OpticalQuantities, NarrowPrismLimitsTheAperture) {
+    DerivedQuantities derived;
+    computeOpticalQuantities(designOf({80.0f, 300.0f, 20.0f, 20.0f, 88.0f, 20.0f, 30.0f}), derived);
+
+    expectPrinted({
+        {"reducedFrontDistance", derived.reducedFrontDistance, "88.6960"},
+        {"frontApertureAngle", derived.frontApertureAngle, "0.112271"},
+        {"coneAngle", derived.coneAngle, "0.132552"},
+        {"effectiveAperture", derived.effectiveAperture, "67.6468"},
+    });
+    EXPECT_TRUE(apertureLimited(derived));
+}
+
+TEST(OpticalQuantities, DiagonalMirrorHasNoGlassAndMatchingApertures) {
+    DerivedQuantities derived;
+    const Design diagonal = designOf({50.0f, 400.0f, 30.0f, 30.0f, 0.0f, 20.0f, 100.0f});
+    computeOpticalQuantities(diagonal, derived);
+    computeEndOnView(derived, fieldEdgeView);
+
+    EXPECT_EQ(derived.focusPathLength, diagonal.objectiveFocalLength);
+    EXPECT_EQ(derived.frontFaceDistance, diagonal.stopDistance);
+    EXPECT_EQ(derived.reducedFrontDistance, diagonal.stopDistance);
+    EXPECT_EQ(derived.frontChiefHeight, derived.rearChiefHeight);
+    EXPECT_EQ(derived.frontOffsetAngle, derived.rearOffsetAngle);
+    EXPECT_EQ(derived.frontApertureAngle, derived.rearApertureAngle);
+    EXPECT_EQ(derived.frontCircleRadius, derived.rearCircleRadius);
+    EXPECT_EQ(derived.frontCircleOffset, derived.rearCircleOffset);
+    EXPECT_NE(derived.rearCircleOffset, 0.0f);
+}
+
+TEST(OpticalQuantities, ConeEqualToFrontApertureIsNotLimitedAndBothCirclesAreFull) {
+    // D / 2F = A1 / 2L = 0.0625 exactly, so the two angles are the same float;
+    // the rear aperture is smaller.
+    DerivedQuantities derived;
+    computeOpticalQuantities(designOf({50.0f, 400.0f, 25.0f, 10.0f, 0.0f, 20.0f, 200.0f}), derived);
+    ASSERT_EQ(derived.coneAngle, derived.frontApertureAngle);
+    EXPECT_FALSE(apertureLimited(derived));
+
+    computeEndOnView(derived, axialView);
+    EXPECT_EQ(derived.largestAngle, derived.coneAngle);
+    EXPECT_EQ(derived.coneCircleRadius, 100.0f);
+    EXPECT_EQ(derived.frontCircleRadius, 100.0f);
+    EXPECT_LT(derived.rearCircleRadius, 100.0f);
+}
+
+TEST(OpticalQuantities, ObjectiveDistanceMayComeOutNegative) {
+    // The shortest focal length the edit limits allow for this prism:
+    // 0.66667 * 110 + 30.
+    DerivedQuantities derived;
+    computeOpticalQuantities(designOf({50.0f, 103.3337f, 100.0f, 100.0f, 110.0f, 20.0f, 30.0f}),
+                             derived);
+    expectPrinted({{"objectiveDistance", derived.objectiveDistance, "-0.0363"}});
+}
+
+// Which circle of the end-on view is the widest, and so drawn at 100 px.
+enum class Widest { Rear, Front, Cone };
+
+struct WidestCase {
+    std::string_view name;
+    Lengths lengths;
+    Widest widest;
+};
+
+void PrintTo(const WidestCase& widestCase, std::ostream* out) {
+    *out << widestCase.name;
+}
+
+class EndOnViewScale : public testing::TestWithParam<WidestCase> {};
+
+TEST_P(EndOnViewScale, WidestAngleIsDrawnAtOneHundredPixels) {
+    DerivedQuantities derived;
+    computeOpticalQuantities(designOf(GetParam().lengths), derived);
+    computeEndOnView(derived, axialView);
+
+    const std::array<float, 3> angles{derived.rearApertureAngle, derived.frontApertureAngle,
+                                      derived.coneAngle};
+    const std::array<float, 3> radii{derived.rearCircleRadius, derived.frontCircleRadius,
+                                     derived.coneCircleRadius};
+    const auto widest = static_cast<std::size_t>(GetParam().widest);
+    EXPECT_EQ(derived.largestAngle, angles[widest]);
+    for (std::size_t i = 0; i < radii.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i == widest) {
+            EXPECT_NEAR(radii[i], 100.0f, 1e-4);
+        } else {
+            EXPECT_LT(radii[i], 99.0f);
+            EXPECT_NEAR(radii[i], angles[i] / angles[widest] * 100.0f, 1e-4);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachCircle, EndOnViewScale,
+    testing::Values(
+        WidestCase{"rear", prismExample, Widest::Rear},
+        WidestCase{"front", {50.0f, 400.0f, 60.0f, 20.0f, 0.0f, 20.0f, 100.0f}, Widest::Front},
+        WidestCase{"cone", {200.0f, 400.0f, 50.0f, 50.0f, 0.0f, 20.0f, 150.0f}, Widest::Cone}),
+    [](const testing::TestParamInfo<WidestCase>& info) { return std::string(info.param.name); });
+
+// The stage-one quantities in the order they are computed.
+constexpr std::array<float DerivedQuantities::*, 14> stageOneSteps{
+    &DerivedQuantities::fieldOfView,       &DerivedQuantities::focalRatio,
+    &DerivedQuantities::focusPathLength,   &DerivedQuantities::objectiveDistance,
+    &DerivedQuantities::frontFaceDistance, &DerivedQuantities::reducedFrontDistance,
+    &DerivedQuantities::rearChiefHeight,   &DerivedQuantities::rearOffsetAngle,
+    &DerivedQuantities::frontChiefHeight,  &DerivedQuantities::frontOffsetAngle,
+    &DerivedQuantities::rearApertureAngle, &DerivedQuantities::frontApertureAngle,
+    &DerivedQuantities::coneAngle,         &DerivedQuantities::effectiveAperture,
+};
+
+// A value no formula here produces, to tell computed fields from old ones.
+constexpr float leftOver = -7777.0f;
+
+DerivedQuantities filledWithLeftOvers() {
+    DerivedQuantities derived;
+    for (float DerivedQuantities::*field : stageOneSteps) {
+        derived.*field = leftOver;
+    }
+    return derived;
+}
+
+struct FailureCase {
+    std::string_view name;
+    Lengths lengths;
+    int failingStep;  // 1-based; 0 when nothing fails
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out) {
+    *out << failure.name;
+    if (failure.failingStep != 0) {
+        *out << ", failing at step " << failure.failingStep;
+    }
+}
+
+class StageOneFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(StageOneFailure, StopsAtTheFailingStepAndLeavesLaterFieldsAlone) {
+    const FailureCase& failure = GetParam();
+    DerivedQuantities derived = filledWithLeftOvers();
+    if (failure.failingStep == 0) {
+        EXPECT_NO_THROW(computeOpticalQuantities(designOf(failure.lengths), derived));
+    } else {
+        EXPECT_THROW(computeOpticalQuantities(designOf(failure.lengths), derived), ProgramFailure);
+    }
+    const int lastComputed =
+        failure.failingStep == 0 ? int(stageOneSteps.size()) : failure.failingStep - 1;
+    for (int step = 1; step <= int(stageOneSteps.size()); ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        if (step <= lastComputed) {
+            EXPECT_NE(derived.*stageOneSteps[step - 1], leftOver);
+        } else {
+            EXPECT_EQ(derived.*stageOneSteps[step - 1], leftOver);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ArithmeticFaults, StageOneFailure,
+    testing::Values(
+        FailureCase{"zeroFocalLength", {50.0f, 0.0f, 33.0f, 33.0f, 34.6f, 20.0f, 30.0f}, 1},
+        FailureCase{"zeroDiameter", {0.0f, 400.0f, 33.0f, 33.0f, 34.6f, 20.0f, 30.0f}, 2},
+        FailureCase{"zeroStopDistance", {50.0f, 400.0f, 33.0f, 33.0f, 34.6f, 20.0f, 0.0f}, 8},
+        // A negative stop distance from a file can cancel the air-equivalent
+        // front distance exactly: 2 - 1.334 - 0.333 * 2 is 0 in floats.
+        FailureCase{
+            "zeroReducedFrontDistance", {50.0f, 400.0f, 33.0f, 33.0f, 2.0f, 20.0f, -1.334f}, 10},
+        // The objective distance rounds to the focal length itself, so the
+        // last divisor is zero; 5 mm further out it is 32 and all is well.
+        FailureCase{"longDiagonalRoundsToZero",
+                    {50.0f, 400000000.0f, 30.0f, 30.0f, 0.0f, 20.0f, 15.0f},
+                    14},
+        FailureCase{
+            "longDiagonalJustFits", {50.0f, 400000000.0f, 30.0f, 30.0f, 0.0f, 20.0f, 20.0f}, 0}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(OpticalQuantities, LongDiagonalLeavesThirtyTwoMillimetresForTheLastStep) {
+    DerivedQuantities derived;
+    computeOpticalQuantities(designOf({50.0f, 400000000.0f, 30.0f, 30.0f, 0.0f, 20.0f, 20.0f}),
+                             derived);
+    EXPECT_EQ(400000000.0f - derived.objectiveDistance, 32.0f);
+}
+
+TEST(EndOnView, NoAngleToScaleByFails) {
+    // Angles of zero (nothing to scale by) or so small that 1 / angle passes
+    // the float range both stop before any radius is written.
+    for (const float angle : {0.0f, 1e-45f}) {
+        SCOPED_TRACE(angle);
+        DerivedQuantities derived;
+        derived.coneAngle = angle;
+        derived.frontApertureAngle = angle;
+        derived.rearApertureAngle = angle;
+        derived.rearCircleRadius = leftOver;
+        EXPECT_THROW(computeEndOnView(derived, axialView), ProgramFailure);
+        EXPECT_EQ(derived.rearCircleRadius, leftOver);
+    }
+}
+
+}  // namespace
+}  // namespace lumepath

@@ -1,0 +1,68 @@
+// lumepath-replay: runs LUMEPATH headless in a folder on a key script and
+// writes the final picture (PNG) and the text read back from its cells.
+//   lumepath-replay FOLDER KEYSCRIPT OUTPUT-PREFIX
+// writes OUTPUT-PREFIX.png and OUTPUT-PREFIX.txt. The program ends when the
+// script has no more keys, as if the window were closed, unless it quit first.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/program.h"
+#include "tools/key_script.h"
+#include "tools/screen_png.h"
+#include "tools/screen_text.h"
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "usage: lumepath-replay FOLDER KEYSCRIPT OUTPUT-PREFIX\n";
+        return 2;
+    }
+    std::ifstream scriptFile(argv[2], std::ios::binary);
+    if (!scriptFile) {
+        std::cerr << "lumepath-replay: cannot read " << argv[2] << "\n";
+        return 2;
+    }
+    std::stringstream scriptText;
+    scriptText << scriptFile.rdbuf();
+    std::string error;
+    const auto script = lumepath::parseKeyScript(scriptText.str(), error);
+    if (!script) {
+        std::cerr << "lumepath-replay: " << argv[2] << ": " << error << "\n";
+        return 2;
+    }
+    // Output paths are taken before changing folder, so relative ones mean
+    // what the caller meant.
+    char* resolved = realpath(".", nullptr);
+    std::string outputPrefix = argv[3];
+    if (!outputPrefix.empty() && outputPrefix.front() != '/' && resolved) {
+        outputPrefix = std::string(resolved) + "/" + outputPrefix;
+    }
+    std::free(resolved);
+    if (chdir(argv[1]) != 0) {
+        std::perror(argv[1]);
+        return 2;
+    }
+
+    lumepath::Screen screen;
+    for (const std::string& key : script->keyTexts) {
+        screen.queueKey(key);
+    }
+    const int status = lumepath::runProgram(screen);
+
+    if (!lumepath::writePicturePng(screen, outputPrefix + ".png")) {
+        std::cerr << "lumepath-replay: cannot write " << outputPrefix << ".png\n";
+        return 1;
+    }
+    std::ofstream text(outputPrefix + ".txt", std::ios::binary);
+    text << lumepath::screenText(screen);
+    if (!text) {
+        std::cerr << "lumepath-replay: cannot write " << outputPrefix << ".txt\n";
+        return 1;
+    }
+    std::cout << "exit status " << status << ", " << script->keyTexts.size() << " keys, "
+              << (screen.keyWaiting() ? "keys left over" : "all keys used") << "\n";
+    return 0;
+}
