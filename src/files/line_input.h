@@ -1,6 +1,7 @@
 // The one line editor through which every question is answered.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,12 @@ inline constexpr std::size_t maxLineLength = 255;
 // text colour, and returns the answer taken from the line once Enter is
 // pressed. Raises ProgramEnd for Ctrl+C (and when the window is closed).
 std::string promptLine(Screen& screen, std::string_view prompt);
+
+// The answer held by a finished line: leading blanks skipped, then either the
+// text inside a leading pair of double quotes (only blanks may follow the
+// closing one; a missing closing quote takes the rest of the line) or the rest
+// without trailing blanks, which may hold no comma. nullopt means the line
+// must be asked again.
+std::optional<std::string> answerFromLine(std::string_view line);
 
 }  // namespace lumepath
