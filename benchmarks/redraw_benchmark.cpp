@@ -1,0 +1,64 @@
+// How long one full redraw of the main screen takes: clear, text panel with
+// both stages of the calculation, diagram and selection marker, on a Screen
+// without a window. Every key that changes the design pays this once.
+#include <benchmark/benchmark.h>
+
+#include "app/design.h"
+#include "app/program.h"
+#include "display/screen.h"
+#include "panel/optics.h"
+
+namespace lumepath {
+namespace {
+
+// D 80, F 400 with the 2 in. prism.
+Design prismExample() {
+    Design design;
+    design.objectiveDiameter = 80.0f;
+    design.objectiveFocalLength = 400.0f;
+    design.prismType = 4;
+    design.prismName = "2 in. prism";
+    design.frontAperture = 48.0f;
+    design.rearAperture = 48.0f;
+    design.prismThickness = 50.8f;
+    design.fieldStopDiameter = 20.0f;
+    design.stopDistance = 50.0f;
+    return design;
+}
+
+void fullRedraw(benchmark::State& state, std::int16_t raysShown) {
+    Screen screen;
+    screen.open();
+    screen.setPaletteEntry(8, panelGrey);
+    const Design design = prismExample();
+    ViewState view;
+    view.raysShown = raysShown;
+    view.currentFileName = "PRISM.DAT";
+    DerivedQuantities derived;
+    for (auto _ : state) {
+        redrawMainScreen(screen, design, view, derived);
+        benchmark::DoNotOptimize(screen.pixels().data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_FullRedrawAxial(benchmark::State& state) {
+    fullRedraw(state, axialView);
+}
+void BM_FullRedrawFieldEdge(benchmark::State& state) {
+    fullRedraw(state, fieldEdgeView);
+}
+
+// Ten repetitions reported as mean, median and spread unless the command
+// line asks otherwise.
+BENCHMARK(BM_FullRedrawAxial)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullRedrawFieldEdge)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace lumepath
