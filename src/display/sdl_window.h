@@ -1,0 +1,55 @@
+// The desktop window that shows the Screen and turns key presses into the key
+// texts the program reads. It is the only part of the program that talks to
+// SDL, and this header keeps SDL out of everything that includes it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+#include "display/screen.h"
+
+namespace lumepath {
+
+struct WindowSizePx {
+    int widthPx = 0;
+    int heightPx = 0;
+    bool operator==(const WindowSizePx&) const = default;
+};
+
+// The window size to start with: the largest whole multiple of the 640 x 480
+// picture that fits the usable desktop area, and never less than one.
+WindowSizePx defaultWindowSize(WindowSizePx usableDesktop);
+
+// show() cannot open the window (no display, no video driver); what() says
+// which step failed and why.
+class WindowUnavailable : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class SdlWindow final : public ScreenHost {
+  public:
+    SdlWindow();  // opens nothing; the window appears with show()
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    void show(const Screen& screen) override;
+    void collectKeys(Screen& screen) override;
+    void awaitInput(Screen& screen) override;
+    bool endRequested() const override;
+    void bell() override;
+    void hide() override;
+
+    // SDL's ids of the window and of the audio device, 0 while there is none.
+    // Tests address events to the window and read the picture back through them.
+    std::uint32_t windowId() const;
+    std::uint32_t audioDeviceId() const;
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace lumepath

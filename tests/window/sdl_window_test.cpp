@@ -1,0 +1,692 @@
+// Tests of the SDL window, headless unless the environment names other SDL
+// drivers: the key texts made from SDL events, ending, idle waiting, the bell,
+// and the presented picture read back from the renderer.
+#include "display/sdl_window.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/program_failure.h"
+#include "display/screen.h"
+
+namespace lumepath {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The channel value the display contract asks for a 6-bit level.
+std::uint32_t expectedChannel(int level) {
+    return std::lround(level * 255.0 / 63.0);
+}
+
+std::uint32_t expectedArgb(int red, int green, int blue) {
+    return 0xFF000000u | expectedChannel(red) << 16 | expectedChannel(green) << 8 |
+           expectedChannel(blue);
+}
+
+std::int32_t paletteColour(int red, int green, int blue) {
+    return 65536 * blue + 256 * green + red;
+}
+
+SDL_Event keyDown(SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    event.key.keysym.mod = modifiers;
+    return event;
+}
+
+SDL_Event textInput(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+    return event;
+}
+
+SDL_Event windowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    return event;
+}
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+// Under a real X server SDL loads Mesa's GL driver and unloads it again in
+// SDL_Quit. LeakSanitizer then finds the driver's one-time allocations with no
+// module left to name, which no suppression can match; keeping the driver
+// loaded leaves them reachable, as they are in the running program.
+[[maybe_unused]] const bool glDriverKeptLoaded = [] {
+    const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
+    if (videoDriver == nullptr || std::string_view{videoDriver} == "dummy" ||
+        std::string_view{videoDriver} == "offscreen") {
+        return false;
+    }
+    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                             "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
+        if (dlopen(path, RTLD_LAZY | RTLD_NODELETE) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}();
+
+// The tests run headless unless the environment names other drivers: SDL's
+// dummy video driver, the software renderer (whose picture can still be read
+// back after a present, unlike a GL back buffer) and the dummy audio driver,
+// which always has a device. Hints of default priority yield to the
+// environment; SDL_Quit forgets them, so they are given before every show.
+void showHeadless(SdlWindow& window, const Screen& screen) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    window.show(screen);
+}
+
+// A headless Screen that the test draws on, and the window shown for it; the
+// test calls the window's host operations itself.
+class SdlWindowTest : public ::testing::Test {
+  public:  // the case tables below reach in through plain functions
+    void SetUp() override {
+        screen.open();
+        showHeadless(window, screen);
+        window.collectKeys(screen);  // the window's own start-up events
+        ASSERT_TRUE(takeKeys().empty());
+    }
+
+    void push(SDL_Event event) {
+        if (event.type == SDL_KEYDOWN) {
+            event.key.windowID = window.windowId();
+        } else if (event.type == SDL_TEXTINPUT) {
+            event.text.windowID = window.windowId();
+        } else if (event.type == SDL_WINDOWEVENT) {
+            event.window.windowID = window.windowId();
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    std::vector<std::string> takeKeys() {
+        std::vector<std::string> keys;
+        for (std::string key = screen.pollKey(); !key.empty(); key = screen.pollKey()) {
+            keys.push_back(key);
+        }
+        return keys;
+    }
+
+    SDL_Window* sdlWindow() const { return SDL_GetWindowFromID(window.windowId()); }
+    SDL_Renderer* renderer() const { return SDL_GetRenderer(sdlWindow()); }
+
+    struct ReadBack {
+        int widthPx = 0;
+        int heightPx = 0;
+        std::vector<std::uint32_t> argb;
+        std::uint32_t at(int x, int y) const { return argb.at(y * widthPx + x); }
+    };
+
+    // What the renderer's target holds now, the whole window with its bars.
+    // The read is bounded by the viewport, so the letterboxing is lifted for
+    // the read and put back afterwards.
+    ReadBack readBack() const {
+        ReadBack result;
+        int logicalWidthPx = 0;
+        int logicalHeightPx = 0;
+        SDL_RenderGetLogicalSize(renderer(), &logicalWidthPx, &logicalHeightPx);
+        const SDL_bool integerScale = SDL_RenderGetIntegerScale(renderer());
+        SDL_RenderSetLogicalSize(renderer(), 0, 0);
+        SDL_GetRendererOutputSize(renderer(), &result.widthPx, &result.heightPx);
+        result.argb.resize(static_cast<std::size_t>(result.widthPx) * result.heightPx);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                       result.argb.data(), result.widthPx * 4),
+                  0)
+            << SDL_GetError();
+        SDL_RenderSetLogicalSize(renderer(), logicalWidthPx, logicalHeightPx);
+        SDL_RenderSetIntegerScale(renderer(), integerScale);
+        return result;
+    }
+
+    // Resizing is asynchronous under a real X server; wait until the window
+    // has its new size and the window has handled the events that came with it.
+    void resizeWindow(int widthPx, int heightPx) {
+        SDL_SetWindowSize(sdlWindow(), widthPx, heightPx);
+        const auto start = Clock::now();
+        int shownWidthPx = 0;
+        int shownHeightPx = 0;
+        do {
+            window.collectKeys(screen);
+            SDL_GetWindowSize(sdlWindow(), &shownWidthPx, &shownHeightPx);
+        } while ((shownWidthPx != widthPx || shownHeightPx != heightPx) &&
+                 Clock::now() - start < 2s);
+        ASSERT_EQ(shownWidthPx, widthPx);
+        ASSERT_EQ(shownHeightPx, heightPx);
+    }
+
+    void fillPicture(int colour) {
+        for (int y = 0; y < screenHeightPx; ++y) {
+            screen.drawLine(0, y, screenWidthPx - 1, y, colour);
+        }
+    }
+
+    Screen screen;
+    SdlWindow window;
+};
+
+// ---------------------------------------------------------------- key texts
+
+struct KeyCase {
+    const char* name;
+    std::vector<SDL_Event> events;
+    std::vector<std::string> expected;
+};
+
+std::vector<KeyCase> keyCases() {
+    using namespace keys;
+    std::vector<KeyCase> cases;
+    cases.push_back(
+        {"letters come from text in the case typed",
+         {keyDown(SDL_SCANCODE_A), textInput("a"), keyDown(SDL_SCANCODE_LSHIFT, KMOD_LSHIFT),
+          keyDown(SDL_SCANCODE_A, KMOD_LSHIFT), textInput("A")},
+         {"a", "A"}});
+    cases.push_back(
+        {"digits and punctuation come from text",
+         {keyDown(SDL_SCANCODE_8), textInput("8"), keyDown(SDL_SCANCODE_PERIOD), textInput("."),
+          keyDown(SDL_SCANCODE_LEFTBRACKET), textInput("["), textInput("'")},
+         {"8", ".", "[", "'"}});
+    cases.push_back({"one key text per code point of a text event",
+                     {textInput("ab"), textInput("\xC3\xA9"), textInput("\xE2\x82\xAC")},
+                     {"a", "b", "\xC3\xA9", "\xE2\x82\xAC"}});
+    cases.push_back({"control characters and malformed bytes in text are no keys",
+                     {textInput("x\x7Fy"), textInput("\xFF"), textInput("\xC3")},
+                     {"x", "y"}});
+    cases.push_back({"enter, keypad enter, backspace, tab and escape",
+                     {keyDown(SDL_SCANCODE_RETURN), keyDown(SDL_SCANCODE_KP_ENTER),
+                      keyDown(SDL_SCANCODE_KP_ENTER, KMOD_NUM), keyDown(SDL_SCANCODE_BACKSPACE),
+                      keyDown(SDL_SCANCODE_TAB), keyDown(SDL_SCANCODE_ESCAPE)},
+                     {"\r", "\r", "\r", "\b", "\t", "\x1b"}});
+    cases.push_back(
+        {"cursor block",
+         {keyDown(SDL_SCANCODE_UP), keyDown(SDL_SCANCODE_DOWN), keyDown(SDL_SCANCODE_LEFT),
+          keyDown(SDL_SCANCODE_RIGHT), keyDown(SDL_SCANCODE_HOME), keyDown(SDL_SCANCODE_END),
+          keyDown(SDL_SCANCODE_PAGEUP), keyDown(SDL_SCANCODE_PAGEDOWN),
+          keyDown(SDL_SCANCODE_INSERT), keyDown(SDL_SCANCODE_DELETE)},
+         {up, down, left, right, home, end, pageUp, pageDown, insert, del}});
+    cases.push_back(
+        {"Ctrl with the cursor keys that have a code of their own",
+         {keyDown(SDL_SCANCODE_LEFT, KMOD_LCTRL), keyDown(SDL_SCANCODE_RIGHT, KMOD_RCTRL),
+          keyDown(SDL_SCANCODE_END, KMOD_LCTRL), keyDown(SDL_SCANCODE_HOME, KMOD_LCTRL)},
+         {ctrlLeft, ctrlRight, ctrlEnd, ctrlHome}});
+    cases.push_back({"keypad with Num Lock on gives its characters once",
+                     {keyDown(SDL_SCANCODE_KP_8, KMOD_NUM), textInput("8"),
+                      keyDown(SDL_SCANCODE_KP_2, KMOD_NUM), textInput("2"),
+                      keyDown(SDL_SCANCODE_KP_4, KMOD_NUM), textInput("4"),
+                      keyDown(SDL_SCANCODE_KP_6, KMOD_NUM), textInput("6"),
+                      keyDown(SDL_SCANCODE_KP_5, KMOD_NUM), textInput("5"),
+                      keyDown(SDL_SCANCODE_KP_0, KMOD_NUM), textInput("0"),
+                      keyDown(SDL_SCANCODE_KP_PERIOD, KMOD_NUM), textInput(".")},
+                     {"8", "2", "4", "6", "5", "0", "."}});
+    cases.push_back({"keypad with Num Lock off is a cursor block, stray text suppressed",
+                     {keyDown(SDL_SCANCODE_KP_8),      textInput("8"),
+                      keyDown(SDL_SCANCODE_KP_2),      textInput("2"),
+                      keyDown(SDL_SCANCODE_KP_4),      textInput("4"),
+                      keyDown(SDL_SCANCODE_KP_6),      textInput("6"),
+                      keyDown(SDL_SCANCODE_KP_7),      textInput("7"),
+                      keyDown(SDL_SCANCODE_KP_1),      textInput("1"),
+                      keyDown(SDL_SCANCODE_KP_9),      textInput("9"),
+                      keyDown(SDL_SCANCODE_KP_3),      textInput("3"),
+                      keyDown(SDL_SCANCODE_KP_0),      textInput("0"),
+                      keyDown(SDL_SCANCODE_KP_PERIOD), textInput("."),
+                      keyDown(SDL_SCANCODE_KP_5),      textInput("5")},
+                     {up, down, left, right, home, end, pageUp, pageDown, insert, del}});
+    cases.push_back({"text after a keypad cursor key belongs to the next key",
+                     {keyDown(SDL_SCANCODE_KP_8), keyDown(SDL_SCANCODE_B), textInput("b")},
+                     {up, "b"}});
+    cases.push_back(
+        {"Ctrl with the keypad cursor keys",
+         {keyDown(SDL_SCANCODE_KP_4, KMOD_LCTRL), keyDown(SDL_SCANCODE_KP_6, KMOD_LCTRL),
+          keyDown(SDL_SCANCODE_KP_1, KMOD_LCTRL), keyDown(SDL_SCANCODE_KP_7, KMOD_LCTRL)},
+         {ctrlLeft, ctrlRight, ctrlEnd, ctrlHome}});
+    cases.push_back(
+        {"keypad operators give their characters whatever Num Lock says",
+         {keyDown(SDL_SCANCODE_KP_DIVIDE), textInput("/"), keyDown(SDL_SCANCODE_KP_MULTIPLY),
+          textInput("*"), keyDown(SDL_SCANCODE_KP_MINUS, KMOD_NUM), textInput("-"),
+          keyDown(SDL_SCANCODE_KP_PLUS), textInput("+")},
+         {"/", "*", "-", "+"}});
+    cases.push_back({"text sent while Ctrl or Alt is held is dropped",
+                     {keyDown(SDL_SCANCODE_LCTRL, KMOD_LCTRL), keyDown(SDL_SCANCODE_1, KMOD_LCTRL),
+                      textInput("1"), keyDown(SDL_SCANCODE_0, KMOD_RCTRL), textInput("0"),
+                      keyDown(SDL_SCANCODE_EQUALS, KMOD_LCTRL), textInput("="),
+                      keyDown(SDL_SCANCODE_9, KMOD_LALT), textInput("9"), keyDown(SDL_SCANCODE_2),
+                      textInput("2")},
+                     {"2"}});
+    cases.push_back({"text typed with AltGr (right Alt) is kept",
+                     {keyDown(SDL_SCANCODE_RALT, KMOD_RALT), keyDown(SDL_SCANCODE_8, KMOD_RALT),
+                      textInput("[")},
+                     {"["}});
+    cases.push_back(
+        {"Ctrl+C gives code 3, other Ctrl letters nothing",
+         {keyDown(SDL_SCANCODE_X, KMOD_LCTRL), keyDown(SDL_SCANCODE_C, KMOD_LCTRL),
+          keyDown(SDL_SCANCODE_C, KMOD_RCTRL | KMOD_NUM), keyDown(SDL_SCANCODE_C), textInput("c")},
+         {"\x03", "\x03", "c"}});
+    cases.push_back(
+        {"modifier keys and key releases alone give nothing",
+         {keyDown(SDL_SCANCODE_LSHIFT, KMOD_LSHIFT), keyDown(SDL_SCANCODE_NUMLOCKCLEAR, KMOD_NUM),
+          keyDown(SDL_SCANCODE_CAPSLOCK, KMOD_CAPS)},
+         {}});
+    return cases;
+}
+
+TEST_F(SdlWindowTest, EventsBecomeKeyTexts) {
+    for (const KeyCase& keyCase : keyCases()) {
+        SCOPED_TRACE(keyCase.name);
+        for (const SDL_Event& event : keyCase.events) {
+            push(event);
+        }
+        window.collectKeys(screen);
+        EXPECT_EQ(takeKeys(), keyCase.expected);
+    }
+}
+
+// Whatever the key and the modifiers, a key press without a text event
+// never gives a one-character key text other than the four control keys and
+// Ctrl+C, and a longer text is always NUL and a code.
+TEST_F(SdlWindowTest, KeyPressesAloneNeverGiveCharacters) {
+    const Uint16 modifierSets[] = {KMOD_NONE,
+                                   KMOD_LSHIFT,
+                                   KMOD_LCTRL,
+                                   KMOD_RCTRL,
+                                   KMOD_LALT,
+                                   KMOD_RALT,
+                                   KMOD_NUM,
+                                   KMOD_NUM | KMOD_LSHIFT,
+                                   KMOD_CAPS,
+                                   KMOD_MODE,
+                                   KMOD_LCTRL | KMOD_LALT};
+    for (int code = SDL_SCANCODE_A; code < SDL_NUM_SCANCODES; ++code) {
+        const auto scancode = static_cast<SDL_Scancode>(code);
+        if (scancode == SDL_SCANCODE_F11) {
+            continue;  // toggles full screen, tested below
+        }
+        for (const Uint16 modifiers : modifierSets) {
+            push(keyDown(scancode, modifiers));
+            window.collectKeys(screen);
+            for (const std::string& key : takeKeys()) {
+                SCOPED_TRACE(::testing::Message()
+                             << "scancode " << code << " modifiers " << modifiers);
+                if (key.size() == 1) {
+                    const bool controlKey =
+                        key == "\r" || key == "\b" || key == "\t" || key == "\x1b";
+                    const bool ctrlC =
+                        key == "\x03" && scancode == SDL_SCANCODE_C && (modifiers & KMOD_CTRL) != 0;
+                    EXPECT_TRUE(controlKey || ctrlC) << "one-character text " << int{key[0]};
+                } else {
+                    ASSERT_EQ(key.size(), 2u);
+                    EXPECT_EQ(key[0], '\0');
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SdlWindowTest, BurstOfKeysKeepsItsOrder) {
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        switch (i % 3) {
+            case 0: {
+                const std::string letter(1, static_cast<char>('a' + i % 26));
+                push(keyDown(SDL_SCANCODE_A));
+                push(textInput(letter.c_str()));
+                expected.push_back(letter);
+                break;
+            }
+            case 1:
+                push(keyDown(SDL_SCANCODE_KP_4));
+                push(textInput("4"));
+                expected.push_back(keys::left);
+                break;
+            default:
+                push(keyDown(SDL_SCANCODE_RETURN));
+                expected.push_back(std::string{keys::enter});
+                break;
+        }
+        if (i == 150) {
+            window.collectKeys(screen);  // the program looks in while keys keep coming
+        }
+    }
+    window.collectKeys(screen);
+    EXPECT_EQ(takeKeys(), expected);
+}
+
+TEST_F(SdlWindowTest, F11TogglesFullScreenAndGivesNoKey) {
+    const auto fullscreen = [this] {
+        return (SDL_GetWindowFlags(sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+               SDL_WINDOW_FULLSCREEN_DESKTOP;
+    };
+    ASSERT_FALSE(fullscreen());
+    push(keyDown(SDL_SCANCODE_F11));
+    window.collectKeys(screen);
+    EXPECT_TRUE(fullscreen());
+
+    SDL_Event held = keyDown(SDL_SCANCODE_F11);
+    held.key.repeat = 1;  // holding the key down does not flicker between the two
+    push(held);
+    window.collectKeys(screen);
+    EXPECT_TRUE(fullscreen());
+
+    push(keyDown(SDL_SCANCODE_F11));
+    window.collectKeys(screen);
+    EXPECT_FALSE(fullscreen());
+    EXPECT_TRUE(takeKeys().empty());
+}
+
+// ---------------------------------------------------------------- ending and waiting
+
+TEST_F(SdlWindowTest, QuitCloseAndSignalsRequestTheEnd) {
+    struct EndCase {
+        const char* name;
+        void (*cause)(SdlWindowTest&);
+    };
+    const EndCase cases[] = {
+        {"SDL_QUIT",
+         [](SdlWindowTest& test) {
+             SDL_Event quit{};
+             quit.type = SDL_QUIT;
+             test.push(quit);
+         }},
+        {"window closed",
+         [](SdlWindowTest& test) { test.push(windowEvent(SDL_WINDOWEVENT_CLOSE)); }},
+        {"SIGINT", [](SdlWindowTest&) { std::raise(SIGINT); }},
+        {"SIGTERM", [](SdlWindowTest&) { std::raise(SIGTERM); }},
+    };
+    for (const EndCase& endCase : cases) {
+        SCOPED_TRACE(endCase.name);
+        window.hide();
+        showHeadless(window, screen);
+        window.collectKeys(screen);
+        ASSERT_FALSE(window.endRequested());
+        endCase.cause(*this);
+        window.collectKeys(screen);
+        EXPECT_TRUE(window.endRequested());
+    }
+}
+
+TEST_F(SdlWindowTest, IdleWaitSleeps) {
+    const auto wallStart = Clock::now();
+    const double cpuStart = threadCpuSeconds();
+    int waits = 0;
+    while (Clock::now() - wallStart < 1s) {
+        window.awaitInput(screen);
+        ++waits;
+    }
+    const double wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    EXPECT_LT(threadCpuSeconds() - cpuStart, 0.25 * wallSeconds);
+    EXPECT_LE(waits, 20);
+    EXPECT_TRUE(takeKeys().empty());
+    EXPECT_FALSE(window.endRequested());
+}
+
+TEST_F(SdlWindowTest, IdleWaitWakesForAKeyOrASignal) {
+    struct WakeCase {
+        const char* name;
+        void (*cause)();
+        bool (*arrived)(SdlWindowTest&);
+    };
+    const WakeCase cases[] = {
+        {"key from another thread",
+         [] {
+             SDL_Event text = textInput("q");
+             SDL_PushEvent(&text);
+         },
+         [](SdlWindowTest& test) { return test.screen.keyWaiting(); }},
+        {"SIGTERM to the process", [] { kill(getpid(), SIGTERM); },
+         [](SdlWindowTest& test) { return test.window.endRequested(); }},
+    };
+    for (const WakeCase& wakeCase : cases) {
+        SCOPED_TRACE(wakeCase.name);
+        const auto start = Clock::now();
+        std::thread sender([&wakeCase] {
+            std::this_thread::sleep_for(100ms);
+            wakeCase.cause();
+        });
+        while (!wakeCase.arrived(*this) && Clock::now() - start < 3s) {
+            window.awaitInput(screen);
+        }
+        sender.join();
+        EXPECT_TRUE(wakeCase.arrived(*this));
+        EXPECT_LT(Clock::now() - start, 400ms);
+    }
+    EXPECT_EQ(takeKeys(), std::vector<std::string>{"q"});
+}
+
+// ---------------------------------------------------------------- the presented picture
+
+// Each palette index on a row of its own, with distinct levels in the three
+// channels so that a swapped channel or a wrong level shows. Together the two
+// palettes use every level from 0 to 63.
+TEST_F(SdlWindowTest, PresentedColoursFollowThePaletteAndItsChanges) {
+    resizeWindow(screenWidthPx, screenHeightPx);  // one window pixel per picture pixel
+    for (int index = 0; index < paletteSize; ++index) {
+        screen.drawLine(0, index, screenWidthPx - 1, index, index);
+    }
+    const auto setPalette = [this](int redBase, int greenBase, int blueBase) {
+        for (int index = 0; index < paletteSize; ++index) {
+            screen.setPaletteEntry(
+                index, paletteColour(redBase + index, greenBase + index, blueBase + index));
+        }
+    };
+    const auto checkRows = [this](int redBase, int greenBase, int blueBase) {
+        window.collectKeys(screen);
+        const ReadBack picture = readBack();
+        ASSERT_EQ(picture.widthPx, screenWidthPx);
+        ASSERT_EQ(picture.heightPx, screenHeightPx);
+        for (int y = 0; y < paletteSize + 1; ++y) {
+            const int index = y < paletteSize ? y : 0;  // below the rows: background, index 0
+            const std::uint32_t expected =
+                expectedArgb(redBase + index, greenBase + index, blueBase + index);
+            for (int x = 0; x < screenWidthPx; ++x) {
+                ASSERT_EQ(picture.at(x, y), expected) << "x " << x << " y " << y;
+            }
+        }
+    };
+    setPalette(0, 16, 32);
+    checkRows(0, 16, 32);
+    // Recolouring without drawing anything: every pixel already drawn follows.
+    setPalette(48, 32, 16);
+    checkRows(48, 32, 16);
+}
+
+TEST_F(SdlWindowTest, DefaultPaletteGreyShowsAtTheDocumentedLevel) {
+    resizeWindow(screenWidthPx, screenHeightPx);
+    fillPicture(8);
+    screen.setPaletteEntry(8, 2302755);  // the grey of level 35 in each channel
+    window.collectKeys(screen);
+    EXPECT_EQ(readBack().at(320, 240), 0xFF8E8E8Eu);  // 35 -> 142
+}
+
+// The window's contents are lost on an expose or a resize; those must bring
+// the picture back even though the picture itself did not change, and other
+// events must not cost a present.
+TEST_F(SdlWindowTest, PresentsAgainAfterExposeOrResize) {
+    resizeWindow(screenWidthPx, screenHeightPx);
+    fillPicture(4);
+    window.collectKeys(screen);
+    const std::uint32_t red = expectedArgb(42, 0, 0);
+    ASSERT_EQ(readBack().at(320, 240), red);
+
+    struct PresentCase {
+        SDL_WindowEventID event;
+        bool presents;
+    };
+    const PresentCase cases[] = {{SDL_WINDOWEVENT_EXPOSED, true},
+                                 {SDL_WINDOWEVENT_SIZE_CHANGED, true},
+                                 {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+                                 {SDL_WINDOWEVENT_ENTER, false}};
+    for (const PresentCase& presentCase : cases) {
+        SCOPED_TRACE(::testing::Message() << "window event " << int{presentCase.event});
+        SDL_SetRenderDrawColor(renderer(), 0, 255, 0, 255);  // what a lost back buffer might hold
+        SDL_RenderClear(renderer());
+        push(windowEvent(presentCase.event));
+        window.collectKeys(screen);
+        EXPECT_EQ(readBack().at(320, 240), presentCase.presents ? red : 0xFF00FF00u);
+    }
+}
+
+// Below twice the picture the window is filled as far as 4:3 allows; from
+// twice upwards the picture keeps whole multiples. Either way the bars
+// around it are black.
+TEST_F(SdlWindowTest, ScalingLetterboxesAndUsesWholeMultiplesFromTwice) {
+    fillPicture(1);
+    screen.drawLine(0, 0, 0, 0, 14);  // a marker in the top left corner
+    const std::uint32_t blue = expectedArgb(0, 0, 42);
+    const std::uint32_t yellow = expectedArgb(63, 63, 21);
+    const std::uint32_t black = 0xFF000000u;
+
+    struct ScaleCase {
+        int windowWidthPx, windowHeightPx;
+        bool wholeMultiples;
+        SDL_Rect picture;  // where the picture lands in the window
+    };
+    const ScaleCase cases[] = {
+        {1400, 1000, true, {60, 20, 1280, 960}},
+        {1000, 800, false, {0, 25, 1000, 750}},
+        {1920, 1000, true, {320, 20, 1280, 960}},
+        {640, 480, false, {0, 0, 640, 480}},
+    };
+    for (const ScaleCase& scaleCase : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << scaleCase.windowWidthPx << " x " << scaleCase.windowHeightPx);
+        resizeWindow(scaleCase.windowWidthPx, scaleCase.windowHeightPx);
+        EXPECT_EQ(SDL_RenderGetIntegerScale(renderer()),
+                  scaleCase.wholeMultiples ? SDL_TRUE : SDL_FALSE);
+        const ReadBack shown = readBack();
+        ASSERT_EQ(shown.widthPx, scaleCase.windowWidthPx);
+        const SDL_Rect& p = scaleCase.picture;
+        EXPECT_EQ(shown.at(p.x, p.y), yellow);
+        EXPECT_EQ(shown.at(p.x + p.w / 2, p.y + p.h / 2), blue);
+        EXPECT_EQ(shown.at(p.x + p.w - 1, p.y + p.h - 1), blue);
+        if (p.x > 0) {
+            EXPECT_EQ(shown.at(p.x - 1, p.y + p.h / 2), black);
+            EXPECT_EQ(shown.at(p.x + p.w, p.y + p.h / 2), black);
+        }
+        if (p.y > 0) {
+            EXPECT_EQ(shown.at(p.x + p.w / 2, p.y - 1), black);
+            EXPECT_EQ(shown.at(p.x + p.w / 2, p.y + p.h), black);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the window itself
+
+TEST_F(SdlWindowTest, ShowOpensTheWindowTheProgramAsksFor) {
+    EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow()), "LUMEPATH");
+    const Uint32 flags = SDL_GetWindowFlags(sdlWindow());
+    EXPECT_NE(flags & SDL_WINDOW_RESIZABLE, 0u);
+    EXPECT_NE(flags & SDL_WINDOW_ALLOW_HIGHDPI, 0u);
+    int widthPx = 0;
+    int heightPx = 0;
+    SDL_GetWindowMinimumSize(sdlWindow(), &widthPx, &heightPx);
+    EXPECT_EQ(widthPx, 640);
+    EXPECT_EQ(heightPx, 480);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    SDL_GetWindowSize(sdlWindow(), &widthPx, &heightPx);
+    EXPECT_EQ((WindowSizePx{widthPx, heightPx}), defaultWindowSize({usable.w, usable.h}));
+    int logicalWidthPx = 0;
+    int logicalHeightPx = 0;
+    SDL_RenderGetLogicalSize(renderer(), &logicalWidthPx, &logicalHeightPx);
+    EXPECT_EQ(logicalWidthPx, 640);
+    EXPECT_EQ(logicalHeightPx, 480);
+}
+
+TEST_F(SdlWindowTest, HideLeavesNothingBehindAndCanBeRepeated) {
+    window.hide();
+    EXPECT_EQ(window.windowId(), 0u);
+    EXPECT_EQ(window.audioDeviceId(), 0u);
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+    window.hide();
+    window.collectKeys(screen);  // harmless once hidden
+    window.bell();
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+
+    showHeadless(window, screen);  // and the window can come back
+    EXPECT_NE(window.windowId(), 0u);
+}
+
+TEST_F(SdlWindowTest, BellQueuesOneShortToneAtATime) {
+    const SDL_AudioDeviceID device = window.audioDeviceId();
+    ASSERT_NE(device, 0u);
+    window.bell();
+    const Uint32 oneTone = SDL_GetQueuedAudioSize(device);
+    EXPECT_GT(oneTone, 0u);
+    for (int i = 0; i < 50; ++i) {
+        window.bell();
+    }
+    // 80 ms of 48 kHz 16-bit mono is 7680 bytes; a burst must not pile up.
+    EXPECT_LE(SDL_GetQueuedAudioSize(device), 7680u * 3 / 2);
+}
+
+TEST(SdlWindowWithoutSound, OpensAndRingsWithoutAnAudioDevice) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    Screen screen;
+    screen.open();
+    SdlWindow window;
+    showHeadless(window, screen);
+    EXPECT_NE(window.windowId(), 0u);
+    EXPECT_EQ(window.audioDeviceId(), 0u);
+    window.bell();  // flashes the window instead, where the driver can
+    window.hide();
+}
+
+TEST(SdlWindowWithoutVideo, ShowFailsAndLeavesNothingOpen) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    Screen screen;
+    screen.open();
+    SdlWindow window;
+    EXPECT_THROW(window.show(screen), WindowUnavailable);
+    EXPECT_EQ(window.windowId(), 0u);
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+    window.collectKeys(screen);  // nothing to collect from, and no failure either
+    EXPECT_FALSE(window.endRequested());
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // SDL never started, so nothing else forgets it
+}
+
+// ---------------------------------------------------------------- default size
+
+TEST(DefaultWindowSize, LargestWholeMultipleThatFitsAndAtLeastOne) {
+    struct SizeCase {
+        WindowSizePx desktop;
+        WindowSizePx expected;
+    };
+    const SizeCase cases[] = {
+        {{1920, 1080}, {1280, 960}}, {{1024, 768}, {640, 480}}, {{3840, 2160}, {2560, 1920}},
+        {{600, 400}, {640, 480}},    {{1280, 959}, {640, 480}}, {{1280, 960}, {1280, 960}},
+        {{5000, 960}, {1280, 960}},  {{0, 0}, {640, 480}},
+    };
+    for (const SizeCase& sizeCase : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << sizeCase.desktop.widthPx << " x " << sizeCase.desktop.heightPx);
+        EXPECT_EQ(defaultWindowSize(sizeCase.desktop), sizeCase.expected);
+    }
+}
+
+}  // namespace
+}  // namespace lumepath
