@@ -7,30 +7,16 @@
 #include "app/program.h"
 #include "display/screen.h"
 #include "panel/optics.h"
+#include "support/example_designs.h"
 
 namespace lumepath {
 namespace {
-
-// D 80, F 400 with the 2 in. prism.
-Design prismExample() {
-    Design design;
-    design.objectiveDiameter = 80.0f;
-    design.objectiveFocalLength = 400.0f;
-    design.prismType = 4;
-    design.prismName = "2 in. prism";
-    design.frontAperture = 48.0f;
-    design.rearAperture = 48.0f;
-    design.prismThickness = 50.8f;
-    design.fieldStopDiameter = 20.0f;
-    design.stopDistance = 50.0f;
-    return design;
-}
 
 void fullRedraw(benchmark::State& state, std::int16_t raysShown) {
     Screen screen;
     screen.open();
     screen.setPaletteEntry(8, panelGrey);
-    const Design design = prismExample();
+    const Design design = testing::diagramExamplePrism();
     ViewState view;
     view.raysShown = raysShown;
     view.currentFileName = "PRISM.DAT";

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "files/design_file.h"
+#include "support/example_designs.h"
 #include "support/screen_reader.h"
 #include "support/working_directory.h"
 
@@ -14,6 +15,7 @@ namespace lumepath {
 namespace {
 
 using testing::cellColour;
+using testing::fileExamplePrism;
 using testing::queueKeys;
 using testing::readFileBytes;
 using testing::rowText;
@@ -21,20 +23,6 @@ using testing::TemporaryWorkingDirectory;
 using testing::trimmedRow;
 using testing::typeText;
 using testing::writeFileBytes;
-
-Design planDesign() {
-    Design design;
-    design.objectiveDiameter = 60.0f;
-    design.objectiveFocalLength = 350.0f;
-    design.prismType = 3;
-    design.prismName = "1-1/4 in. prism";
-    design.frontAperture = 33.0f;
-    design.rearAperture = 33.0f;
-    design.prismThickness = 34.6f;
-    design.fieldStopDiameter = 27.0f;
-    design.stopDistance = 40.0f;
-    return design;
-}
 
 // Everything the test needs to see of the last full redraw.
 struct LastRedraw {
@@ -58,7 +46,7 @@ void type(Screen& screen, std::string_view line) {
 
 TEST(Program, StartsAtTheListingAndPromptsBelowIt) {
     TemporaryWorkingDirectory directory;
-    writeFileBytes("PLAN.DAT", designFileText(planDesign()));
+    writeFileBytes("PLAN.DAT", designFileText(fileExamplePrism()));
     Screen screen;
     EXPECT_EQ(runProgram(screen), 0);  // the scripted keys run out at the prompt
     EXPECT_EQ(trimmedRow(screen, 1), "Available files");
@@ -72,7 +60,7 @@ TEST(Program, StartsAtTheListingAndPromptsBelowIt) {
 
 TEST(Program, AWholeSessionEditsSavesLoadsAndQuits) {
     TemporaryWorkingDirectory directory;
-    writeFileBytes("PLAN.DAT", designFileText(planDesign()));
+    writeFileBytes("PLAN.DAT", designFileText(fileExamplePrism()));
     Screen screen;
     type(screen, "PLAN.DAT");
     typeText(screen, "6");   // row 1: next prism, the 2 in. prism
@@ -100,7 +88,7 @@ TEST(Program, AWholeSessionEditsSavesLoadsAndQuits) {
     EXPECT_TRUE(screen.keyWaiting());
     EXPECT_EQ(screen.pollKey(), "x");
 
-    Design expected = planDesign();
+    Design expected = fileExamplePrism();
     expected.prismType = 4;
     expected.prismName = "2 in. prism";
     expected.frontAperture = 48.0f;
@@ -130,11 +118,11 @@ TEST(Program, AWholeSessionEditsSavesLoadsAndQuits) {
 
 TEST(Program, EveryFailureComesBackToThePromptWhereTheCursorStands) {
     TemporaryWorkingDirectory directory;
-    Design zero = planDesign();
+    Design zero = fileExamplePrism();
     zero.stopDistance = 0.0f;  // the derived quantities divide by it
     writeFileBytes("ZERO.DAT", designFileText(zero));
-    writeFileBytes("SHORT.DAT", designFileText(planDesign()).substr(0, 120));
-    writeFileBytes("PLAN.DAT", designFileText(planDesign()));
+    writeFileBytes("SHORT.DAT", designFileText(fileExamplePrism()).substr(0, 120));
+    writeFileBytes("PLAN.DAT", designFileText(fileExamplePrism()));
     Screen screen;
     type(screen, "MISSING.DAT");
     type(screen, "AB");

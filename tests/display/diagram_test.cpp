@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "app/program_failure.h"
+#include "support/example_designs.h"
 #include "support/screen_reader.h"
 
 namespace lumepath {
 namespace {
+
+using testing::diagramExampleMirror;
+using testing::diagramExamplePrism;
 
 // A primitive as the Screen draws it: end points (or centre) in whole
 // pixels, rounded halves to even exactly as the Screen rounds them.
@@ -60,36 +64,6 @@ std::vector<Drawn> asDrawn(const std::vector<DiagramPrimitive>& primitives) {
         }
     }
     return drawn;
-}
-
-// D 80, F 400 with the 2 in. prism (apertures 48, glass path 50.8).
-Design prismDesign() {
-    Design design;
-    design.objectiveDiameter = 80.0f;
-    design.objectiveFocalLength = 400.0f;
-    design.prismType = 4;
-    design.prismName = "2 in. prism";
-    design.frontAperture = 48.0f;
-    design.rearAperture = 48.0f;
-    design.prismThickness = 50.8f;
-    design.fieldStopDiameter = 20.0f;
-    design.stopDistance = 50.0f;
-    return design;
-}
-
-// D 80, F 400 with the 1.83 in. diagonal (minor axis 46.5).
-Design mirrorDesign() {
-    Design design;
-    design.objectiveDiameter = 80.0f;
-    design.objectiveFocalLength = 400.0f;
-    design.prismType = 12;
-    design.prismName = "1.83 in. mirror";
-    design.frontAperture = 46.5f;
-    design.rearAperture = 46.5f;
-    design.prismThickness = 0.0f;
-    design.fieldStopDiameter = 20.0f;
-    design.stopDistance = 100.0f;
-    return design;
 }
 
 ViewState viewWithRays(std::int16_t raysShown) {
@@ -165,7 +139,7 @@ const std::vector<Drawn> mirrorOutline = {
 INSTANTIATE_TEST_SUITE_P(
     Designs, WorkedDiagram,
     ::testing::Values(
-        WorkedDesign{"PrismAxial", prismDesign(), axialView,
+        WorkedDesign{"PrismAxial", diagramExamplePrism(), axialView,
                      joined({endOnView(400, 400, 22, 62, 100),
                              prismOutline,
                              {
@@ -176,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                              }})},
         // The crossing points of the rim rays inside the picture were worked
         // out separately, in double rounded to float at each stored value.
-        WorkedDesign{"PrismFieldEdge", prismDesign(), fieldEdgeView,
+        WorkedDesign{"PrismFieldEdge", diagramExamplePrism(), fieldEdgeView,
                      joined({endOnView(421, 439, 22, 62, 100),
                              prismOutline,
                              {
@@ -190,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  line(475, 289, 548, 287, 12),
                                  line(548, 287, 620, 286, 12),
                              }})},
-        WorkedDesign{"MirrorAxial", mirrorDesign(), axialView,
+        WorkedDesign{"MirrorAxial", diagramExampleMirror(), axialView,
                      joined({endOnView(400, 400, 44, 100, 100),
                              mirrorOutline,
                              {
@@ -198,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  line(20, 360, 620, 300, 3),
                                  line(20, 300, 620, 300, 12),
                              }})},
-        WorkedDesign{"MirrorFieldEdge", mirrorDesign(), fieldEdgeView,
+        WorkedDesign{"MirrorFieldEdge", diagramExampleMirror(), fieldEdgeView,
                      joined({endOnView(433, 433, 44, 100, 100),
                              mirrorOutline,
                              {
@@ -211,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WorkedDesign>& info) { return info.param.name; });
 
 TEST(Diagram, AxialRimRaysOfAPrismEndJustAboveTheAxisAndRoundOntoIt) {
-    const Design design = prismDesign();
+    const Design design = diagramExamplePrism();
     const auto primitives =
         diagramPrimitives(design, viewWithRays(axialView), derivedFor(design, axialView));
     // Primitives 16 and 17 run from the rear face to the image point.
@@ -224,7 +198,7 @@ TEST(Diagram, AxialRimRaysOfAPrismEndJustAboveTheAxisAndRoundOntoIt) {
 }
 
 TEST(Diagram, DrawsTheSamePictureItsPrimitivesDescribe) {
-    const Design design = prismDesign();
+    const Design design = diagramExamplePrism();
     const DerivedQuantities derived = derivedFor(design, fieldEdgeView);
     const ViewState view = viewWithRays(fieldEdgeView);
     Screen drawn;
@@ -248,7 +222,7 @@ TEST(Diagram, DrawsTheSamePictureItsPrimitivesDescribe) {
 }
 
 TEST(Diagram, TogglingTheViewTwiceGivesBackTheSamePicture) {
-    const Design design = prismDesign();
+    const Design design = diagramExamplePrism();
     std::vector<Screen::Pixels> pictures;
     for (const std::int16_t rays : {axialView, fieldEdgeView, axialView}) {
         Screen screen;
@@ -279,7 +253,7 @@ class DiagramFailure : public ::testing::Test {
 };
 
 TEST_F(DiagramFailure, ZeroFocusPathStopsAfterTheEndOnView) {
-    const Design design = prismDesign();
+    const Design design = diagramExamplePrism();
     DerivedQuantities derived = derivedFor(design, axialView);
     derived.focusPathLength = 0.0f;
     EXPECT_THROW(drawDiagram(screen, design, viewWithRays(axialView), derived), ProgramFailure);
@@ -290,7 +264,7 @@ TEST_F(DiagramFailure, ZeroFocusPathStopsAfterTheEndOnView) {
 }
 
 TEST_F(DiagramFailure, NegativeFrontRadiusStopsAfterConeAndCross) {
-    const Design design = prismDesign();
+    const Design design = diagramExamplePrism();
     DerivedQuantities derived = derivedFor(design, axialView);
     derived.frontCircleRadius = -1.0f;
     EXPECT_THROW(drawDiagram(screen, design, viewWithRays(axialView), derived), ProgramFailure);
@@ -301,7 +275,7 @@ TEST_F(DiagramFailure, NegativeFrontRadiusStopsAfterConeAndCross) {
 }
 
 TEST_F(DiagramFailure, NegativeDiagonalStopsBeforeTheRimRays) {
-    Design design = mirrorDesign();
+    Design design = diagramExampleMirror();
     const DerivedQuantities derived = derivedFor(design, axialView);
     design.rearAperture = -46.5f;  // only the side view's circle reads it now
     EXPECT_THROW(drawDiagram(screen, design, viewWithRays(axialView), derived), ProgramFailure);

@@ -12,10 +12,15 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "support/example_designs.h"
 #include "tools/screen_png.h"
 
 namespace lumepath {
 namespace {
+
+using testing::diagramExampleMirror;
+using testing::diagramExamplePrism;
+using testing::opticsExampleLimited;
 
 struct GoldenCase {
     std::string name;  // also the reference file's name
@@ -27,25 +32,6 @@ struct GoldenCase {
 void PrintTo(const GoldenCase& golden, std::ostream* out) {
     *out << golden.name;
 }
-
-Design design(float diameter, float focalLength, std::int16_t type, std::string name,
-              float aperture, float thickness, float fieldStop, float stopDistance) {
-    Design d;
-    d.objectiveDiameter = diameter;
-    d.objectiveFocalLength = focalLength;
-    d.prismType = type;
-    d.prismName = std::move(name);
-    d.frontAperture = aperture;
-    d.rearAperture = aperture;
-    d.prismThickness = thickness;
-    d.fieldStopDiameter = fieldStop;
-    d.stopDistance = stopDistance;
-    return d;
-}
-
-const Design prism = design(80, 400, 4, "2 in. prism", 48, 50.8f, 20, 50);
-const Design mirror = design(80, 400, 12, "1.83 in. mirror", 46.5f, 0, 20, 100);
-const Design limited = design(80, 300, 5, "small Porro-20", 20, 88, 20, 30);
 
 bool updating() {
     const char* update = std::getenv("LUMEPATH_UPDATE_GOLDEN");
@@ -102,10 +88,11 @@ TEST_P(MainScreenGolden, FullRedrawMatchesTheReferencePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, MainScreenGolden,
-    ::testing::Values(GoldenCase{"prism_axial", prism, axialView, "PRISM.DAT"},
-                      GoldenCase{"prism_field_edge", prism, fieldEdgeView, "PRISM.DAT"},
-                      GoldenCase{"mirror_axial", mirror, axialView, "MIRROR.DAT"},
-                      GoldenCase{"limited_axial", limited, axialView, "LIMITED.DAT"}),
+    ::testing::Values(
+        GoldenCase{"prism_axial", diagramExamplePrism(), axialView, "PRISM.DAT"},
+        GoldenCase{"prism_field_edge", diagramExamplePrism(), fieldEdgeView, "PRISM.DAT"},
+        GoldenCase{"mirror_axial", diagramExampleMirror(), axialView, "MIRROR.DAT"},
+        GoldenCase{"limited_axial", opticsExampleLimited(), axialView, "LIMITED.DAT"}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 }  // namespace

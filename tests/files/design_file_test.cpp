@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -36,42 +35,21 @@
 #include <vector>
 
 #include "app/program_failure.h"
+#include "support/example_designs.h"
+#include "support/working_directory.h"
 
 namespace lumepath {
 namespace {
 
 namespace fs = std::filesystem;
 
+using testing::fileExampleMirror;
+using testing::fileExamplePrism;
+using testing::readFileBytes;
+using testing::writeFileBytes;
+
 constexpr uid_t nobodyUser = 65534;
 constexpr gid_t nobodyGroup = 65534;
-
-Design prismExample() {
-    Design design;
-    design.objectiveDiameter = 60.0f;
-    design.objectiveFocalLength = 350.0f;
-    design.prismType = 3;
-    design.prismName = "1-1/4 in. prism";
-    design.frontAperture = 33.0f;
-    design.rearAperture = 33.0f;
-    design.prismThickness = 34.6f;
-    design.fieldStopDiameter = 27.0f;
-    design.stopDistance = 40.0f;
-    return design;
-}
-
-Design mirrorExample() {
-    Design design;
-    design.objectiveDiameter = 80.0f;
-    design.objectiveFocalLength = 400.0f;
-    design.prismType = 11;
-    design.prismName = "1.52 in. mirror";
-    design.frontAperture = 38.6f;
-    design.rearAperture = 38.6f;
-    design.prismThickness = 0.0f;
-    design.fieldStopDiameter = 20.5f;
-    design.stopDistance = 62.25f;
-    return design;
-}
 
 Design withValues(Design design, float diameter, float focalLength, std::int16_t type,
                   std::string name, float front, float rear, float thickness, float fieldStop,
@@ -103,16 +81,6 @@ std::string describe(const Design& design) {
 
 std::string fixturePath(const std::string& name) {
     return std::string(LUMEPATH_TEST_DATA_DIR) + "/design_files/" + name;
-}
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void putFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> entriesOf(const std::string& directory) {
@@ -332,8 +300,8 @@ TEST(FormatNumber, AgreesWithCorrectRoundingAndReadsBack) {
             ++ties;
         }
 
-        Design design = prismExample();
-        readDesignText(text + ",  x\r\n" + designFileText(prismExample()), design);
+        Design design = fileExamplePrism();
+        readDesignText(text + ",  x\r\n" + designFileText(fileExamplePrism()), design);
         ASSERT_EQ(std::bit_cast<std::uint32_t>(design.objectiveDiameter),
                   std::bit_cast<std::uint32_t>(std::strtof(text.c_str(), nullptr)));
     }
@@ -358,14 +326,14 @@ TEST(FormatInteger, WritesSignDigitsAndOneBlank) {
 // The writer's bytes
 
 TEST(DesignFileText, ExampleDesignsAreWrittenByteForByte) {
-    const std::string prism = designFileText(prismExample());
+    const std::string prism = designFileText(fileExamplePrism());
     EXPECT_EQ(prism.size(), 263u);
-    EXPECT_EQ(prism, fileBytes(fixturePath("prism_example.dat")));
+    EXPECT_EQ(prism, readFileBytes(fixturePath("prism_example.dat")));
     EXPECT_EQ(prism.substr(0, 27), " 60 ,  Objective diameter\r\n");
 
-    const std::string mirror = designFileText(mirrorExample());
+    const std::string mirror = designFileText(fileExampleMirror());
     EXPECT_EQ(mirror.size(), 302u);
-    EXPECT_EQ(mirror, fileBytes(fixturePath("mirror_example.dat")));
+    EXPECT_EQ(mirror, readFileBytes(fixturePath("mirror_example.dat")));
 }
 
 TEST(DesignFileText, LabelsFollowThePrismOrMirrorRule) {
@@ -423,12 +391,13 @@ TEST_P(ReadDesignFixture, ReadsTheItemsOrFails) {
     }
 }
 
-const Design prism = prismExample();
+const Design prism = fileExamplePrism();
 
 INSTANTIATE_TEST_SUITE_P(
     DesignFile, ReadDesignFixture,
     ::testing::Values(
-        FixtureCase{"prism_example.dat", prism}, FixtureCase{"mirror_example.dat", mirrorExample()},
+        FixtureCase{"prism_example.dat", prism},
+        FixtureCase{"mirror_example.dat", fileExampleMirror()},
         FixtureCase{"type_three_and_a_half.dat",
                     withValues(prism, 60, 350, 4, "1-1/4 in. prism", 33, 33, 34.6f, 27, 40)},
         FixtureCase{"type_out_of_range.dat", std::nullopt},
@@ -469,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The prism example with one line replaced by text (line 1 to 8).
 std::string prismTextWithLine(int line, const std::string& text) {
-    const std::string whole = designFileText(prismExample());
+    const std::string whole = designFileText(fileExamplePrism());
     std::size_t begin = 0;
     for (int skipped = 1; skipped < line; ++skipped) {
         begin = whole.find("\r\n", begin) + 2;
@@ -574,7 +543,7 @@ TEST(ReadDesignText, ValuesAreTheNearestFloatAndTooLargeFails) {
 // begun, i.e. once a character other than a blank follows the last comma.
 // A byte 26 at the same place must behave exactly like the end.
 TEST(ReadDesignText, EveryShorterFileFailsAndByte26EndsTheFile) {
-    const std::string whole = designFileText(prismExample());
+    const std::string whole = designFileText(fileExamplePrism());
     const std::size_t lastItemStart = whole.rfind(',') + 3;
     ASSERT_EQ(whole[lastItemStart], 'P');
     for (std::size_t length = 0; length <= whole.size(); ++length) {
@@ -585,7 +554,7 @@ TEST(ReadDesignText, EveryShorterFileFailsAndByte26EndsTheFile) {
             Design design;
             if (length > lastItemStart) {
                 readDesignText(bytes, design);
-                EXPECT_EQ(describe(design), describe(prismExample()));
+                EXPECT_EQ(describe(design), describe(fileExamplePrism()));
             } else {
                 EXPECT_THROW(readDesignText(bytes, design), ProgramFailure);
             }
@@ -634,8 +603,8 @@ TEST(ReadDesignText, ItemsOfMoreThan32767CharactersFail) {
 TEST(DesignFileRoundTrip, WrittenDesignsReadBackUnchanged) {
     TemporaryDirectory directory;
     const std::vector<Design> designs = {
-        prismExample(),
-        mirrorExample(),
+        fileExamplePrism(),
+        fileExampleMirror(),
         withValues({}, 60, 350, 0, "no prism", 33, 33, 34.6f, 27, 40),
         withValues({}, 80, 400, 16, "beyond the catalogue", 38.6f, 38.6f, 0, 20.5f, 62.25f),
         withValues({}, 0.1f, 1e-7f, -32768, "", -5.5f, 1e38f, FLT_TRUE_MIN, 1234567, 0.0001f),
@@ -645,7 +614,7 @@ TEST(DesignFileRoundTrip, WrittenDesignsReadBackUnchanged) {
         SCOPED_TRACE(describe(original));
         const std::string name = directory / "round.dat";
         ASSERT_EQ(writeDesignFile(name, original), WriteOutcome::Written);
-        EXPECT_EQ(fileBytes(name), designFileText(original));
+        EXPECT_EQ(readFileBytes(name), designFileText(original));
         Design read;
         readDesignFile(name, read);
         // Every value here has at most seven significant digits, so it comes
@@ -666,7 +635,7 @@ TEST(DesignFileRoundTrip, OtherValuesComeBackToSevenDigits) {
     std::uniform_real_distribution<float> mantissa(1.0f, 10.0f);
     std::uniform_int_distribution<int> power(-30, 30);
     for (int sample = 0; sample < 2000; ++sample) {
-        Design original = prismExample();
+        Design original = fileExamplePrism();
         original.stopDistance = mantissa(generator) * std::pow(10.0f, float(power(generator)));
         Design read;
         readDesignText(designFileText(original), read);
@@ -687,7 +656,7 @@ TEST(ReadDesignFile, NamesThatAreNoRegularFileFailAtOnce) {
         // A complete design waits in the FIFO, so only the check of the
         // file's type can make this read fail.
         const int fifoHolder = ::open(fifo.c_str(), O_RDWR);
-        const std::string text = designFileText(prismExample());
+        const std::string text = designFileText(fileExamplePrism());
         if (fifoHolder < 0 ||
             ::write(fifoHolder, text.data(), text.size()) != ssize_t(text.size())) {
             return errorText("filling the FIFO");
@@ -726,17 +695,17 @@ TEST(ReadDesignFile, DescriptorsAreClosedOnSuccessAndFailure) {
 class DesignFileSaving : public ::testing::Test {
   protected:
     TemporaryDirectory directory;
-    const std::string oldText = designFileText(prismExample());
-    const Design newDesign = mirrorExample();
-    const std::string newText = designFileText(mirrorExample());
+    const std::string oldText = designFileText(fileExamplePrism());
+    const Design newDesign = fileExampleMirror();
+    const std::string newText = designFileText(fileExampleMirror());
 };
 
 TEST_F(DesignFileSaving, ReplacesAFileKeepingItsModeAndLeavesNoOtherFile) {
     const std::string name = directory / "plan.dat";
-    putFile(name, oldText + "and a longer tail than the new text has\r\n");
+    writeFileBytes(name, oldText + "and a longer tail than the new text has\r\n");
     ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
     ASSERT_EQ(writeDesignFile(name, newDesign), WriteOutcome::Written);
-    EXPECT_EQ(fileBytes(name), newText);
+    EXPECT_EQ(readFileBytes(name), newText);
     struct stat status {};
     ASSERT_EQ(::stat(name.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
@@ -753,7 +722,7 @@ TEST_F(DesignFileSaving, NewFileGetsTheModeOfAPlainCreate) {
         struct stat status {};
         ASSERT_EQ(::stat(name.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, 0666u & ~mask);
-        EXPECT_EQ(fileBytes(name), newText);
+        EXPECT_EQ(readFileBytes(name), newText);
     }
     EXPECT_EQ(entriesOf(directory.path()), (Names{"new0.dat", "new18.dat", "new63.dat"}));
 }
@@ -761,29 +730,29 @@ TEST_F(DesignFileSaving, NewFileGetsTheModeOfAPlainCreate) {
 TEST_F(DesignFileSaving, NameWithoutDirectoryIsSavedInTheCurrentDirectory) {
     const fs::path previous = fs::current_path();
     fs::current_path(directory.path());
-    putFile("plan.dat", oldText);
+    writeFileBytes("plan.dat", oldText);
     ASSERT_EQ(writeDesignFile("plan.dat", newDesign), WriteOutcome::Written);
     fs::current_path(previous);
-    EXPECT_EQ(fileBytes(directory / "plan.dat"), newText);
+    EXPECT_EQ(readFileBytes(directory / "plan.dat"), newText);
     EXPECT_EQ(entriesOf(directory.path()), Names{"plan.dat"});
 }
 
 TEST_F(DesignFileSaving, SymbolicLinksStayAndTheFileTheyLeadToIsReplaced) {
     fs::create_directory(directory / "real");
-    putFile(directory / "real/plan.dat", oldText);
+    writeFileBytes(directory / "real/plan.dat", oldText);
     fs::create_symlink("real/plan.dat", directory / "link.dat");
     fs::create_symlink(directory / "link.dat", directory / "link-to-link.dat");
     fs::create_symlink("real/fresh.dat", directory / "dangling.dat");
 
     ASSERT_EQ(writeDesignFile(directory / "link-to-link.dat", newDesign), WriteOutcome::Written);
-    EXPECT_EQ(fileBytes(directory / "real/plan.dat"), newText);
+    EXPECT_EQ(readFileBytes(directory / "real/plan.dat"), newText);
     EXPECT_EQ(fs::read_symlink(directory / "link.dat").string(), "real/plan.dat");
     EXPECT_EQ(fs::read_symlink(directory / "link-to-link.dat").string(), directory / "link.dat");
 
     // A link to a file that does not exist yet creates that file.
     ASSERT_EQ(writeDesignFile(directory / "dangling.dat", newDesign), WriteOutcome::Written);
     EXPECT_EQ(fs::read_symlink(directory / "dangling.dat").string(), "real/fresh.dat");
-    EXPECT_EQ(fileBytes(directory / "real/fresh.dat"), newText);
+    EXPECT_EQ(readFileBytes(directory / "real/fresh.dat"), newText);
 
     EXPECT_EQ(entriesOf(directory.path()),
               (Names{"dangling.dat", "link-to-link.dat", "link.dat", "real"}));
@@ -822,11 +791,23 @@ TEST_F(DesignFileSaving, DevicesAndFifosWithAReaderAreWrittenInPlace) {
 
 class DesignFileSavingFaults : public DesignFileSaving {
   protected:
-    void SetUp() override { putFile(directory / "plan.dat", oldText); }
+    void SetUp() override { writeFileBytes(directory / "plan.dat", oldText); }
 
     void expectOldFileAlone(const std::string& where) {
-        EXPECT_EQ(fileBytes(where + "/plan.dat"), oldText);
+        EXPECT_EQ(readFileBytes(where + "/plan.dat"), oldText);
         EXPECT_EQ(entriesOf(where), Names{"plan.dat"});
+    }
+
+    // The same check for a child process, which can only report what it saw.
+    std::string oldFileAloneReport(const std::string& where) const {
+        std::string problem;
+        if (readFileBytes(where + "/plan.dat") != oldText) {
+            problem += "; the old file changed";
+        }
+        if (entriesOf(where) != Names{"plan.dat"}) {
+            problem += "; other files were left";
+        }
+        return problem;
     }
 };
 
@@ -840,7 +821,7 @@ TEST_F(DesignFileSavingFaults, NamesThatCannotBeSaved) {
         SCOPED_TRACE("[" + name + "]");
         EXPECT_EQ(writeDesignFile(name, newDesign), WriteOutcome::Failed);
     }
-    EXPECT_EQ(fileBytes(directory / "plan.dat"), oldText);
+    EXPECT_EQ(readFileBytes(directory / "plan.dat"), oldText);
     EXPECT_EQ(entriesOf(directory.path()), (Names{"folder", "loop-a", "loop-b", "plan.dat"}));
     EXPECT_EQ(entriesOf(directory / "folder"), Names{});
 }
@@ -894,7 +875,7 @@ TEST_F(DesignFileSavingFaults, WithoutPermissionFails) {
         SCOPED_TRACE(test.description);
         const std::string where = directory / test.description;
         fs::create_directory(where);
-        putFile(where + "/plan.dat", oldText);
+        writeFileBytes(where + "/plan.dat", oldText);
         ASSERT_EQ(::chown((where + "/plan.dat").c_str(), test.fileOwner, nobodyGroup), 0);
         ASSERT_EQ(::chmod((where + "/plan.dat").c_str(), test.fileMode), 0);
         ASSERT_EQ(::chown(where.c_str(), nobodyUser, nobodyGroup), 0);
@@ -941,20 +922,14 @@ TEST_F(DesignFileSavingFaults, ReadOnlyFileSystemFails) {
                   if (!problem.empty()) {
                       return problem;
                   }
-                  putFile(mountPoint + "/plan.dat", oldText);
+                  writeFileBytes(mountPoint + "/plan.dat", oldText);
                   if (::mount("tmpfs", mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY,
                               nullptr) != 0) {
                       return errorText("remounting read-only");
                   }
                   problem = expectSaveFails(mountPoint + "/plan.dat", newDesign) +
                             expectSaveFails(mountPoint + "/new.dat", newDesign);
-                  if (fileBytes(mountPoint + "/plan.dat") != oldText) {
-                      problem += "; the old file changed";
-                  }
-                  if (entriesOf(mountPoint) != Names{"plan.dat"}) {
-                      problem += "; other files were left";
-                  }
-                  return problem;
+                  return problem + oldFileAloneReport(mountPoint);
               }),
               "");
 }
@@ -970,19 +945,13 @@ TEST_F(DesignFileSavingFaults, FullFileSystemFailsAndKeepsTheOldFile) {
                   if (!problem.empty()) {
                       return problem;
                   }
-                  putFile(mountPoint + "/plan.dat", oldText);
+                  writeFileBytes(mountPoint + "/plan.dat", oldText);
                   struct statvfs space {};
                   if (::statvfs(mountPoint.c_str(), &space) != 0 || space.f_bavail != 0) {
                       return "the old file did not fill the file system";
                   }
                   problem = expectSaveFails(mountPoint + "/plan.dat", newDesign);
-                  if (fileBytes(mountPoint + "/plan.dat") != oldText) {
-                      problem += "; the old file changed";
-                  }
-                  if (entriesOf(mountPoint) != Names{"plan.dat"}) {
-                      problem += "; other files were left";
-                  }
-                  return problem;
+                  return problem + oldFileAloneReport(mountPoint);
               }),
               "");
 }

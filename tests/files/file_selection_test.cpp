@@ -3,68 +3,32 @@
 #include "files/file_selection.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/program_failure.h"
 #include "display/utf8.h"
+#include "support/example_designs.h"
 #include "support/screen_reader.h"
+#include "support/working_directory.h"
 
 namespace lumepath {
 namespace {
 
 using testing::cellColour;
+using testing::fileExamplePrismText;
 using testing::rowText;
+using testing::TemporaryWorkingDirectory;
 using testing::trimmedRow;
 using testing::typeText;
+using testing::writeFileBytes;
 
 namespace fs = std::filesystem;
-
-// A fresh directory that the test stands in; the old working directory comes
-// back and the directory is removed afterwards.
-class TemporaryWorkingDirectory {
-  public:
-    TemporaryWorkingDirectory() : previous_{fs::current_path()} {
-        std::string pattern = (fs::temp_directory_path() / "lumepath-select-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error{"mkdtemp failed"};
-        }
-        path_ = pattern;
-        fs::current_path(path_);
-    }
-    ~TemporaryWorkingDirectory() {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path previous_;
-    fs::path path_;
-};
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream{path, std::ios::binary} << bytes;
-}
-
-const std::string exampleDesignText =
-    " 60 ,  Objective diameter\r\n"
-    " 350 ,  Objective focal length\r\n"
-    " 3 ,  1-1/4 in. prism\r\n"
-    " 33 ,  Prism front aperture\r\n"
-    " 33 ,  Prism rear aperture\r\n"
-    " 34.6 ,  Prism thickness along optical axis\r\n"
-    " 27 ,  Eyepiece field stop diameter\r\n"
-    " 40 ,  Prism rear-to-field stop distance\r\n";
 
 struct CellCase {
     std::string name;
@@ -120,8 +84,8 @@ class FileListTest : public ::testing::Test {
     void SetUp() override {
         screen.open();
         fs::create_directory("SUB");
-        writeFile("PLAN.DAT", exampleDesignText);
-        writeFile(".hidden", "not listed");
+        writeFileBytes("PLAN.DAT", fileExamplePrismText());
+        writeFileBytes(".hidden", "not listed");
     }
 
     // The cells of rows first.. in reading order, the empty cells left out.
@@ -156,7 +120,7 @@ class FileListTest : public ::testing::Test {
 };
 
 TEST_F(FileListTest, FiveEntriesFillOneRowAndOneCellOfTheNext) {
-    writeFile("LONGFILENAME.json", "");
+    writeFileBytes("LONGFILENAME.json", "");
     showFileList(screen);
 
     EXPECT_EQ(trimmedRow(screen, 1), "Available files");
@@ -227,7 +191,7 @@ class FileNamePromptTest : public ::testing::Test {
   protected:
     void SetUp() override {
         reset();
-        writeFile("GOOD.DAT", exampleDesignText);
+        writeFileBytes("GOOD.DAT", fileExamplePrismText());
     }
 
     void reset() {
@@ -265,7 +229,7 @@ TEST_F(FileNamePromptTest, RefusedExtensionsAskAgainOnTheSameRow) {
 }
 
 TEST_F(FileNamePromptTest, ARefusedFileIsNotReadEvenWhenItHoldsADesign) {
-    writeFile("DESIGN.EXE", exampleDesignText);
+    writeFileBytes("DESIGN.EXE", fileExamplePrismText());
     typeText(screen, "DESIGN.EXE\r");
     // Headless, the prompt that waits again ends the program once the keys run out.
     EXPECT_THROW(selectDesignFile(screen, design, view), ProgramEnd);
@@ -289,7 +253,7 @@ TEST_F(FileNamePromptTest, OtherNamesAreReadAtOnce) {
     for (const NameCase& c : accepted) {
         SCOPED_TRACE(c.typed);
         reset();
-        writeFile(c.name, exampleDesignText);
+        writeFileBytes(c.name, fileExamplePrismText());
         typeText(screen, c.typed + "\r");
 
         selectDesignFile(screen, design, view);
@@ -336,7 +300,7 @@ TEST_F(FileNamePromptTest, ShortAnswersFailAndThePromptReturnsOnTheNextRow) {
 }
 
 TEST_F(FileNamePromptTest, AFileThatCannotBeReadFailsWithoutAMessage) {
-    writeFile("SHORT.DAT", " 60 ,  Objective diameter\r\n 350 ,  Objective focal length\r\n");
+    writeFileBytes("SHORT.DAT", " 60 ,  Objective diameter\r\n 350 ,  Objective focal length\r\n");
     fs::create_directory("FOLDER.DAT");
     for (const std::string name : {"MISSING.DAT", "SHORT.DAT", "FOLDER.DAT"}) {
         SCOPED_TRACE(name);

@@ -4,56 +4,31 @@
 #include "files/saving.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/program_failure.h"
+#include "support/example_designs.h"
 #include "support/screen_reader.h"
+#include "support/working_directory.h"
 
 namespace lumepath {
 namespace {
 
 using testing::cellColour;
+using testing::fileExamplePrism;
+using testing::fileExamplePrismText;
+using testing::readFileBytes;
 using testing::rowText;
+using testing::TemporaryWorkingDirectory;
 using testing::typeText;
+using testing::writeFileBytes;
 
 namespace fs = std::filesystem;
-
-// A fresh directory that the test stands in; the old working directory comes
-// back and the directory is removed afterwards.
-class TemporaryWorkingDirectory {
-  public:
-    TemporaryWorkingDirectory() : previous_{fs::current_path()} {
-        std::string pattern = (fs::temp_directory_path() / "lumepath-save-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error{"mkdtemp failed"};
-        }
-        path_ = pattern;
-        fs::current_path(path_);
-    }
-    ~TemporaryWorkingDirectory() {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-
-  private:
-    fs::path previous_;
-    fs::path path_;
-};
-
-std::string fileBytes(const fs::path& path) {
-    std::ifstream in{path, std::ios::binary};
-    return {std::istreambuf_iterator<char>{in}, std::istreambuf_iterator<char>{}};
-}
 
 std::set<std::string> filesHere() {
     std::set<std::string> names;
@@ -63,37 +38,13 @@ std::set<std::string> filesHere() {
     return names;
 }
 
-Design exampleDesign() {
-    Design design;
-    design.objectiveDiameter = 60.0f;
-    design.objectiveFocalLength = 350.0f;
-    design.prismType = 3;
-    design.prismName = "1-1/4 in. prism";
-    design.frontAperture = 33.0f;
-    design.rearAperture = 33.0f;
-    design.prismThickness = 34.6f;
-    design.fieldStopDiameter = 27.0f;
-    design.stopDistance = 40.0f;
-    return design;
-}
-
-const std::string exampleDesignText =
-    " 60 ,  Objective diameter\r\n"
-    " 350 ,  Objective focal length\r\n"
-    " 3 ,  1-1/4 in. prism\r\n"
-    " 33 ,  Prism front aperture\r\n"
-    " 33 ,  Prism rear aperture\r\n"
-    " 34.6 ,  Prism thickness along optical axis\r\n"
-    " 27 ,  Eyepiece field stop diameter\r\n"
-    " 40 ,  Prism rear-to-field stop distance\r\n";
-
 const std::string oldFileText = "old contents\r\n";
 const std::string topRow = "PRISM PLANNER       CURRENT FILE:  PLAN.DAT";
 
 class SaveTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::ofstream{"PLAN.DAT", std::ios::binary} << oldFileText;
+        writeFileBytes("PLAN.DAT", oldFileText);
         reset();
     }
 
@@ -127,7 +78,7 @@ class SaveTest : public ::testing::Test {
 
     TemporaryWorkingDirectory directory;
     Screen screen;
-    const Design design = exampleDesign();
+    const Design design = fileExamplePrism();
     ViewState view;
 };
 
@@ -145,7 +96,7 @@ TEST_F(SaveTest, QuestionsStandAtRow28InTheirColours) {
     EXPECT_EQ(rowText(screen, 28, 29, 50), std::string(22, ' '));  // 28 holds the typing cursor
     EXPECT_EQ(cellColour(screen, 28, 2), 10);
     EXPECT_EQ(cellColour(screen, 28, 23), 10);
-    EXPECT_EQ(fileBytes("PLAN.DAT"), oldFileText);
+    EXPECT_EQ(readFileBytes("PLAN.DAT"), oldFileText);
 }
 
 struct SaveCase {
@@ -192,7 +143,7 @@ TEST_F(SaveTest, AnswersDecideWhatIsWritten) {
         std::set<std::string> expectedFiles = {"PLAN.DAT"};
         if (c.written) {
             expectedFiles.insert(*c.written);
-            EXPECT_EQ(fileBytes(*c.written), exampleDesignText);
+            EXPECT_EQ(readFileBytes(*c.written), fileExamplePrismText());
             EXPECT_EQ(view.currentFileName, *c.written);
             expectStatusShows(*c.written);
         } else {
@@ -201,14 +152,14 @@ TEST_F(SaveTest, AnswersDecideWhatIsWritten) {
         }
         EXPECT_EQ(filesHere(), expectedFiles);
         if (c.written != "PLAN.DAT") {
-            EXPECT_EQ(fileBytes("PLAN.DAT"), oldFileText);
+            EXPECT_EQ(readFileBytes("PLAN.DAT"), oldFileText);
         }
         for (const std::string& name : expectedFiles) {
             if (name != "PLAN.DAT") {
                 fs::remove(name);
             }
         }
-        std::ofstream{"PLAN.DAT", std::ios::binary} << oldFileText;
+        writeFileBytes("PLAN.DAT", oldFileText);
     }
 }
 
@@ -222,8 +173,8 @@ TEST_F(SaveTest, ALaterOverwriteWritesToTheNewName) {
     typeText(screen, "O\r");
     saveDesign(screen, changed, view);
 
-    EXPECT_EQ(fileBytes("PLAN2.DAT").substr(0, 8), " 50.8 , ");
-    EXPECT_EQ(fileBytes("PLAN.DAT"), oldFileText);
+    EXPECT_EQ(readFileBytes("PLAN2.DAT").substr(0, 8), " 50.8 , ");
+    EXPECT_EQ(readFileBytes("PLAN.DAT"), oldFileText);
 }
 
 TEST_F(SaveTest, SixBlanksCoverTheTailOfALongerOldName) {

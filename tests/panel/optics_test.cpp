@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "app/program_failure.h"
+#include "support/example_designs.h"
 
 namespace lumepath {
 namespace {
+
+using testing::opticsExampleLimited;
+using testing::opticsExamplePrism;
 
 struct Lengths {
     float objectiveDiameter;
@@ -38,9 +42,6 @@ Design designOf(const Lengths& lengths) {
     return design;
 }
 
-// D 50, F 400 with the 1-1/4 in. prism (apertures 33, glass path 34.6).
-constexpr Lengths prismExample{50.0f, 400.0f, 33.0f, 33.0f, 34.6f, 20.0f, 30.0f};
-
 // A quantity and the value it should show when written with as many digits
 // as `printed` has; the tolerance is half a unit of its last digit.
 struct PrintedValue {
@@ -61,7 +62,7 @@ void expectPrinted(const std::vector<PrintedValue>& values) {
 
 TEST(OpticalQuantities, PrismExampleMatchesWorkedValues) {
     DerivedQuantities derived;
-    computeOpticalQuantities(designOf(prismExample), derived);
+    computeOpticalQuantities(opticsExamplePrism(), derived);
 
     EXPECT_EQ(derived.focalRatio, 8.0f);
     expectPrinted({
@@ -94,7 +95,7 @@ TEST(OpticalQuantities, PrismExampleMatchesWorkedValues) {
 
 TEST(OpticalQuantities, NarrowPrismLimitsTheAperture) {
     DerivedQuantities derived;
-    computeOpticalQuantities(designOf({80.0f, 300.0f, 20.0f, 20.0f, 88.0f, 20.0f, 30.0f}), derived);
+    computeOpticalQuantities(opticsExampleLimited(), derived);
 
     expectPrinted({
         {"reducedFrontDistance", derived.reducedFrontDistance, "88.6960"},
@@ -151,7 +152,7 @@ enum class Widest { Rear, Front, Cone };
 
 struct WidestCase {
     std::string_view name;
-    Lengths lengths;
+    Design design;
     Widest widest;
 };
 
@@ -159,11 +160,11 @@ void PrintTo(const WidestCase& widestCase, std::ostream* out) {
     *out << widestCase.name;
 }
 
-class EndOnViewScale : public testing::TestWithParam<WidestCase> {};
+class EndOnViewScale : public ::testing::TestWithParam<WidestCase> {};
 
 TEST_P(EndOnViewScale, WidestAngleIsDrawnAtOneHundredPixels) {
     DerivedQuantities derived;
-    computeOpticalQuantities(designOf(GetParam().lengths), derived);
+    computeOpticalQuantities(GetParam().design, derived);
     computeEndOnView(derived, axialView);
 
     const std::array<float, 3> angles{derived.rearApertureAngle, derived.frontApertureAngle,
@@ -185,11 +186,14 @@ TEST_P(EndOnViewScale, WidestAngleIsDrawnAtOneHundredPixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachCircle, EndOnViewScale,
-    testing::Values(
-        WidestCase{"rear", prismExample, Widest::Rear},
-        WidestCase{"front", {50.0f, 400.0f, 60.0f, 20.0f, 0.0f, 20.0f, 100.0f}, Widest::Front},
-        WidestCase{"cone", {200.0f, 400.0f, 50.0f, 50.0f, 0.0f, 20.0f, 150.0f}, Widest::Cone}),
-    [](const testing::TestParamInfo<WidestCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(WidestCase{"rear", opticsExamplePrism(), Widest::Rear},
+                      WidestCase{"front",
+                                 designOf({50.0f, 400.0f, 60.0f, 20.0f, 0.0f, 20.0f, 100.0f}),
+                                 Widest::Front},
+                      WidestCase{"cone",
+                                 designOf({200.0f, 400.0f, 50.0f, 50.0f, 0.0f, 20.0f, 150.0f}),
+                                 Widest::Cone}),
+    [](const ::testing::TestParamInfo<WidestCase>& info) { return std::string(info.param.name); });
 
 // The stage-one quantities in the order they are computed.
 constexpr std::array<float DerivedQuantities::*, 14> stageOneSteps{
@@ -226,7 +230,7 @@ void PrintTo(const FailureCase& failure, std::ostream* out) {
     }
 }
 
-class StageOneFailure : public testing::TestWithParam<FailureCase> {};
+class StageOneFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(StageOneFailure, StopsAtTheFailingStepAndLeavesLaterFieldsAlone) {
     const FailureCase& failure = GetParam();
@@ -250,7 +254,7 @@ TEST_P(StageOneFailure, StopsAtTheFailingStepAndLeavesLaterFieldsAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     ArithmeticFaults, StageOneFailure,
-    testing::Values(
+    ::testing::Values(
         FailureCase{"zeroFocalLength", {50.0f, 0.0f, 33.0f, 33.0f, 34.6f, 20.0f, 30.0f}, 1},
         FailureCase{"zeroDiameter", {0.0f, 400.0f, 33.0f, 33.0f, 34.6f, 20.0f, 30.0f}, 2},
         FailureCase{"zeroStopDistance", {50.0f, 400.0f, 33.0f, 33.0f, 34.6f, 20.0f, 0.0f}, 8},
@@ -265,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                     14},
         FailureCase{
             "longDiagonalJustFits", {50.0f, 400000000.0f, 30.0f, 30.0f, 0.0f, 20.0f, 20.0f}, 0}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(OpticalQuantities, LongDiagonalLeavesThirtyTwoMillimetresForTheLastStep) {
     DerivedQuantities derived;

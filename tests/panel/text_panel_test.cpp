@@ -14,12 +14,16 @@
 #include <vector>
 
 #include "app/program_failure.h"
+#include "support/example_designs.h"
 #include "support/screen_reader.h"
 
 namespace lumepath {
 namespace {
 
 using testing::cellColour;
+using testing::diagramExampleMirror;
+using testing::opticsExampleLimited;
+using testing::opticsExamplePrism;
 using testing::rowText;
 using testing::screenText;
 
@@ -103,48 +107,6 @@ void append(std::vector<Placed>& to, const std::vector<Placed>& more) {
     to.insert(to.end(), more.begin(), more.end());
 }
 
-// D 50, F 400 with the 1-1/4 in. prism.
-Design prismExample() {
-    Design design;
-    design.objectiveDiameter = 50.0f;
-    design.objectiveFocalLength = 400.0f;
-    design.prismType = 3;
-    design.prismName = "1-1/4 in. prism";
-    design.frontAperture = 33.0f;
-    design.rearAperture = 33.0f;
-    design.prismThickness = 34.6f;
-    design.fieldStopDiameter = 20.0f;
-    design.stopDistance = 30.0f;
-    return design;
-}
-
-// The small Porro prism narrows the cone of an 80 mm f/3.75 objective.
-Design limitedExample() {
-    Design design = prismExample();
-    design.objectiveDiameter = 80.0f;
-    design.objectiveFocalLength = 300.0f;
-    design.prismType = 5;
-    design.prismName = "small Porro-20";
-    design.frontAperture = 20.0f;
-    design.rearAperture = 20.0f;
-    design.prismThickness = 88.0f;
-    return design;
-}
-
-Design mirrorExample() {
-    Design design;
-    design.objectiveDiameter = 80.0f;
-    design.objectiveFocalLength = 400.0f;
-    design.prismType = 12;
-    design.prismName = "1.83 in. mirror";
-    design.frontAperture = 46.5f;
-    design.rearAperture = 46.5f;
-    design.prismThickness = 0.0f;
-    design.fieldStopDiameter = 20.0f;
-    design.stopDistance = 100.0f;
-    return design;
-}
-
 class TextPanelTest : public ::testing::Test {
   protected:
     void SetUp() override { screen.open(); }
@@ -158,7 +120,7 @@ class TextPanelTest : public ::testing::Test {
 };
 
 TEST_F(TextPanelTest, PrismExampleShowsEveryItemInItsCellAndColour) {
-    draw(prismExample());
+    draw(opticsExamplePrism());
 
     std::vector<Placed> expected = fileLineAndHelp("PRISM.DAT");
     append(expected, {
@@ -191,9 +153,9 @@ TEST_F(TextPanelTest, PrismExampleShowsEveryItemInItsCellAndColour) {
 }
 
 TEST_F(TextPanelTest, PanelFillsBothStagesOfTheDerivedQuantities) {
-    draw(prismExample(), fieldEdgeView);
+    draw(opticsExamplePrism(), fieldEdgeView);
     DerivedQuantities fresh;
-    computeOpticalQuantities(prismExample(), fresh);
+    computeOpticalQuantities(opticsExamplePrism(), fresh);
     computeEndOnView(fresh, fieldEdgeView);
     EXPECT_EQ(derived.objectiveDistance, fresh.objectiveDistance);
     EXPECT_EQ(derived.effectiveAperture, fresh.effectiveAperture);
@@ -203,7 +165,7 @@ TEST_F(TextPanelTest, PanelFillsBothStagesOfTheDerivedQuantities) {
 }
 
 TEST_F(TextPanelTest, LimitedApertureShowsWhatIsLeftInLightRedWithAMark) {
-    draw(limitedExample());
+    draw(opticsExampleLimited());
     EXPECT_EQ(rowText(screen, 6, 29, 38), "eff  67.6!");
     for (int column = 34; column <= 38; ++column) {
         SCOPED_TRACE(column);
@@ -213,7 +175,7 @@ TEST_F(TextPanelTest, LimitedApertureShowsWhatIsLeftInLightRedWithAMark) {
 }
 
 TEST_F(TextPanelTest, MirrorShowsOneApertureRowAndDiagonalLabels) {
-    draw(mirrorExample());
+    draw(diagramExampleMirror());
 
     std::vector<Placed> expected = fileLineAndHelp("PRISM.DAT");
     append(expected, {
@@ -253,7 +215,7 @@ void PrintTo(const KindCase& kind, std::ostream* out) {
 class TextPanelKind : public TextPanelTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(TextPanelKind, TypeNumberAloneChoosesTheLabels) {
-    Design design = prismExample();
+    Design design = opticsExamplePrism();
     design.prismType = GetParam().prismType;
     draw(design);
     if (GetParam().mirrorLabels) {
@@ -300,7 +262,7 @@ TEST_F(TextPanelTest, PointerCoversANameLongerThanNineteenCharacters) {
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.name);
         screen.clear();
-        Design design = prismExample();
+        Design design = opticsExamplePrism();
         design.prismName = c.name;
         draw(design);
         EXPECT_EQ(testing::trimmedRow(screen, 2), c.row2);
@@ -312,7 +274,7 @@ TEST_F(TextPanelTest, PointerCoversANameLongerThanNineteenCharacters) {
 
 TEST_F(TextPanelTest, FileNameTooLongForTheFirstRowStartsTheSecondUnderThePrismLine) {
     const std::string fileName = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWX";  // 50
-    drawTextPanel(screen, prismExample(), fileName, axialView, derived);
+    drawTextPanel(screen, opticsExamplePrism(), fileName, axialView, derived);
     EXPECT_EQ(testing::trimmedRow(screen, 1), std::string(20, ' ') + "CURRENT FILE:");
     EXPECT_EQ(testing::trimmedRow(screen, 2),
               "a1-1/4 in. prism    <-- NUMPAD 4/6 selects" + fileName.substr(42));
@@ -321,7 +283,7 @@ TEST_F(TextPanelTest, FileNameTooLongForTheFirstRowStartsTheSecondUnderThePrismL
 }
 
 TEST_F(TextPanelTest, FocalLengthTooWideForItsFieldRunsOnUnderTheRatioLabel) {
-    Design design = prismExample();
+    Design design = opticsExamplePrism();
     design.objectiveFocalLength = 123456789.0f;
     draw(design);
     // "% 123.5E+06" from column 21, then "f/" over its columns 29 and 30.
@@ -334,7 +296,7 @@ TEST_F(TextPanelTest, FocalLengthTooWideForItsFieldRunsOnUnderTheRatioLabel) {
 }
 
 TEST_F(TextPanelTest, FailureInFirstStageLeavesRowsUpToTheStopDistance) {
-    Design design = prismExample();
+    Design design = opticsExamplePrism();
     design.stopDistance = 0.0f;
     EXPECT_THROW(draw(design), ProgramFailure);
 
@@ -363,7 +325,7 @@ TEST_F(TextPanelTest, FailureInFirstStageLeavesRowsUpToTheStopDistance) {
 TEST_F(TextPanelTest, FailureInSecondStageLeavesTheWholePanel) {
     // No aperture and a negative diameter make every angle zero or below, so
     // the end-on scale divides by zero after the panel is complete.
-    Design design = prismExample();
+    Design design = opticsExamplePrism();
     design.objectiveDiameter = -50.0f;
     design.frontAperture = 0.0f;
     design.rearAperture = 0.0f;
