@@ -27,7 +27,6 @@ constexpr float maxFieldStop = 50.8f;
 constexpr float smallestLength = 0.01f;
 constexpr float minimumFocalRatio = 2.0f;
 constexpr float prismReachFactor = 0.66667f;  // glass path that must fit in front of the stop
-constexpr float glassLengthening = 0.333f;
 
 void drawMarkerOutline(Screen& screen, const ViewState& view, int widthPx, int colour) {
     screen.drawBox(view.markerLeft, view.markerTop, view.markerLeft + widthPx,

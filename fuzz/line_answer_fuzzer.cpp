@@ -1,0 +1,125 @@
+// Fuzzes the line input twice over: the bytes as a finished line for the
+// rule that takes the answer from it, and the same bytes as a stream of key
+// presses for the editor itself on a headless screen. The editor must give an
+// answer or end (Ctrl+C, or the keys running out) without crashing.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/program_failure.h"
+#include "display/screen.h"
+#include "display/utf8.h"
+#include "files/line_input.h"
+
+namespace {
+
+namespace keys = lumepath::keys;
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "line_answer_fuzzer: %s\n", what);
+    std::abort();
+}
+
+// Properties of an answer taken from an unquoted line: no blank at either
+// end and no comma. Inside quotes anything but a quote may stand.
+void checkAnswerFromLine(std::string_view line) {
+    const std::optional<std::string> answer = lumepath::answerFromLine(line);
+    const std::size_t first = line.find_first_not_of(' ');
+    const bool quoted = first != std::string_view::npos && line[first] == '"';
+    if (!answer) {
+        if (line.find_first_of(",\"") == std::string_view::npos) {
+            fail("a line without a comma or a quote was refused");
+        }
+        return;
+    }
+    if (line.find(*answer) == std::string_view::npos) {
+        fail("the answer is not part of the line");
+    }
+    if (quoted) {
+        if (answer->find('"') != std::string::npos) {
+            fail("a quoted answer holds a quote");
+        }
+        return;
+    }
+    if (!answer->empty() && (answer->front() == ' ' || answer->back() == ' ')) {
+        fail("an unquoted answer has a blank at an end");
+    }
+    if (answer->find(',') != std::string::npos) {
+        fail("an unquoted answer holds a comma");
+    }
+}
+
+// Bytes of 128 and above stand for the keys without a character and for
+// texts the editor must cope with; NUL takes the next byte as a scan code;
+// every other byte is its own one-character key.
+const std::string highKeys[] = {
+    keys::left,     keys::right,        keys::home,      keys::end,      keys::insert,
+    keys::del,      keys::ctrlLeft,     keys::ctrlRight, keys::ctrlEnd,  keys::ctrlHome,
+    keys::up,       keys::down,         keys::pageUp,    keys::pageDown, "\xc3\xa9",
+    "\xe2\x82\xac", "\xf0\x9d\x84\x9e", "\xff",          "\xc3",         "ab",
+};
+
+// Enough keys to fill a line, ask again a few times and scroll; more would
+// only slow the fuzzer down.
+constexpr std::size_t mostKeys = 1200;
+
+std::size_t queueKeys(lumepath::Screen& screen, std::string_view bytes) {
+    std::size_t queued = 0;
+    for (std::size_t i = 0; i < bytes.size() && queued < mostKeys; ++i, ++queued) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0 && i + 1 < bytes.size()) {
+            screen.queueKey(keys::scanCode(static_cast<unsigned char>(bytes[++i])));
+        } else if (byte >= 0x80) {
+            screen.queueKey(highKeys[(byte - 0x80) % std::size(highKeys)]);
+        } else {
+            screen.queueKey(std::string(1, static_cast<char>(byte)));
+        }
+    }
+    return queued;
+}
+
+void checkEditedAnswer(const std::string& answer, bool quoteTyped) {
+    if (lumepath::codePointCount(answer) > lumepath::maxLineLength) {
+        fail("an answer longer than a line");
+    }
+    for (const char32_t c : lumepath::decodeUtf8(answer)) {
+        if (c < 0x20 || c == 0x7F) {
+            fail("a control character reached the answer");
+        }
+    }
+    // Blanks at the ends and commas only come through quotes.
+    if (!quoteTyped && (answer.find(',') != std::string::npos ||
+                        (!answer.empty() && (answer.front() == ' ' || answer.back() == ' ')))) {
+        fail("an answer without quotes has a comma or a blank at an end");
+    }
+}
+
+void driveLineEditor(std::string_view bytes) {
+    // The picture is 300 KB: too much for the stack of a sanitized build.
+    const auto screen = std::make_unique<lumepath::Screen>();
+    screen->open();
+    screen->moveCursor(28, 2);
+    screen->setTextColour(12);
+    queueKeys(*screen, bytes);
+    try {
+        const std::string answer = lumepath::promptLine(*screen, "Enter file name..");
+        checkEditedAnswer(answer, bytes.find('"') != std::string_view::npos);
+    } catch (const lumepath::ProgramEnd&) {
+        // Ctrl+C, or the keys ran out before Enter.
+    }
+    screen->close();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    checkAnswerFromLine(bytes);
+    driveLineEditor(bytes);
+    return 0;
+}
