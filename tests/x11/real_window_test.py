@@ -300,6 +300,11 @@ class Session:
         # Known leaks inside X11 and GL under SDL, for the sanitizer build.
         suppressions = os.path.join(SOURCE_ROOT, "tests", "window", "lsan.supp")
         env.setdefault("LSAN_OPTIONS", "suppressions=" + suppressions)
+        # Mesa's GL driver is unloaded before LeakSanitizer reports, so its
+        # leaks have no module name that a suppression could match. The real
+        # program's own code is leak-checked by the headless tests; here, in
+        # the sanitizer build, only address and undefined-behaviour errors count.
+        env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
         return env
 
     def tool(self, *arguments):
