@@ -11,7 +11,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 command=${1:-run}
 
 build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev fonts-spleen libgtest-dev libbenchmark-dev libpng-dev)
-test_packages=(xvfb xdotool imagemagick x11-xserver-utils x11-utils util-linux)
+test_packages=(xvfb xdotool imagemagick x11-xserver-utils x11-utils util-linux python3)
 fuzz_packages=(clang libclang-rt-14-dev)
 
 install_missing() {
