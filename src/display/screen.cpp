@@ -3,8 +3,10 @@
 #include "display/screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "app/program_failure.h"
@@ -35,6 +37,24 @@ constexpr std::array<PaletteLevels, paletteSize> defaultPalette = {{
     {63, 63, 21},
     {63, 63, 63},
 }};
+
+// For each glyph row byte, eight bytes in memory order that are 0xFF where
+// the row has ink (most significant bit leftmost).
+constexpr std::array<std::uint64_t, 256> glyphRowMasks = [] {
+    std::array<std::uint64_t, 256> masks{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        std::uint64_t mask = 0;
+        for (unsigned x = 0; x < 8; ++x) {
+            if (bits & (0x80u >> x)) {
+                const unsigned byteInMemory =
+                    std::endian::native == std::endian::little ? x : 7 - x;
+                mask |= std::uint64_t{0xFF} << (8 * byteInMemory);
+            }
+        }
+        masks[bits] = mask;
+    }
+    return masks;
+}();
 
 // Drawing colours outside the palette are not an error: they draw in white.
 std::uint8_t drawingColour(int colour) {
@@ -158,13 +178,14 @@ void Screen::writeCodePoint(char32_t codePoint) {
     const GlyphRows& glyph = glyphFor(codePoint);
     const int left = (cursorColumn_ - 1) * cellWidthPx;
     const int top = (cursorRow_ - 1) * cellHeightPx;
-    const auto ink = static_cast<std::uint8_t>(textColour_);
+    // A glyph row becomes eight pixels at once: its byte selects a mask of
+    // 0x00/0xFF bytes, and the ink colour fills the set ones. Text is most of
+    // the work of a full redraw.
+    const std::uint64_t ink = 0x0101010101010101ULL * static_cast<std::uint64_t>(textColour_);
     for (int y = 0; y < cellHeightPx; ++y) {
         std::uint8_t* row = &pixels_[static_cast<std::size_t>((top + y) * screenWidthPx + left)];
-        const unsigned bits = glyph[static_cast<std::size_t>(y)];
-        for (int x = 0; x < cellWidthPx; ++x) {
-            row[x] = (bits & (0x80u >> x)) ? ink : 0;
-        }
+        const std::uint64_t cells = glyphRowMasks[glyph[static_cast<std::size_t>(y)]] & ink;
+        std::memcpy(row, &cells, sizeof cells);
     }
     ++cursorColumn_;
     ++pictureVersion_;
