@@ -19,8 +19,6 @@ constexpr int prismRowMarkerWidthPx = 150;
 constexpr int valueRowMarkerWidthPx = 55;
 constexpr int markerHeightPx = 17;
 constexpr int valueMarkerLeftPx = 155;
-constexpr int questionRow = 28;
-constexpr int questionColumn = 2;
 constexpr int quitColour = 12;
 
 constexpr float maxFieldStop = 50.8f;
@@ -177,14 +175,11 @@ void editSelectedValue(Design& design, std::int16_t selectedRow, float number, E
 }
 
 bool confirmQuit(Screen& screen) {
-    screen.moveCursor(questionRow, questionColumn);
-    screen.setTextColour(quitColour);
-    const std::string answer = promptLine(screen, "Definitely Quit (Y/N) ");
+    const std::string answer = askOnQuestionRow(screen, quitColour, "Definitely Quit (Y/N) ");
     if (answer == "Y" || answer == "y") {
-        return true;
+        return true;  // the program ends at once; nothing more is drawn
     }
-    screen.moveCursor(questionRow, questionColumn);
-    screen.writeLine(std::string(49, ' '));
+    blankQuestionRow(screen);
     return false;
 }
 

@@ -136,11 +136,6 @@ bool hasRefusedExtension(std::string_view name) {
            refusedExtensions.end();
 }
 
-void blankQuestionRow(Screen& screen) {
-    screen.moveCursor(28, 2);
-    screen.writeLine(std::string(49, ' '));
-}
-
 }  // namespace
 
 std::string directoryCell(std::string_view entryName, EntryKind kind) {
@@ -203,9 +198,7 @@ void selectDesignFile(Screen& screen, Design& design, ViewState& view) {
 }
 
 KeyOutcome confirmLoad(Screen& screen) {
-    screen.moveCursor(28, 2);
-    screen.setTextColour(12);
-    const std::string answer = promptLine(screen, "Definitely open file (Y/N) ");
+    const std::string answer = askOnQuestionRow(screen, 12, "Definitely open file (Y/N) ");
     blankQuestionRow(screen);
     return answer == "Y" || answer == "y" ? KeyOutcome::SelectFile : KeyOutcome::KeepPolling;
 }

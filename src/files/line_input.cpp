@@ -17,6 +17,10 @@ namespace lumepath {
 
 namespace {
 
+constexpr int questionRow = 28;
+constexpr int questionColumn = 2;
+constexpr std::size_t questionBlanks = 49;  // columns 2 to 50
+
 enum class EditMode { Overwrite, Insert };
 
 struct EditedLine {
@@ -382,6 +386,17 @@ std::string promptLine(Screen& screen, std::string_view prompt) {
         screen.writeLine("");
         screen.writeLine("Redo from start");
     }
+}
+
+std::string askOnQuestionRow(Screen& screen, int colour, std::string_view prompt) {
+    screen.moveCursor(questionRow, questionColumn);
+    screen.setTextColour(colour);
+    return promptLine(screen, prompt);
+}
+
+void blankQuestionRow(Screen& screen) {
+    screen.moveCursor(questionRow, questionColumn);
+    screen.writeLine(std::string(questionBlanks, ' '));
 }
 
 }  // namespace lumepath

@@ -17,6 +17,13 @@ inline constexpr std::size_t maxLineLength = 255;
 // pressed. Raises ProgramEnd for Ctrl+C (and when the window is closed).
 std::string promptLine(Screen& screen, std::string_view prompt);
 
+// The main screen asks its questions (quit, load, save) on row 28 from
+// column 2, in the question's own colour, over whatever the row showed.
+std::string askOnQuestionRow(Screen& screen, int colour, std::string_view prompt);
+// Blanks columns 2 to 50 of row 28 after a question; the cursor ends at
+// column 1 of row 29. The blanks stay until the next full redraw.
+void blankQuestionRow(Screen& screen);
+
 // The answer held by a finished line: leading blanks skipped, then either the
 // text inside a leading pair of double quotes (only blanks may follow the
 // closing one; a missing closing quote takes the rest of the line) or the rest

@@ -11,8 +11,6 @@
 namespace lumepath {
 namespace {
 
-constexpr int questionRow = 28;
-constexpr int questionColumn = 2;
 constexpr int overwriteQuestionColour = 12;
 constexpr int nameQuestionColour = 10;
 constexpr int statusColour = 15;
@@ -22,12 +20,8 @@ constexpr int statusColumn = 35;
 enum class SaveChoice { Overwrite, NewName, Cancel, AskAgain };
 
 std::string askAt(Screen& screen, int colour, std::string_view prompt) {
-    screen.moveCursor(questionRow, questionColumn);
-    screen.setTextColour(colour);
-    std::string answer = promptLine(screen, prompt);
-    // The blanked part of the row stays blank until the next full redraw.
-    screen.moveCursor(questionRow, questionColumn);
-    screen.writeLine(std::string(49, ' '));
+    std::string answer = askOnQuestionRow(screen, colour, prompt);
+    blankQuestionRow(screen);
     return answer;
 }
 
