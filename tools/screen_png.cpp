@@ -6,6 +6,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,12 +20,10 @@ File openFile(const std::string& path, const char* mode) {
     return {std::fopen(path.c_str(), mode), &std::fclose};
 }
 
-}  // namespace
-
-bool writePicturePng(const Screen& screen, const std::string& path, int scale) {
-    if (scale < 1) {
-        scale = 1;
-    }
+// The libpng set-up and teardown both writers share. rowAt(y) gives the bytes
+// of pixel row y in the layout colourType asks for.
+bool writePng(const std::string& path, int colourType, const std::vector<png_color>& palette,
+              const std::function<const png_byte*(int y)>& rowAt) {
     const File file = openFile(path, "wb");
     if (!file) {
         return false;
@@ -35,31 +34,39 @@ bool writePicturePng(const Screen& screen, const std::string& path, int scale) {
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    const int width = screenWidthPx * scale;
-    const int height = screenHeightPx * scale;
-    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, screenWidthPx, screenHeightPx, 8, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty()) {
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    }
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const PaletteLevels levels = screen.paletteEntry(screen.pixel(x / scale, y / scale));
+    for (int y = 0; y < screenHeightPx; ++y) {
+        png_write_row(png, rowAt(y));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool writePicturePng(const Screen& screen, const std::string& path) {
+    std::vector<png_byte> row(static_cast<std::size_t>(screenWidthPx) * 3);
+    return writePng(path, PNG_COLOR_TYPE_RGB, {}, [&](int y) -> const png_byte* {
+        for (int x = 0; x < screenWidthPx; ++x) {
+            const PaletteLevels levels = screen.paletteEntry(screen.pixel(x, y));
             png_byte* out = &row[static_cast<std::size_t>(x) * 3];
             out[0] = levelTo8Bit(levels.red);
             out[1] = levelTo8Bit(levels.green);
             out[2] = levelTo8Bit(levels.blue);
         }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+        return row.data();
+    });
 }
 
 IndexedPicture indexedPicture(const Screen& screen) {
@@ -75,37 +82,14 @@ IndexedPicture indexedPicture(const Screen& screen) {
 }
 
 bool writeIndexedPng(const Screen& screen, const std::string& path) {
-    const File file = openFile(path, "wb");
-    if (!file) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
     const IndexedPicture picture = indexedPicture(screen);
     std::vector<png_color> colours;
     for (const auto& rgb : picture.palette) {
         colours.push_back({rgb[0], rgb[1], rgb[2]});
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.widthPx),
-                 static_cast<png_uint_32>(picture.heightPx), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
-    png_write_info(png, info);
-    for (int y = 0; y < picture.heightPx; ++y) {
-        png_write_row(png, &picture.indices[static_cast<std::size_t>(y * picture.widthPx)]);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return writePng(path, PNG_COLOR_TYPE_PALETTE, colours, [&](int y) {
+        return &picture.indices[static_cast<std::size_t>(y * picture.widthPx)];
+    });
 }
 
 std::optional<IndexedPicture> readIndexedPng(const std::string& path) {

@@ -12,8 +12,8 @@
 
 namespace lumepath {
 
-// Returns false when the file cannot be written. scale repeats each pixel.
-bool writePicturePng(const Screen& screen, const std::string& path, int scale = 1);
+// Returns false when the file cannot be written.
+bool writePicturePng(const Screen& screen, const std::string& path);
 
 // A picture as palette indices with the colours they stood for.
 struct IndexedPicture {
