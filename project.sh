@@ -5,6 +5,9 @@
 #   ./project.sh sanitize       the same tests in an AddressSanitizer + UndefinedBehaviorSanitizer build
 #   ./project.sh fuzz [SECONDS] build the libFuzzer targets with clang and run each for SECONDS (default 60)
 #   ./project.sh bench          build and run the benchmarks
+#   ./project.sh format         check that every C++ file is as clang-format leaves it
+# Each command builds in a folder of its own (build/, build-run/, build-sanitize/, ...),
+# so that one command's settings never leak into another's.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -45,35 +48,42 @@ jobs=$(nproc 2>/dev/null || echo 2)
 case "$command" in
     run)
         install_missing "${build_packages[@]}"
-        configure_and_build "$root/build" -DLUMEPATH_BUILD_TESTS=OFF -DLUMEPATH_BUILD_BENCHMARKS=OFF
+        configure_and_build "$root/build-run" -DCMAKE_BUILD_TYPE=Release -DLUMEPATH_BUILD_TESTS=OFF \
+            -DLUMEPATH_BUILD_BENCHMARKS=OFF
         folder=${2:-$root/examples}
         cd "$folder"
-        exec "$root/build/lumepath"
+        exec "$root/build-run/lumepath"
         ;;
     test)
         install_missing "${build_packages[@]}" "${test_packages[@]}"
-        configure_and_build "$root/build"
-        ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+        configure_and_build "$root/build" -DLUMEPATH_BUILD_TESTS=ON -DLUMEPATH_WERROR=ON
+        ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j "$jobs"
         ;;
     sanitize)
         install_missing "${build_packages[@]}" "${test_packages[@]}"
         configure_and_build "$root/build-sanitize" -DLUMEPATH_SANITIZE=ON -DLUMEPATH_BUILD_BENCHMARKS=OFF \
-            -DCMAKE_BUILD_TYPE=Debug
-        ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
+            -DLUMEPATH_BUILD_TESTS=ON -DLUMEPATH_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
+        ctest --test-dir "$root/build-sanitize" --output-on-failure --no-tests=error -j "$jobs"
         ;;
     fuzz)
         install_missing "${build_packages[@]}" "${fuzz_packages[@]}"
         configure_and_build "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DLUMEPATH_BUILD_FUZZERS=ON \
-            -DLUMEPATH_BUILD_TESTS=OFF -DLUMEPATH_BUILD_BENCHMARKS=OFF
+            -DLUMEPATH_WERROR=ON -DLUMEPATH_BUILD_TESTS=OFF -DLUMEPATH_BUILD_BENCHMARKS=OFF
         "$root/scripts/run_fuzzers.sh" "$root/build-fuzz" "${2:-60}"
         ;;
     bench)
         install_missing "${build_packages[@]}" "${test_packages[@]}"
-        configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=Release
-        "$root/build/benchmarks/lumepath_benchmarks"
+        configure_and_build "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DLUMEPATH_BUILD_TESTS=OFF \
+            -DLUMEPATH_BUILD_BENCHMARKS=ON
+        "$root/build-bench/benchmarks/lumepath_benchmarks"
+        ;;
+    format)
+        install_missing clang-format
+        cd "$root"
+        git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
         ;;
     *)
-        sed -n '2,8p' "$0"
+        sed -n '2,11p' "$0"
         exit 2
         ;;
 esac

@@ -5,6 +5,7 @@
 
 #include "app/design.h"
 #include "app/program.h"
+#include "core/palette.h"
 #include "display/screen.h"
 #include "panel/optics.h"
 #include "support/example_designs.h"
@@ -15,7 +16,7 @@ namespace {
 void fullRedraw(benchmark::State& state, std::int16_t raysShown) {
     Screen screen;
     screen.open();
-    screen.setPaletteEntry(8, panelGrey);
+    screen.setPaletteEntry(palette::grey, palette::greyLevels);
     const Design design = testing::diagramExamplePrism();
     ViewState view;
     view.raysShown = raysShown;

@@ -11,9 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/program_failure.h"
+#include "core/program_end.h"
+#include "core/program_failure.h"
+#include "core/utf8.h"
 #include "display/screen.h"
-#include "display/utf8.h"
 #include "files/line_input.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "app/design.h"
-#include "app/program_failure.h"
+#include "core/program_failure.h"
 #include "files/design_file.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <map>
 
+#include "core/utf8.h"
 #include "display/screen.h"
-#include "display/utf8.h"
 
 namespace lumepath {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/catalogue.h"
-#include "app/single_arithmetic.h"
+#include "core/single_precision.h"
 #include "files/file_selection.h"
 #include "files/line_input.h"
 #include "files/saving.h"

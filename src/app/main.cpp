@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/program.h"
-#include "display/sdl_window.h"
+#include "window/sdl_window.h"
 
 int main() {
     lumepath::SdlWindow window;

@@ -2,7 +2,9 @@
 #include "app/program.h"
 
 #include "app/commands.h"
-#include "app/program_failure.h"
+#include "core/palette.h"
+#include "core/program_end.h"
+#include "core/program_failure.h"
 #include "display/diagram.h"
 #include "files/file_selection.h"
 #include "panel/text_panel.h"
@@ -55,7 +57,7 @@ int runProgram(Screen& screen, const RedrawObserver& afterRedraw) {
     DerivedQuantities derived;
     try {
         screen.open();
-        screen.setPaletteEntry(8, panelGrey);
+        screen.setPaletteEntry(palette::grey, palette::greyLevels);
 
         // From here on every failure leads back to the file-name prompt.
         Stage stage = Stage::StartupListing;

@@ -6,7 +6,7 @@
 // exactly; the Screen rounds the floats to whole pixels.
 #include "display/diagram.h"
 
-#include "app/single_arithmetic.h"
+#include "core/single_precision.h"
 
 namespace lumepath {
 

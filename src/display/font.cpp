@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/utf8.h"
+
 namespace lumepath {
 namespace generated {
 extern const GlyphRows spleenGlyphs[];
@@ -39,7 +41,7 @@ const GlyphRows& glyphFor(char32_t codePoint) {
                                       0x42, 0x42, 0x42, 0x42, 0x7E, 0x00, 0x00, 0x00};
         return glyph ? glyph : &box;
     }();
-    const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+    const bool control = isControlCodePoint(codePoint);
     if (control) {
         return *replacement;
     }

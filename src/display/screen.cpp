@@ -9,9 +9,10 @@
 #include <cstring>
 #include <limits>
 
-#include "app/program_failure.h"
+#include "core/program_end.h"
+#include "core/program_failure.h"
+#include "core/utf8.h"
 #include "display/font.h"
-#include "display/utf8.h"
 
 namespace lumepath {
 

@@ -22,8 +22,8 @@
 #include <string>
 #include <utility>
 
-#include "app/program_failure.h"
-#include "app/single_arithmetic.h"
+#include "core/program_failure.h"
+#include "core/single_precision.h"
 
 namespace lumepath {
 namespace {

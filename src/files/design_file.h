@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/design.h"
+#include "core/design.h"
 
 namespace lumepath {
 

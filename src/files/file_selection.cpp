@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/program_failure.h"
-#include "display/utf8.h"
+#include "core/program_failure.h"
+#include "core/utf8.h"
 #include "files/design_file.h"
 #include "files/line_input.h"
 

@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/program_failure.h"
-#include "display/utf8.h"
+#include "core/program_end.h"
+#include "core/program_failure.h"
+#include "core/utf8.h"
 
 namespace lumepath {
 
@@ -36,10 +37,6 @@ struct KeyReaction {
     bool refused = false;  // a character did not fit: the bell sounds
 };
 
-bool isControlCharacter(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
 // Words are runs of letters and digits. Every code point past ASCII counts as
 // a letter, so that accented names are not split into pieces.
 bool isWordCharacter(char32_t c) {
@@ -51,7 +48,7 @@ bool isWordCharacter(char32_t c) {
 // well-formed UTF-8.
 std::optional<char32_t> typedCharacter(std::string_view key) {
     const std::u32string decoded = decodeUtf8(key);
-    if (decoded.size() != 1 || isControlCharacter(decoded[0]) || encodeUtf8(decoded[0]) != key) {
+    if (decoded.size() != 1 || isControlCodePoint(decoded[0]) || encodeUtf8(decoded[0]) != key) {
         return std::nullopt;
     }
     return decoded[0];

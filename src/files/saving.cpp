@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "display/utf8.h"
+#include "core/utf8.h"
 #include "files/design_file.h"
 #include "files/line_input.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/design.h"
+#include "core/design.h"
 
 namespace lumepath {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/design.h"
+#include "core/design.h"
 #include "display/screen.h"
 #include "panel/optics.h"
 

@@ -27,8 +27,8 @@
 
 #include "app/catalogue.h"
 #include "app/program.h"
-#include "app/program_failure.h"
-#include "display/utf8.h"
+#include "core/program_failure.h"
+#include "core/utf8.h"
 #include "files/design_file.h"
 #include "files/line_input.h"
 #include "support/example_designs.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_failure.h"
+#include "core/program_failure.h"
 #include "support/example_designs.h"
 #include "support/screen_reader.h"
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "core/palette.h"
 #include "support/example_designs.h"
 #include "tools/screen_png.h"
 
@@ -44,8 +45,8 @@ TEST_P(MainScreenGolden, FullRedrawMatchesTheReferencePicture) {
     const GoldenCase& golden = GetParam();
     Screen screen;
     screen.open();
-    screen.setPaletteEntry(8, panelGrey);  // as start-up leaves it
-    ViewState view;                        // prism row selected, marker at (3, 14)
+    screen.setPaletteEntry(palette::grey, palette::greyLevels);  // as start-up leaves it
+    ViewState view;  // prism row selected, marker at (3, 14)
     view.raysShown = golden.raysShown;
     view.currentFileName = golden.fileName;
     DerivedQuantities derived;

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_failure.h"
+#include "core/program_end.h"
+#include "core/program_failure.h"
 #include "display/font.h"
 #include "support/screen_reader.h"
 

@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_failure.h"
+#include "core/program_failure.h"
 #include "support/example_designs.h"
 #include "support/working_directory.h"
 

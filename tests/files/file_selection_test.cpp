@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program_failure.h"
-#include "display/utf8.h"
+#include "core/program_end.h"
+#include "core/program_failure.h"
+#include "core/utf8.h"
 #include "support/example_designs.h"
 #include "support/screen_reader.h"
 #include "support/working_directory.h"

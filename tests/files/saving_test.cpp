@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_failure.h"
+#include "core/program_end.h"
+#include "core/program_failure.h"
 #include "support/example_designs.h"
 #include "support/screen_reader.h"
 #include "support/working_directory.h"

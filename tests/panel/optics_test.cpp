@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program_failure.h"
+#include "core/program_failure.h"
 #include "support/example_designs.h"
 
 namespace lumepath {

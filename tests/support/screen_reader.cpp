@@ -1,7 +1,7 @@
 // Screen read-back helpers for the tests.
 #include "support/screen_reader.h"
 
-#include "display/utf8.h"
+#include "core/utf8.h"
 #include "tools/screen_png.h"
 
 namespace lumepath::testing {

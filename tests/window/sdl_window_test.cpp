@@ -1,7 +1,7 @@
 // Tests of the SDL window, headless unless the environment names other SDL
 // drivers: the key texts made from SDL events, ending, idle waiting, the bell,
 // and the presented picture read back from the renderer.
-#include "display/sdl_window.h"
+#include "window/sdl_window.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/program_failure.h"
+#include "core/program_failure.h"
 #include "display/screen.h"
 
 namespace lumepath {

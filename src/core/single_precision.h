@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/program_failure.h"
+#include "core/program_failure.h"
 
 namespace lumepath {
 

@@ -2,7 +2,7 @@
 // indices, scaled up without smoothing, and turns SDL's keyboard events into
 // the key texts of the key queue (one character for a character key, NUL and
 // a PC scan code for a key without one).
-#include "display/sdl_window.h"
+#include "window/sdl_window.h"
 
 #include <SDL.h>
 
@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program_failure.h"
+#include "core/program_failure.h"
+#include "core/utf8.h"
 #include "display/font.h"
-#include "display/utf8.h"
 
 namespace lumepath {
 namespace {
@@ -188,7 +188,7 @@ std::optional<std::string> keyPressText(SDL_Scancode scancode, SDL_Keycode keyco
 // decoder puts in for malformed bytes.
 void queueCharacters(std::string_view text, Screen& screen) {
     for (const char32_t codePoint : decodeUtf8(text)) {
-        const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+        const bool control = isControlCodePoint(codePoint);
         if (!control && codePoint != replacementCodePoint) {
             screen.queueKey(encodeUtf8(codePoint));
         }

@@ -1,0 +1,23 @@
+// Text is UTF-8 everywhere in the program; on the screen each code point
+// takes one cell.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumepath {
+
+// Bytes that do not form a valid UTF-8 sequence become one U+FFFD each, so a
+// name with stray bytes still shows one cell per byte.
+std::u32string decodeUtf8(std::string_view text);
+std::string encodeUtf8(char32_t codePoint);
+std::string encodeUtf8(std::u32string_view codePoints);
+std::size_t codePointCount(std::string_view text);
+
+// C0 and C1 control characters and DEL: they have no glyph, are never typed
+// into a line and never come from a key as text.
+constexpr bool isControlCodePoint(char32_t codePoint) {
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+}
+
+}  // namespace lumepath
