@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "app/catalogue.h"
-#include "support/example_designs.h"
 #include "support/screen_reader.h"
+#include "support/test_designs.h"
 
 namespace lumepath {
 namespace {
 
-using testing::opticsExamplePrism;
+using testing::f8PrismRefractor;
 using testing::pixelMap;
 using testing::queueKeys;
 using testing::rowText;
@@ -22,7 +22,7 @@ using testing::typeText;
 // The same objective and stops with the smallest diagonal, for the limits
 // that differ between prisms and mirrors.
 Design mirrorDesign() {
-    Design design = opticsExamplePrism();
+    Design design = f8PrismRefractor();
     design.prismType = 9;
     design.prismName = "1.1 in. mirror";
     design.frontAperture = 28.0f;
@@ -74,27 +74,27 @@ TEST_P(ValueEdits, StepAndLimitsGiveTheStoredValues) {
 INSTANTIATE_TEST_SUITE_P(
     KeyTable, ValueEdits,
     ::testing::Values(
-        EditCase{"diameter plus 100 cut back to f/2", with(opticsExamplePrism(), 100, 150, 20, 30),
-                 2, ".", 75, 150, 20, 30},
-        EditCase{"diameter below zero becomes 0.01", with(opticsExamplePrism(), 0.05f, 500, 20, 30),
+        EditCase{"diameter plus 100 cut back to f/2", with(f8PrismRefractor(), 100, 150, 20, 30), 2,
+                 ".", 75, 150, 20, 30},
+        EditCase{"diameter below zero becomes 0.01", with(f8PrismRefractor(), 0.05f, 500, 20, 30),
                  2, "-", 0.01f, 500, 20, 30},
-        EditCase{"diameter times 0.9", opticsExamplePrism(), 2, "4", 45, 400, 20, 30},
-        EditCase{"diameter times 1.1", opticsExamplePrism(), 2, "6", 55, 400, 20, 30},
-        EditCase{"diameter plus 0.1", opticsExamplePrism(), 2, "=", 50.1f, 400, 20, 30},
-        EditCase{"diameter minus 1", opticsExamplePrism(), 2, "[", 49, 400, 20, 30},
-        EditCase{"diameter plus 1", opticsExamplePrism(), 2, "]", 51, 400, 20, 30},
-        EditCase{"diameter minus 10", opticsExamplePrism(), 2, ";", 40, 400, 20, 30},
-        EditCase{"diameter plus 10", opticsExamplePrism(), 2, "'", 60, 400, 20, 30},
-        EditCase{"diameter minus 100", with(opticsExamplePrism(), 150, 400, 20, 30), 2, ",", 50,
-                 400, 20, 30},
+        EditCase{"diameter times 0.9", f8PrismRefractor(), 2, "4", 45, 400, 20, 30},
+        EditCase{"diameter times 1.1", f8PrismRefractor(), 2, "6", 55, 400, 20, 30},
+        EditCase{"diameter plus 0.1", f8PrismRefractor(), 2, "=", 50.1f, 400, 20, 30},
+        EditCase{"diameter minus 1", f8PrismRefractor(), 2, "[", 49, 400, 20, 30},
+        EditCase{"diameter plus 1", f8PrismRefractor(), 2, "]", 51, 400, 20, 30},
+        EditCase{"diameter minus 10", f8PrismRefractor(), 2, ";", 40, 400, 20, 30},
+        EditCase{"diameter plus 10", f8PrismRefractor(), 2, "'", 60, 400, 20, 30},
+        EditCase{"diameter minus 100", with(f8PrismRefractor(), 150, 400, 20, 30), 2, ",", 50, 400,
+                 20, 30},
         EditCase{"focal length minus 100 held at f/2 then at the prism's reach",
                  [] {
-                     Design d = with(opticsExamplePrism(), 100, 210, 20, 50);
+                     Design d = with(f8PrismRefractor(), 100, 210, 20, 50);
                      return d;
                  }(),
                  3, ",", 100, 200, 20, 50},
         EditCase{"focal length held where the prism would pass the objective",
-                 with(opticsExamplePrism(), 10, 100, 20, 90), 3, ";", 10, 0.66667f * 34.6f + 90, 20,
+                 with(f8PrismRefractor(), 10, 100, 20, 90), 3, ";", 10, 0.66667f * 34.6f + 90, 20,
                  90},
         EditCase{"mirror focal length held at half the axis plus the stop distance",
                  with(mirrorDesign(), 10, 100, 20, 90), 3, ";", 10, 104, 20, 90},
@@ -103,20 +103,20 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"mirror stop distance held short of the objective",
                  with(mirrorDesign(), 60, 500, 20, 480), 5, ".", 60, 500, 20, 486},
         EditCase{"prism stop distance held inside the focus path",
-                 with(opticsExamplePrism(), 60, 500, 20, 450), 5, ".", 60, 500, 20,
+                 with(f8PrismRefractor(), 60, 500, 20, 450), 5, ".", 60, 500, 20,
                  static_cast<float>(500 + 0.333f * 34.6f) - 34.6f},
         EditCase{"field stop above 50.8 comes back to 50.8",
-                 with(opticsExamplePrism(), 50, 400, 50, 30), 4, "6", 50, 400, 50.8f, 30},
-        EditCase{"field stop below zero becomes 0.01",
-                 with(opticsExamplePrism(), 50, 400, 0.5f, 30), 4, "-", 50, 400, 0.4f, 30},
-        EditCase{"field stop below zero becomes 0.01",
-                 with(opticsExamplePrism(), 50, 400, 0.5f, 30), 4, "[", 50, 400, 0.01f, 30},
+                 with(f8PrismRefractor(), 50, 400, 50, 30), 4, "6", 50, 400, 50.8f, 30},
+        EditCase{"field stop below zero becomes 0.01", with(f8PrismRefractor(), 50, 400, 0.5f, 30),
+                 4, "-", 50, 400, 0.4f, 30},
+        EditCase{"field stop below zero becomes 0.01", with(f8PrismRefractor(), 50, 400, 0.5f, 30),
+                 4, "[", 50, 400, 0.01f, 30},
         EditCase{"a file's field stop of 60 is limited by an edit of any row",
-                 with(opticsExamplePrism(), 50, 400, 60, 30), 2, "]", 51, 400, 50.8f, 30},
+                 with(f8PrismRefractor(), 50, 400, 60, 30), 2, "]", 51, 400, 50.8f, 30},
         EditCase{"a file's stop distance of 0 is limited by an edit of any row",
-                 with(opticsExamplePrism(), 50, 400, 20, 0), 3, "]", 50, 401, 20, 0.01f},
+                 with(f8PrismRefractor(), 50, 400, 20, 0), 3, "]", 50, 401, 20, 0.01f},
         EditCase{"stop distance below zero becomes 0.01",
-                 with(opticsExamplePrism(), 50, 400, 20, 0.5f), 5, "[", 50, 400, 20, 0.01f}),
+                 with(f8PrismRefractor(), 50, 400, 20, 0.5f), 5, "[", 50, 400, 20, 0.01f}),
     [](const ::testing::TestParamInfo<EditCase>& info) {
         std::string name = std::to_string(info.index) + "_";
         for (const char* p = info.param.what; *p; ++p) {
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyTable, StepKeysDoNothingOnThePrismRowAndKeysWithoutMeaningAreIgnored) {
     Screen screen;
     screen.open();
-    const Design original = opticsExamplePrism();
+    const Design original = f8PrismRefractor();
     DerivedQuantities derived;
     for (const char* key :
          {"-", "=", "[", "]", ";", "'", ",", ".", "x", "9", "0", "5", "+", "Z", " "}) {
@@ -156,7 +156,7 @@ TEST(KeyTable, StepKeysDoNothingOnThePrismRowAndKeysWithoutMeaningAreIgnored) {
 TEST(KeyTable, RaysToggleInEitherCase) {
     Screen screen;
     screen.open();
-    Design design = opticsExamplePrism();
+    Design design = f8PrismRefractor();
     ViewState view;
     DerivedQuantities derived;
     EXPECT_EQ(handleKey(screen, "R", design, view, derived), KeyOutcome::RedrawAll);
@@ -181,7 +181,7 @@ TEST(CatalogueStep, WrapsInsideTheTableAndWalksInFromOutside) {
     DerivedQuantities derived;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " " + c.key);
-        Design design = with(opticsExamplePrism(), 50, 100, 20,
+        Design design = with(f8PrismRefractor(), 50, 100, 20,
                              300);  // breaks limits; a step must not fix them
         design.prismType = c.from;
         design.prismName = "from the file";
@@ -197,7 +197,7 @@ TEST(CatalogueStep, WrapsInsideTheTableAndWalksInFromOutside) {
 TEST(SelectionMarker, WalkDownAndUpMovesTheOutlineAsOnTheRowTable) {
     Screen screen;
     screen.open();
-    Design design = opticsExamplePrism();
+    Design design = f8PrismRefractor();
     ViewState view;
     DerivedQuantities derived;
     drawSelectionMarker(screen, view);
@@ -247,7 +247,7 @@ TEST(QuitQuestion, OnlyYesEndsAndADeclineBlanksRow28Columns2To50) {
         screen.open();
         screen.moveCursor(28, 1);
         screen.writeText(std::string(80, '#'));
-        Design design = opticsExamplePrism();
+        Design design = f8PrismRefractor();
         ViewState view;
         DerivedQuantities derived;
         typeText(screen, c.answer);

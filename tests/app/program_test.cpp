@@ -7,18 +7,18 @@
 #include <filesystem>
 
 #include "files/design_file.h"
-#include "support/example_designs.h"
 #include "support/screen_reader.h"
+#include "support/test_designs.h"
 #include "support/working_directory.h"
 
 namespace lumepath {
 namespace {
 
 using testing::cellColour;
-using testing::fileExamplePrism;
 using testing::queueKeys;
 using testing::readFileBytes;
 using testing::rowText;
+using testing::smallPrismRefractor;
 using testing::TemporaryWorkingDirectory;
 using testing::trimmedRow;
 using testing::typeText;
@@ -46,7 +46,7 @@ void type(Screen& screen, std::string_view line) {
 
 TEST(Program, StartsAtTheListingAndPromptsBelowIt) {
     TemporaryWorkingDirectory directory;
-    writeFileBytes("PLAN.DAT", designFileText(fileExamplePrism()));
+    writeFileBytes("PLAN.DAT", designFileText(smallPrismRefractor()));
     Screen screen;
     EXPECT_EQ(runProgram(screen), 0);  // the scripted keys run out at the prompt
     EXPECT_EQ(trimmedRow(screen, 1), "Available files");
@@ -60,7 +60,7 @@ TEST(Program, StartsAtTheListingAndPromptsBelowIt) {
 
 TEST(Program, AWholeSessionEditsSavesLoadsAndQuits) {
     TemporaryWorkingDirectory directory;
-    writeFileBytes("PLAN.DAT", designFileText(fileExamplePrism()));
+    writeFileBytes("PLAN.DAT", designFileText(smallPrismRefractor()));
     Screen screen;
     type(screen, "PLAN.DAT");
     typeText(screen, "6");   // row 1: next prism, the 2 in. prism
@@ -88,7 +88,7 @@ TEST(Program, AWholeSessionEditsSavesLoadsAndQuits) {
     EXPECT_TRUE(screen.keyWaiting());
     EXPECT_EQ(screen.pollKey(), "x");
 
-    Design expected = fileExamplePrism();
+    Design expected = smallPrismRefractor();
     expected.prismType = 4;
     expected.prismName = "2 in. prism";
     expected.frontAperture = 48.0f;
@@ -118,11 +118,11 @@ TEST(Program, AWholeSessionEditsSavesLoadsAndQuits) {
 
 TEST(Program, EveryFailureComesBackToThePromptWhereTheCursorStands) {
     TemporaryWorkingDirectory directory;
-    Design zero = fileExamplePrism();
+    Design zero = smallPrismRefractor();
     zero.stopDistance = 0.0f;  // the derived quantities divide by it
     writeFileBytes("ZERO.DAT", designFileText(zero));
-    writeFileBytes("SHORT.DAT", designFileText(fileExamplePrism()).substr(0, 120));
-    writeFileBytes("PLAN.DAT", designFileText(fileExamplePrism()));
+    writeFileBytes("SHORT.DAT", designFileText(smallPrismRefractor()).substr(0, 120));
+    writeFileBytes("PLAN.DAT", designFileText(smallPrismRefractor()));
     Screen screen;
     type(screen, "MISSING.DAT");
     type(screen, "AB");

@@ -31,19 +31,19 @@
 #include "core/utf8.h"
 #include "files/design_file.h"
 #include "files/line_input.h"
-#include "support/example_designs.h"
 #include "support/screen_reader.h"
+#include "support/test_designs.h"
 #include "support/working_directory.h"
 
 namespace lumepath {
 namespace {
 
-using testing::fileExampleMirror;
-using testing::fileExamplePrism;
-using testing::opticsExampleLimited;
+using testing::diagonalRefractor;
 using testing::rowText;
 using testing::screenText;
+using testing::smallPrismRefractor;
 using testing::TemporaryWorkingDirectory;
+using testing::vignettingPorroRefractor;
 using testing::writeFileBytes;
 
 namespace fs = std::filesystem;
@@ -72,7 +72,7 @@ double soakSeconds() {
 
 template <typename Change>
 std::string changedPrism(Change change) {
-    Design design = fileExamplePrism();
+    Design design = smallPrismRefractor();
     change(design);
     return designFileText(design);
 }
@@ -94,15 +94,15 @@ struct FileFixture {
 // Good designs, designs the reader refuses, designs that read but fail to
 // draw, extreme values, and names the prompt refuses.
 std::vector<FileFixture> sessionFiles() {
-    const std::string prism = designFileText(fileExamplePrism());
+    const std::string prism = designFileText(smallPrismRefractor());
     std::string typeTooLarge = prism;
     typeTooLarge.replace(typeTooLarge.find(" 3 ,"), 4, " 40000 ,");
     std::string tooLarge = prism;
     tooLarge.replace(0, 3, " 1E39");
     return {
         {"GOOD.DAT", prism},
-        {"MIRROR.DAT", designFileText(fileExampleMirror())},
-        {"PORRO", designFileText(opticsExampleLimited())},
+        {"MIRROR.DAT", designFileText(diagonalRefractor())},
+        {"PORRO", designFileText(vignettingPorroRefractor())},
         {"PLAN.Exe", prism},  // mixed case is not a refused extension
         {"PLAN.EXE", prism},
         {"NOTES.txt", prism},

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "core/program_failure.h"
-#include "support/example_designs.h"
 #include "support/screen_reader.h"
+#include "support/test_designs.h"
 
 namespace lumepath {
 namespace {
 
-using testing::diagramExampleMirror;
-using testing::diagramExamplePrism;
+using testing::largeDiagonalRefractor;
+using testing::twoInchPrismRefractor;
 
 // A primitive as the Screen draws it: end points (or centre) in whole
 // pixels, rounded halves to even exactly as the Screen rounds them.
@@ -139,7 +139,7 @@ const std::vector<Drawn> mirrorOutline = {
 INSTANTIATE_TEST_SUITE_P(
     Designs, WorkedDiagram,
     ::testing::Values(
-        WorkedDesign{"PrismAxial", diagramExamplePrism(), axialView,
+        WorkedDesign{"PrismAxial", twoInchPrismRefractor(), axialView,
                      joined({endOnView(400, 400, 22, 62, 100),
                              prismOutline,
                              {
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                              }})},
         // The crossing points of the rim rays inside the picture were worked
         // out separately, in double rounded to float at each stored value.
-        WorkedDesign{"PrismFieldEdge", diagramExamplePrism(), fieldEdgeView,
+        WorkedDesign{"PrismFieldEdge", twoInchPrismRefractor(), fieldEdgeView,
                      joined({endOnView(421, 439, 22, 62, 100),
                              prismOutline,
                              {
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  line(475, 289, 548, 287, 12),
                                  line(548, 287, 620, 286, 12),
                              }})},
-        WorkedDesign{"MirrorAxial", diagramExampleMirror(), axialView,
+        WorkedDesign{"MirrorAxial", largeDiagonalRefractor(), axialView,
                      joined({endOnView(400, 400, 44, 100, 100),
                              mirrorOutline,
                              {
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  line(20, 360, 620, 300, 3),
                                  line(20, 300, 620, 300, 12),
                              }})},
-        WorkedDesign{"MirrorFieldEdge", diagramExampleMirror(), fieldEdgeView,
+        WorkedDesign{"MirrorFieldEdge", largeDiagonalRefractor(), fieldEdgeView,
                      joined({endOnView(433, 433, 44, 100, 100),
                              mirrorOutline,
                              {
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WorkedDesign>& info) { return info.param.name; });
 
 TEST(Diagram, AxialRimRaysOfAPrismEndJustAboveTheAxisAndRoundOntoIt) {
-    const Design design = diagramExamplePrism();
+    const Design design = twoInchPrismRefractor();
     const auto primitives =
         diagramPrimitives(design, viewWithRays(axialView), derivedFor(design, axialView));
     // Primitives 16 and 17 run from the rear face to the image point.
@@ -198,7 +198,7 @@ TEST(Diagram, AxialRimRaysOfAPrismEndJustAboveTheAxisAndRoundOntoIt) {
 }
 
 TEST(Diagram, DrawsTheSamePictureItsPrimitivesDescribe) {
-    const Design design = diagramExamplePrism();
+    const Design design = twoInchPrismRefractor();
     const DerivedQuantities derived = derivedFor(design, fieldEdgeView);
     const ViewState view = viewWithRays(fieldEdgeView);
     Screen drawn;
@@ -222,7 +222,7 @@ TEST(Diagram, DrawsTheSamePictureItsPrimitivesDescribe) {
 }
 
 TEST(Diagram, TogglingTheViewTwiceGivesBackTheSamePicture) {
-    const Design design = diagramExamplePrism();
+    const Design design = twoInchPrismRefractor();
     std::vector<Screen::Pixels> pictures;
     for (const std::int16_t rays : {axialView, fieldEdgeView, axialView}) {
         Screen screen;
@@ -253,7 +253,7 @@ class DiagramFailure : public ::testing::Test {
 };
 
 TEST_F(DiagramFailure, ZeroFocusPathStopsAfterTheEndOnView) {
-    const Design design = diagramExamplePrism();
+    const Design design = twoInchPrismRefractor();
     DerivedQuantities derived = derivedFor(design, axialView);
     derived.focusPathLength = 0.0f;
     EXPECT_THROW(drawDiagram(screen, design, viewWithRays(axialView), derived), ProgramFailure);
@@ -264,7 +264,7 @@ TEST_F(DiagramFailure, ZeroFocusPathStopsAfterTheEndOnView) {
 }
 
 TEST_F(DiagramFailure, NegativeFrontRadiusStopsAfterConeAndCross) {
-    const Design design = diagramExamplePrism();
+    const Design design = twoInchPrismRefractor();
     DerivedQuantities derived = derivedFor(design, axialView);
     derived.frontCircleRadius = -1.0f;
     EXPECT_THROW(drawDiagram(screen, design, viewWithRays(axialView), derived), ProgramFailure);
@@ -275,7 +275,7 @@ TEST_F(DiagramFailure, NegativeFrontRadiusStopsAfterConeAndCross) {
 }
 
 TEST_F(DiagramFailure, NegativeDiagonalStopsBeforeTheRimRays) {
-    Design design = diagramExampleMirror();
+    Design design = largeDiagonalRefractor();
     const DerivedQuantities derived = derivedFor(design, axialView);
     design.rearAperture = -46.5f;  // only the side view's circle reads it now
     EXPECT_THROW(drawDiagram(screen, design, viewWithRays(axialView), derived), ProgramFailure);

@@ -13,15 +13,15 @@
 
 #include "app/program.h"
 #include "core/palette.h"
-#include "support/example_designs.h"
+#include "support/test_designs.h"
 #include "tools/screen_png.h"
 
 namespace lumepath {
 namespace {
 
-using testing::diagramExampleMirror;
-using testing::diagramExamplePrism;
-using testing::opticsExampleLimited;
+using testing::largeDiagonalRefractor;
+using testing::twoInchPrismRefractor;
+using testing::vignettingPorroRefractor;
 
 struct GoldenCase {
     std::string name;  // also the reference file's name
@@ -90,10 +90,10 @@ TEST_P(MainScreenGolden, FullRedrawMatchesTheReferencePicture) {
 INSTANTIATE_TEST_SUITE_P(
     Designs, MainScreenGolden,
     ::testing::Values(
-        GoldenCase{"prism_axial", diagramExamplePrism(), axialView, "PRISM.DAT"},
-        GoldenCase{"prism_field_edge", diagramExamplePrism(), fieldEdgeView, "PRISM.DAT"},
-        GoldenCase{"mirror_axial", diagramExampleMirror(), axialView, "MIRROR.DAT"},
-        GoldenCase{"limited_axial", opticsExampleLimited(), axialView, "LIMITED.DAT"}),
+        GoldenCase{"prism_axial", twoInchPrismRefractor(), axialView, "PRISM.DAT"},
+        GoldenCase{"prism_field_edge", twoInchPrismRefractor(), fieldEdgeView, "PRISM.DAT"},
+        GoldenCase{"mirror_axial", largeDiagonalRefractor(), axialView, "MIRROR.DAT"},
+        GoldenCase{"limited_axial", vignettingPorroRefractor(), axialView, "LIMITED.DAT"}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "core/program_failure.h"
-#include "support/example_designs.h"
+#include "support/test_designs.h"
 #include "support/working_directory.h"
 
 namespace lumepath {
@@ -43,9 +43,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::fileExampleMirror;
-using testing::fileExamplePrism;
+using testing::diagonalRefractor;
 using testing::readFileBytes;
+using testing::smallPrismRefractor;
 using testing::writeFileBytes;
 
 constexpr uid_t nobodyUser = 65534;
@@ -300,8 +300,8 @@ TEST(FormatNumber, AgreesWithCorrectRoundingAndReadsBack) {
             ++ties;
         }
 
-        Design design = fileExamplePrism();
-        readDesignText(text + ",  x\r\n" + designFileText(fileExamplePrism()), design);
+        Design design = smallPrismRefractor();
+        readDesignText(text + ",  x\r\n" + designFileText(smallPrismRefractor()), design);
         ASSERT_EQ(std::bit_cast<std::uint32_t>(design.objectiveDiameter),
                   std::bit_cast<std::uint32_t>(std::strtof(text.c_str(), nullptr)));
     }
@@ -326,12 +326,12 @@ TEST(FormatInteger, WritesSignDigitsAndOneBlank) {
 // The writer's bytes
 
 TEST(DesignFileText, ExampleDesignsAreWrittenByteForByte) {
-    const std::string prism = designFileText(fileExamplePrism());
+    const std::string prism = designFileText(smallPrismRefractor());
     EXPECT_EQ(prism.size(), 263u);
     EXPECT_EQ(prism, readFileBytes(fixturePath("prism_example.dat")));
     EXPECT_EQ(prism.substr(0, 27), " 60 ,  Objective diameter\r\n");
 
-    const std::string mirror = designFileText(fileExampleMirror());
+    const std::string mirror = designFileText(diagonalRefractor());
     EXPECT_EQ(mirror.size(), 302u);
     EXPECT_EQ(mirror, readFileBytes(fixturePath("mirror_example.dat")));
 }
@@ -391,13 +391,13 @@ TEST_P(ReadDesignFixture, ReadsTheItemsOrFails) {
     }
 }
 
-const Design prism = fileExamplePrism();
+const Design prism = smallPrismRefractor();
 
 INSTANTIATE_TEST_SUITE_P(
     DesignFile, ReadDesignFixture,
     ::testing::Values(
         FixtureCase{"prism_example.dat", prism},
-        FixtureCase{"mirror_example.dat", fileExampleMirror()},
+        FixtureCase{"mirror_example.dat", diagonalRefractor()},
         FixtureCase{"type_three_and_a_half.dat",
                     withValues(prism, 60, 350, 4, "1-1/4 in. prism", 33, 33, 34.6f, 27, 40)},
         FixtureCase{"type_out_of_range.dat", std::nullopt},
@@ -438,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The prism example with one line replaced by text (line 1 to 8).
 std::string prismTextWithLine(int line, const std::string& text) {
-    const std::string whole = designFileText(fileExamplePrism());
+    const std::string whole = designFileText(smallPrismRefractor());
     std::size_t begin = 0;
     for (int skipped = 1; skipped < line; ++skipped) {
         begin = whole.find("\r\n", begin) + 2;
@@ -543,7 +543,7 @@ TEST(ReadDesignText, ValuesAreTheNearestFloatAndTooLargeFails) {
 // begun, i.e. once a character other than a blank follows the last comma.
 // A byte 26 at the same place must behave exactly like the end.
 TEST(ReadDesignText, EveryShorterFileFailsAndByte26EndsTheFile) {
-    const std::string whole = designFileText(fileExamplePrism());
+    const std::string whole = designFileText(smallPrismRefractor());
     const std::size_t lastItemStart = whole.rfind(',') + 3;
     ASSERT_EQ(whole[lastItemStart], 'P');
     for (std::size_t length = 0; length <= whole.size(); ++length) {
@@ -554,7 +554,7 @@ TEST(ReadDesignText, EveryShorterFileFailsAndByte26EndsTheFile) {
             Design design;
             if (length > lastItemStart) {
                 readDesignText(bytes, design);
-                EXPECT_EQ(describe(design), describe(fileExamplePrism()));
+                EXPECT_EQ(describe(design), describe(smallPrismRefractor()));
             } else {
                 EXPECT_THROW(readDesignText(bytes, design), ProgramFailure);
             }
@@ -603,8 +603,8 @@ TEST(ReadDesignText, ItemsOfMoreThan32767CharactersFail) {
 TEST(DesignFileRoundTrip, WrittenDesignsReadBackUnchanged) {
     TemporaryDirectory directory;
     const std::vector<Design> designs = {
-        fileExamplePrism(),
-        fileExampleMirror(),
+        smallPrismRefractor(),
+        diagonalRefractor(),
         withValues({}, 60, 350, 0, "no prism", 33, 33, 34.6f, 27, 40),
         withValues({}, 80, 400, 16, "beyond the catalogue", 38.6f, 38.6f, 0, 20.5f, 62.25f),
         withValues({}, 0.1f, 1e-7f, -32768, "", -5.5f, 1e38f, FLT_TRUE_MIN, 1234567, 0.0001f),
@@ -635,7 +635,7 @@ TEST(DesignFileRoundTrip, OtherValuesComeBackToSevenDigits) {
     std::uniform_real_distribution<float> mantissa(1.0f, 10.0f);
     std::uniform_int_distribution<int> power(-30, 30);
     for (int sample = 0; sample < 2000; ++sample) {
-        Design original = fileExamplePrism();
+        Design original = smallPrismRefractor();
         original.stopDistance = mantissa(generator) * std::pow(10.0f, float(power(generator)));
         Design read;
         readDesignText(designFileText(original), read);
@@ -656,7 +656,7 @@ TEST(ReadDesignFile, NamesThatAreNoRegularFileFailAtOnce) {
         // A complete design waits in the FIFO, so only the check of the
         // file's type can make this read fail.
         const int fifoHolder = ::open(fifo.c_str(), O_RDWR);
-        const std::string text = designFileText(fileExamplePrism());
+        const std::string text = designFileText(smallPrismRefractor());
         if (fifoHolder < 0 ||
             ::write(fifoHolder, text.data(), text.size()) != ssize_t(text.size())) {
             return errorText("filling the FIFO");
@@ -695,9 +695,9 @@ TEST(ReadDesignFile, DescriptorsAreClosedOnSuccessAndFailure) {
 class DesignFileSaving : public ::testing::Test {
   protected:
     TemporaryDirectory directory;
-    const std::string oldText = designFileText(fileExamplePrism());
-    const Design newDesign = fileExampleMirror();
-    const std::string newText = designFileText(fileExampleMirror());
+    const std::string oldText = designFileText(smallPrismRefractor());
+    const Design newDesign = diagonalRefractor();
+    const std::string newText = designFileText(diagonalRefractor());
 };
 
 TEST_F(DesignFileSaving, ReplacesAFileKeepingItsModeAndLeavesNoOtherFile) {

@@ -14,16 +14,16 @@
 #include "core/program_end.h"
 #include "core/program_failure.h"
 #include "core/utf8.h"
-#include "support/example_designs.h"
 #include "support/screen_reader.h"
+#include "support/test_designs.h"
 #include "support/working_directory.h"
 
 namespace lumepath {
 namespace {
 
 using testing::cellColour;
-using testing::fileExamplePrismText;
 using testing::rowText;
+using testing::smallPrismRefractorFileText;
 using testing::TemporaryWorkingDirectory;
 using testing::trimmedRow;
 using testing::typeText;
@@ -85,7 +85,7 @@ class FileListTest : public ::testing::Test {
     void SetUp() override {
         screen.open();
         fs::create_directory("SUB");
-        writeFileBytes("PLAN.DAT", fileExamplePrismText());
+        writeFileBytes("PLAN.DAT", smallPrismRefractorFileText());
         writeFileBytes(".hidden", "not listed");
     }
 
@@ -192,7 +192,7 @@ class FileNamePromptTest : public ::testing::Test {
   protected:
     void SetUp() override {
         reset();
-        writeFileBytes("GOOD.DAT", fileExamplePrismText());
+        writeFileBytes("GOOD.DAT", smallPrismRefractorFileText());
     }
 
     void reset() {
@@ -230,7 +230,7 @@ TEST_F(FileNamePromptTest, RefusedExtensionsAskAgainOnTheSameRow) {
 }
 
 TEST_F(FileNamePromptTest, ARefusedFileIsNotReadEvenWhenItHoldsADesign) {
-    writeFileBytes("DESIGN.EXE", fileExamplePrismText());
+    writeFileBytes("DESIGN.EXE", smallPrismRefractorFileText());
     typeText(screen, "DESIGN.EXE\r");
     // Headless, the prompt that waits again ends the program once the keys run out.
     EXPECT_THROW(selectDesignFile(screen, design, view), ProgramEnd);
@@ -254,7 +254,7 @@ TEST_F(FileNamePromptTest, OtherNamesAreReadAtOnce) {
     for (const NameCase& c : accepted) {
         SCOPED_TRACE(c.typed);
         reset();
-        writeFileBytes(c.name, fileExamplePrismText());
+        writeFileBytes(c.name, smallPrismRefractorFileText());
         typeText(screen, c.typed + "\r");
 
         selectDesignFile(screen, design, view);

@@ -13,18 +13,18 @@
 
 #include "core/program_end.h"
 #include "core/program_failure.h"
-#include "support/example_designs.h"
 #include "support/screen_reader.h"
+#include "support/test_designs.h"
 #include "support/working_directory.h"
 
 namespace lumepath {
 namespace {
 
 using testing::cellColour;
-using testing::fileExamplePrism;
-using testing::fileExamplePrismText;
 using testing::readFileBytes;
 using testing::rowText;
+using testing::smallPrismRefractor;
+using testing::smallPrismRefractorFileText;
 using testing::TemporaryWorkingDirectory;
 using testing::typeText;
 using testing::writeFileBytes;
@@ -79,7 +79,7 @@ class SaveTest : public ::testing::Test {
 
     TemporaryWorkingDirectory directory;
     Screen screen;
-    const Design design = fileExamplePrism();
+    const Design design = smallPrismRefractor();
     ViewState view;
 };
 
@@ -144,7 +144,7 @@ TEST_F(SaveTest, AnswersDecideWhatIsWritten) {
         std::set<std::string> expectedFiles = {"PLAN.DAT"};
         if (c.written) {
             expectedFiles.insert(*c.written);
-            EXPECT_EQ(readFileBytes(*c.written), fileExamplePrismText());
+            EXPECT_EQ(readFileBytes(*c.written), smallPrismRefractorFileText());
             EXPECT_EQ(view.currentFileName, *c.written);
             expectStatusShows(*c.written);
         } else {

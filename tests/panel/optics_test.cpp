@@ -11,14 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/design.h"
 #include "core/program_failure.h"
-#include "support/example_designs.h"
+#include "support/test_designs.h"
 
 namespace lumepath {
 namespace {
 
-using testing::opticsExampleLimited;
-using testing::opticsExamplePrism;
+using testing::f8PrismRefractor;
+using testing::vignettingPorroRefractor;
 
 struct Lengths {
     float objectiveDiameter;
@@ -62,7 +63,7 @@ void expectPrinted(const std::vector<PrintedValue>& values) {
 
 TEST(OpticalQuantities, PrismExampleMatchesWorkedValues) {
     DerivedQuantities derived;
-    computeOpticalQuantities(opticsExamplePrism(), derived);
+    computeOpticalQuantities(f8PrismRefractor(), derived);
 
     EXPECT_EQ(derived.focalRatio, 8.0f);
     expectPrinted({
@@ -95,7 +96,7 @@ TEST(OpticalQuantities, PrismExampleMatchesWorkedValues) {
 
 TEST(OpticalQuantities, NarrowPrismLimitsTheAperture) {
     DerivedQuantities derived;
-    computeOpticalQuantities(opticsExampleLimited(), derived);
+    computeOpticalQuantities(vignettingPorroRefractor(), derived);
 
     expectPrinted({
         {"reducedFrontDistance", derived.reducedFrontDistance, "88.6960"},
@@ -186,7 +187,7 @@ TEST_P(EndOnViewScale, WidestAngleIsDrawnAtOneHundredPixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachCircle, EndOnViewScale,
-    ::testing::Values(WidestCase{"rear", opticsExamplePrism(), Widest::Rear},
+    ::testing::Values(WidestCase{"rear", f8PrismRefractor(), Widest::Rear},
                       WidestCase{"front",
                                  designOf({50.0f, 400.0f, 60.0f, 20.0f, 0.0f, 20.0f, 100.0f}),
                                  Widest::Front},

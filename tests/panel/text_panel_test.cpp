@@ -13,19 +13,20 @@
 #include <string_view>
 #include <vector>
 
+#include "app/design.h"
 #include "core/program_failure.h"
-#include "support/example_designs.h"
 #include "support/screen_reader.h"
+#include "support/test_designs.h"
 
 namespace lumepath {
 namespace {
 
 using testing::cellColour;
-using testing::diagramExampleMirror;
-using testing::opticsExampleLimited;
-using testing::opticsExamplePrism;
+using testing::f8PrismRefractor;
+using testing::largeDiagonalRefractor;
 using testing::rowText;
 using testing::screenText;
+using testing::vignettingPorroRefractor;
 
 // Text expected at a cell, with the palette index of its ink.
 struct Placed {
@@ -120,7 +121,7 @@ class TextPanelTest : public ::testing::Test {
 };
 
 TEST_F(TextPanelTest, PrismExampleShowsEveryItemInItsCellAndColour) {
-    draw(opticsExamplePrism());
+    draw(f8PrismRefractor());
 
     std::vector<Placed> expected = fileLineAndHelp("PRISM.DAT");
     append(expected, {
@@ -153,9 +154,9 @@ TEST_F(TextPanelTest, PrismExampleShowsEveryItemInItsCellAndColour) {
 }
 
 TEST_F(TextPanelTest, PanelFillsBothStagesOfTheDerivedQuantities) {
-    draw(opticsExamplePrism(), fieldEdgeView);
+    draw(f8PrismRefractor(), fieldEdgeView);
     DerivedQuantities fresh;
-    computeOpticalQuantities(opticsExamplePrism(), fresh);
+    computeOpticalQuantities(f8PrismRefractor(), fresh);
     computeEndOnView(fresh, fieldEdgeView);
     EXPECT_EQ(derived.objectiveDistance, fresh.objectiveDistance);
     EXPECT_EQ(derived.effectiveAperture, fresh.effectiveAperture);
@@ -165,7 +166,7 @@ TEST_F(TextPanelTest, PanelFillsBothStagesOfTheDerivedQuantities) {
 }
 
 TEST_F(TextPanelTest, LimitedApertureShowsWhatIsLeftInLightRedWithAMark) {
-    draw(opticsExampleLimited());
+    draw(vignettingPorroRefractor());
     EXPECT_EQ(rowText(screen, 6, 29, 38), "eff  67.6!");
     for (int column = 34; column <= 38; ++column) {
         SCOPED_TRACE(column);
@@ -175,7 +176,7 @@ TEST_F(TextPanelTest, LimitedApertureShowsWhatIsLeftInLightRedWithAMark) {
 }
 
 TEST_F(TextPanelTest, MirrorShowsOneApertureRowAndDiagonalLabels) {
-    draw(diagramExampleMirror());
+    draw(largeDiagonalRefractor());
 
     std::vector<Placed> expected = fileLineAndHelp("PRISM.DAT");
     append(expected, {
@@ -215,7 +216,7 @@ void PrintTo(const KindCase& kind, std::ostream* out) {
 class TextPanelKind : public TextPanelTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(TextPanelKind, TypeNumberAloneChoosesTheLabels) {
-    Design design = opticsExamplePrism();
+    Design design = f8PrismRefractor();
     design.prismType = GetParam().prismType;
     draw(design);
     if (GetParam().mirrorLabels) {
@@ -262,7 +263,7 @@ TEST_F(TextPanelTest, PointerCoversANameLongerThanNineteenCharacters) {
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.name);
         screen.clear();
-        Design design = opticsExamplePrism();
+        Design design = f8PrismRefractor();
         design.prismName = c.name;
         draw(design);
         EXPECT_EQ(testing::trimmedRow(screen, 2), c.row2);
@@ -274,7 +275,7 @@ TEST_F(TextPanelTest, PointerCoversANameLongerThanNineteenCharacters) {
 
 TEST_F(TextPanelTest, FileNameTooLongForTheFirstRowStartsTheSecondUnderThePrismLine) {
     const std::string fileName = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWX";  // 50
-    drawTextPanel(screen, opticsExamplePrism(), fileName, axialView, derived);
+    drawTextPanel(screen, f8PrismRefractor(), fileName, axialView, derived);
     EXPECT_EQ(testing::trimmedRow(screen, 1), std::string(20, ' ') + "CURRENT FILE:");
     EXPECT_EQ(testing::trimmedRow(screen, 2),
               "a1-1/4 in. prism    <-- NUMPAD 4/6 selects" + fileName.substr(42));
@@ -283,7 +284,7 @@ TEST_F(TextPanelTest, FileNameTooLongForTheFirstRowStartsTheSecondUnderThePrismL
 }
 
 TEST_F(TextPanelTest, FocalLengthTooWideForItsFieldRunsOnUnderTheRatioLabel) {
-    Design design = opticsExamplePrism();
+    Design design = f8PrismRefractor();
     design.objectiveFocalLength = 123456789.0f;
     draw(design);
     // "% 123.5E+06" from column 21, then "f/" over its columns 29 and 30.
@@ -296,7 +297,7 @@ TEST_F(TextPanelTest, FocalLengthTooWideForItsFieldRunsOnUnderTheRatioLabel) {
 }
 
 TEST_F(TextPanelTest, FailureInFirstStageLeavesRowsUpToTheStopDistance) {
-    Design design = opticsExamplePrism();
+    Design design = f8PrismRefractor();
     design.stopDistance = 0.0f;
     EXPECT_THROW(draw(design), ProgramFailure);
 
@@ -325,7 +326,7 @@ TEST_F(TextPanelTest, FailureInFirstStageLeavesRowsUpToTheStopDistance) {
 TEST_F(TextPanelTest, FailureInSecondStageLeavesTheWholePanel) {
     // No aperture and a negative diameter make every angle zero or below, so
     // the end-on scale divides by zero after the panel is complete.
-    Design design = opticsExamplePrism();
+    Design design = f8PrismRefractor();
     design.objectiveDiameter = -50.0f;
     design.frontAperture = 0.0f;
     design.rearAperture = 0.0f;

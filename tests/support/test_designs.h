@@ -1,6 +1,6 @@
-// The worked example designs that several test files and the redraw
-// benchmark start from, written once so that their values cannot drift
-// apart between the tests that check the same example.
+// The designs that several test files and the redraw benchmark start from,
+// written once so that their values cannot drift apart between tests that
+// check the same design.
 //
 // Design is a plain aggregate, so these (and any test that needs a design of
 // its own) are built with designated initializers: every field by name, in
@@ -9,12 +9,12 @@
 
 #include <string>
 
-#include "app/design.h"
+#include "core/design.h"
 
 namespace lumepath::testing {
 
-// D 60, F 350 with the 1-1/4 in. prism: the 263-byte prism file example.
-inline Design fileExamplePrism() {
+// A 60 mm f/5.8 objective with the 1-1/4 in. prism and a 27 mm field stop.
+inline Design smallPrismRefractor() {
     return {.objectiveDiameter = 60.0f,
             .objectiveFocalLength = 350.0f,
             .prismType = 3,
@@ -26,9 +26,9 @@ inline Design fileExamplePrism() {
             .stopDistance = 40.0f};
 }
 
-// The bytes of that file, written out by hand rather than by the writer, so
-// that a test comparing against them checks the writer too.
-inline std::string fileExamplePrismText() {
+// The 263 bytes of its design file, written out by hand rather than by the
+// writer, so that a test comparing against them checks the writer too.
+inline std::string smallPrismRefractorFileText() {
     return " 60 ,  Objective diameter\r\n"
            " 350 ,  Objective focal length\r\n"
            " 3 ,  1-1/4 in. prism\r\n"
@@ -39,8 +39,8 @@ inline std::string fileExamplePrismText() {
            " 40 ,  Prism rear-to-field stop distance\r\n";
 }
 
-// D 80, F 400 with the 1.52 in. diagonal: the 302-byte mirror file example.
-inline Design fileExampleMirror() {
+// An 80 mm f/5 objective with the 1.52 in. diagonal.
+inline Design diagonalRefractor() {
     return {.objectiveDiameter = 80.0f,
             .objectiveFocalLength = 400.0f,
             .prismType = 11,
@@ -52,9 +52,9 @@ inline Design fileExampleMirror() {
             .stopDistance = 62.25f};
 }
 
-// D 50, F 400 with the 1-1/4 in. prism (apertures 33, glass path 34.6): the
-// hand-worked derived quantities and the text panel built on them.
-inline Design opticsExamplePrism() {
+// A 50 mm f/8 objective with the 1-1/4 in. prism (apertures 33, glass path
+// 34.6); nothing limits its cone.
+inline Design f8PrismRefractor() {
     return {.objectiveDiameter = 50.0f,
             .objectiveFocalLength = 400.0f,
             .prismType = 3,
@@ -66,9 +66,9 @@ inline Design opticsExamplePrism() {
             .stopDistance = 30.0f};
 }
 
-// The small Porro prism narrowing the cone of an 80 mm f/3.75 objective: the
-// worked example of a limited aperture.
-inline Design opticsExampleLimited() {
+// The small Porro prism narrowing the cone of an 80 mm f/3.75 objective, so
+// the effective aperture is less than the objective's.
+inline Design vignettingPorroRefractor() {
     return {.objectiveDiameter = 80.0f,
             .objectiveFocalLength = 300.0f,
             .prismType = 5,
@@ -80,9 +80,8 @@ inline Design opticsExampleLimited() {
             .stopDistance = 30.0f};
 }
 
-// D 80, F 400 with the 2 in. prism (apertures 48, glass path 50.8): the
-// worked light-path diagram of a prism.
-inline Design diagramExamplePrism() {
+// An 80 mm f/5 objective with the 2 in. prism (apertures 48, glass path 50.8).
+inline Design twoInchPrismRefractor() {
     return {.objectiveDiameter = 80.0f,
             .objectiveFocalLength = 400.0f,
             .prismType = 4,
@@ -94,9 +93,9 @@ inline Design diagramExamplePrism() {
             .stopDistance = 50.0f};
 }
 
-// D 80, F 400 with the 1.83 in. diagonal (minor axis 46.5): the worked
-// light-path diagram of a mirror.
-inline Design diagramExampleMirror() {
+// An 80 mm f/5 objective with the 1.83 in. diagonal (minor axis 46.5) far from
+// the field stop.
+inline Design largeDiagonalRefractor() {
     return {.objectiveDiameter = 80.0f,
             .objectiveFocalLength = 400.0f,
             .prismType = 12,
