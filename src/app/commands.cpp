@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/catalogue.h"
+#include "core/palette.h"
 #include "core/single_precision.h"
 #include "files/file_selection.h"
 #include "files/line_input.h"
@@ -13,13 +14,10 @@ namespace lumepath {
 
 namespace {
 
-constexpr int markerColour = 15;
-constexpr int erasedColour = 0;
 constexpr int prismRowMarkerWidthPx = 150;
 constexpr int valueRowMarkerWidthPx = 55;
 constexpr int markerHeightPx = 17;
 constexpr int valueMarkerLeftPx = 155;
-constexpr int quitColour = 12;
 
 constexpr float maxFieldStop = 50.8f;
 constexpr float smallestLength = 0.01f;
@@ -35,17 +33,17 @@ void moveSelectionUp(Screen& screen, ViewState& view) {
     if (view.selectedRow == 1) {
         return;
     }
-    drawMarkerOutline(screen, view, valueRowMarkerWidthPx, erasedColour);
+    drawMarkerOutline(screen, view, valueRowMarkerWidthPx, palette::black);
     --view.selectedRow;
     if (view.selectedRow >= 2) {
         view.markerTop = static_cast<std::int16_t>(view.markerTop - 16);
-        drawMarkerOutline(screen, view, valueRowMarkerWidthPx, markerColour);
+        drawMarkerOutline(screen, view, valueRowMarkerWidthPx, palette::white);
     } else {
         // Back on the prism row the outline starts at x 1, not at the 3 it
         // had after start-up; the shift is part of how the screen looks.
         view.markerTop = static_cast<std::int16_t>(view.markerTop - 64);
         view.markerLeft = 1;
-        drawMarkerOutline(screen, view, prismRowMarkerWidthPx, markerColour);
+        drawMarkerOutline(screen, view, prismRowMarkerWidthPx, palette::white);
     }
 }
 
@@ -54,14 +52,14 @@ void moveSelectionDown(Screen& screen, ViewState& view) {
         return;
     }
     if (view.selectedRow >= 2) {
-        drawMarkerOutline(screen, view, valueRowMarkerWidthPx, erasedColour);
+        drawMarkerOutline(screen, view, valueRowMarkerWidthPx, palette::black);
     } else {
-        drawMarkerOutline(screen, view, prismRowMarkerWidthPx, erasedColour);
+        drawMarkerOutline(screen, view, prismRowMarkerWidthPx, palette::black);
         view.markerLeft = valueMarkerLeftPx;
     }
     ++view.selectedRow;
     view.markerTop = static_cast<std::int16_t>(view.markerTop + (view.selectedRow == 2 ? 64 : 16));
-    drawMarkerOutline(screen, view, valueRowMarkerWidthPx, markerColour);
+    drawMarkerOutline(screen, view, valueRowMarkerWidthPx, palette::white);
 }
 
 void stepCatalogue(Design& design, int step) {
@@ -76,9 +74,10 @@ void stepCatalogue(Design& design, int step) {
 }
 
 float changed(float value, float number, EditKind kind) {
-    const double v = value;
-    const double n = number;
-    return storeSingle(kind == EditKind::Addend ? v + n : v * n);
+    const double widenedValue = value;
+    const double widenedNumber = number;
+    return storeSingle(kind == EditKind::Addend ? widenedValue + widenedNumber
+                                                : widenedValue * widenedNumber);
 }
 
 struct StepKey {
@@ -100,82 +99,86 @@ constexpr StepKey stepKeys[] = {
 void drawSelectionMarker(Screen& screen, const ViewState& view) {
     drawMarkerOutline(screen, view,
                       view.selectedRow == 1 ? prismRowMarkerWidthPx : valueRowMarkerWidthPx,
-                      markerColour);
+                      palette::white);
 }
 
 void editSelectedValue(Design& design, std::int16_t selectedRow, float number, EditKind kind,
                        const DerivedQuantities& derived) {
-    float& D = design.objectiveDiameter;
-    float& f = design.objectiveFocalLength;
-    float& s = design.fieldStopDiameter;
-    float& d = design.stopDistance;
-    const double a = design.frontAperture;
-    const double t = design.prismThickness;
+    float& diameter = design.objectiveDiameter;
+    float& focalLength = design.objectiveFocalLength;
+    float& fieldStop = design.fieldStopDiameter;
+    float& stopDistance = design.stopDistance;
+    const double minorAxis = design.frontAperture;  // read for mirrors only
+    const double glassPath = design.prismThickness;
     const bool mirror = isMirrorDesign(design);
 
     switch (selectedRow) {
         case 2:
-            D = changed(D, number, kind);
-            if (D <= 0.0f) {
-                D = smallestLength;
+            diameter = changed(diameter, number, kind);
+            if (diameter <= 0.0f) {
+                diameter = smallestLength;
             }
-            if (checkedQuotient(f, D) < minimumFocalRatio) {
-                D = storeSingle(static_cast<double>(f) / minimumFocalRatio);
+            if (checkedQuotient(focalLength, diameter) < minimumFocalRatio) {
+                diameter = storeSingle(static_cast<double>(focalLength) / minimumFocalRatio);
             }
             break;
         case 3:
-            f = changed(f, number, kind);
-            if (checkedQuotient(f, D) < minimumFocalRatio) {
-                f = storeSingle(minimumFocalRatio * static_cast<double>(D));
+            focalLength = changed(focalLength, number, kind);
+            if (checkedQuotient(focalLength, diameter) < minimumFocalRatio) {
+                focalLength = storeSingle(minimumFocalRatio * static_cast<double>(diameter));
             }
             if (!mirror) {
-                const float shortest = storeSingle(prismReachFactor * t + d);
-                if (shortest > f) {
-                    f = shortest;
+                const float shortest = storeSingle(prismReachFactor * glassPath + stopDistance);
+                if (shortest > focalLength) {
+                    focalLength = shortest;
                 }
             } else {
-                const float shortest = storeSingle(a / 2.0 + d);
-                if (shortest > f) {
-                    f = shortest;
+                const float shortest = storeSingle(minorAxis / 2.0 + stopDistance);
+                if (shortest > focalLength) {
+                    focalLength = shortest;
                 }
             }
             break;
         case 4:
-            s = changed(s, number, kind);
+            fieldStop = changed(fieldStop, number, kind);
             break;
         case 5:
-            d = changed(d, number, kind);
+            stopDistance = changed(stopDistance, number, kind);
             if (!mirror) {
-                if (storeSingle(static_cast<double>(d) + t) > derived.focusPathLength) {
-                    d = storeSingle(static_cast<double>(derived.focusPathLength) - t);
+                if (storeSingle(static_cast<double>(stopDistance) + glassPath) >
+                    derived.focusPathLength) {
+                    stopDistance =
+                        storeSingle(static_cast<double>(derived.focusPathLength) - glassPath);
                 }
             } else {
-                const float halfAxis = storeSingle(a / 2.0);
-                if (halfAxis > d) {
-                    d = halfAxis;
+                const float halfAxis = storeSingle(minorAxis / 2.0);
+                if (halfAxis > stopDistance) {
+                    stopDistance = halfAxis;
                 }
-                const float farthest = storeSingle(static_cast<double>(f) - a / 2.0);
-                if (farthest < d) {
-                    d = farthest;
+                const float farthest =
+                    storeSingle(static_cast<double>(focalLength) - minorAxis / 2.0);
+                if (farthest < stopDistance) {
+                    stopDistance = farthest;
                 }
             }
             break;
         default:
             return;
     }
-    if (s <= 0.0f) {
-        s = smallestLength;
+    if (fieldStop <= 0.0f) {
+        fieldStop = smallestLength;
     }
-    if (s > maxFieldStop) {
-        s = maxFieldStop;
+    if (fieldStop > maxFieldStop) {
+        fieldStop = maxFieldStop;
     }
-    if (d <= 0.0f) {
-        d = smallestLength;
+    if (stopDistance <= 0.0f) {
+        stopDistance = smallestLength;
     }
 }
 
 bool confirmQuit(Screen& screen) {
-    const std::string answer = askOnQuestionRow(screen, quitColour, "Definitely Quit (Y/N) ");
+    const std::string answer =
+        askOnQuestionRow(screen, palette::lightRed, "Definitely Quit (Y/N) ");
     if (answer == "Y" || answer == "y") {
         return true;  // the program ends at once; nothing more is drawn
     }
@@ -188,8 +191,8 @@ KeyOutcome handleKey(Screen& screen, std::string_view key, Design& design, ViewS
     if (key.size() != 1) {
         return KeyOutcome::KeepPolling;  // keys without a character mean nothing here
     }
-    const char c = key.front();
-    switch (c) {
+    const char character = key.front();
+    switch (character) {
         case 'R':
         case 'r':
             view.raysShown = static_cast<std::int16_t>(-view.raysShown);
@@ -213,14 +216,14 @@ KeyOutcome handleKey(Screen& screen, std::string_view key, Design& design, ViewS
             break;
     }
     if (view.selectedRow == 1) {
-        if (c == '4' || c == '6') {
-            stepCatalogue(design, c == '4' ? -1 : 1);
+        if (character == '4' || character == '6') {
+            stepCatalogue(design, character == '4' ? -1 : 1);
             return KeyOutcome::RedrawAll;
         }
         return KeyOutcome::KeepPolling;
     }
     for (const StepKey& step : stepKeys) {
-        if (step.key == c) {
+        if (step.key == character) {
             editSelectedValue(design, view.selectedRow, step.number, step.kind, derived);
             return KeyOutcome::RedrawAll;
         }

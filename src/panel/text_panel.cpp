@@ -8,24 +8,26 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/palette.h"
 #include "panel/field_format.h"
 
 namespace lumepath {
 
 namespace {
 
-// Palette indices of the panel's text.
-constexpr int blue = 1;
-constexpr int green = 2;
-constexpr int cyan = 3;
-constexpr int red = 4;
-constexpr int lightGrey = 7;
-constexpr int grey = 8;  // the light grey set into entry 8 at start-up
-constexpr int lightBlue = 9;
-constexpr int lightGreen = 10;
-constexpr int lightCyan = 11;
-constexpr int lightRed = 12;
-constexpr int white = 15;
+// The panel's colours by their palette names; grey is the light grey that
+// start-up sets into its entry.
+using palette::blue;
+using palette::cyan;
+using palette::green;
+using palette::grey;
+using palette::lightBlue;
+using palette::lightCyan;
+using palette::lightGreen;
+using palette::lightGrey;
+using palette::lightRed;
+using palette::red;
+using palette::white;
 
 constexpr int labelColumn = 2;
 constexpr int valueColumn = 21;
