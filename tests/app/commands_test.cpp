@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <ostream>
+#include <string>
 
 #include "app/catalogue.h"
 #include "support/screen_reader.h"
@@ -19,111 +20,242 @@ using testing::queueKeys;
 using testing::rowText;
 using testing::typeText;
 
-// The same objective and stops with the smallest diagonal, for the limits
-// that differ between prisms and mirrors.
-Design mirrorDesign() {
-    Design design = f8PrismRefractor();
-    design.prismType = 9;
-    design.prismName = "1.1 in. mirror";
-    design.frontAperture = 28.0f;
-    design.rearAperture = 28.0f;
-    design.prismThickness = 0.0f;
-    return design;
+// The 50 mm f/8 objective and stops of f8PrismRefractor with the 1.1 in.
+// diagonal (minor axis 28), for the limits that differ between prisms and
+// mirrors.
+Design f8SmallDiagonalRefractor() {
+    return {.objectiveDiameter = 50.0f,
+            .objectiveFocalLength = 400.0f,
+            .prismType = 9,
+            .prismName = "1.1 in. mirror",
+            .frontAperture = 28.0f,
+            .rearAperture = 28.0f,
+            .prismThickness = 0.0f,
+            .fieldStopDiameter = 20.0f,
+            .stopDistance = 30.0f};
 }
 
-struct EditCase {
-    const char* what;
-    Design start;
-    std::int16_t row;
-    const char* key;
-    float objectiveDiameter;
-    float objectiveFocalLength;
-    float fieldStopDiameter;
+// The four values a key on rows 2 to 5 may change: the objective's diameter
+// and focal length, the field stop's diameter and its distance.
+struct EditedValues {
+    float diameter;
+    float focalLength;
+    float fieldStop;
     float stopDistance;
 };
 
-Design with(Design design, float D, float f, float s, float d) {
-    design.objectiveDiameter = D;
-    design.objectiveFocalLength = f;
-    design.fieldStopDiameter = s;
-    design.stopDistance = d;
+enum class DesignKind { Prism, Mirror };
+
+// The design of the given kind holding the given values.
+Design designWithValues(DesignKind kind, const EditedValues& values) {
+    Design design = kind == DesignKind::Prism ? f8PrismRefractor() : f8SmallDiagonalRefractor();
+    design.objectiveDiameter = values.diameter;
+    design.objectiveFocalLength = values.focalLength;
+    design.fieldStopDiameter = values.fieldStop;
+    design.stopDistance = values.stopDistance;
     return design;
+}
+
+constexpr EditedValues f8Values{
+    .diameter = 50.0f, .focalLength = 400.0f, .fieldStop = 20.0f, .stopDistance = 30.0f};
+
+struct EditCase {
+    const char* name;  // the test's name: letters, digits and underscores
+    DesignKind kind;
+    EditedValues start;
+    std::int16_t row;
+    const char* key;
+    EditedValues expected;
+    // The focus path of the last redraw, which the prism's stop-distance
+    // limit reads; only row 5 of a prism design looks at it.
+    float focusPathLength = 0.0f;
+};
+
+void PrintTo(const EditCase& editCase, std::ostream* out) {
+    *out << editCase.name;
 }
 
 class ValueEdits : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(ValueEdits, StepAndLimitsGiveTheStoredValues) {
-    const EditCase& c = GetParam();
+    const EditCase& editCase = GetParam();
     Screen screen;
     screen.open();
-    Design design = c.start;
+    Design design = designWithValues(editCase.kind, editCase.start);
     ViewState view;
-    view.selectedRow = c.row;
-    // The stop-distance limit reads the focus path of the last redraw.
+    view.selectedRow = editCase.row;
     DerivedQuantities derived;
-    derived.focusPathLength = static_cast<float>(
-        0.333f * static_cast<double>(design.prismThickness) + design.objectiveFocalLength);
-    EXPECT_EQ(handleKey(screen, c.key, design, view, derived), KeyOutcome::RedrawAll);
-    EXPECT_FLOAT_EQ(design.objectiveDiameter, c.objectiveDiameter);
-    EXPECT_FLOAT_EQ(design.objectiveFocalLength, c.objectiveFocalLength);
-    EXPECT_FLOAT_EQ(design.fieldStopDiameter, c.fieldStopDiameter);
-    EXPECT_FLOAT_EQ(design.stopDistance, c.stopDistance);
-    EXPECT_EQ(design.prismType, c.start.prismType);
+    derived.focusPathLength = editCase.focusPathLength;
+    EXPECT_EQ(handleKey(screen, editCase.key, design, view, derived), KeyOutcome::RedrawAll);
+    // Bit for bit: every edit is rounded once to the float it stores.
+    EXPECT_EQ(design.objectiveDiameter, editCase.expected.diameter);
+    EXPECT_EQ(design.objectiveFocalLength, editCase.expected.focalLength);
+    EXPECT_EQ(design.fieldStopDiameter, editCase.expected.fieldStop);
+    EXPECT_EQ(design.stopDistance, editCase.expected.stopDistance);
+    EXPECT_EQ(design.prismType, editCase.kind == DesignKind::Prism ? 3 : 9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KeyTable, ValueEdits,
-    ::testing::Values(
-        EditCase{"diameter plus 100 cut back to f/2", with(f8PrismRefractor(), 100, 150, 20, 30), 2,
-                 ".", 75, 150, 20, 30},
-        EditCase{"diameter below zero becomes 0.01", with(f8PrismRefractor(), 0.05f, 500, 20, 30),
-                 2, "-", 0.01f, 500, 20, 30},
-        EditCase{"diameter times 0.9", f8PrismRefractor(), 2, "4", 45, 400, 20, 30},
-        EditCase{"diameter times 1.1", f8PrismRefractor(), 2, "6", 55, 400, 20, 30},
-        EditCase{"diameter plus 0.1", f8PrismRefractor(), 2, "=", 50.1f, 400, 20, 30},
-        EditCase{"diameter minus 1", f8PrismRefractor(), 2, "[", 49, 400, 20, 30},
-        EditCase{"diameter plus 1", f8PrismRefractor(), 2, "]", 51, 400, 20, 30},
-        EditCase{"diameter minus 10", f8PrismRefractor(), 2, ";", 40, 400, 20, 30},
-        EditCase{"diameter plus 10", f8PrismRefractor(), 2, "'", 60, 400, 20, 30},
-        EditCase{"diameter minus 100", with(f8PrismRefractor(), 150, 400, 20, 30), 2, ",", 50, 400,
-                 20, 30},
-        EditCase{"focal length minus 100 held at f/2 then at the prism's reach",
-                 [] {
-                     Design d = with(f8PrismRefractor(), 100, 210, 20, 50);
-                     return d;
-                 }(),
-                 3, ",", 100, 200, 20, 50},
-        EditCase{"focal length held where the prism would pass the objective",
-                 with(f8PrismRefractor(), 10, 100, 20, 90), 3, ";", 10, 0.66667f * 34.6f + 90, 20,
-                 90},
-        EditCase{"mirror focal length held at half the axis plus the stop distance",
-                 with(mirrorDesign(), 10, 100, 20, 90), 3, ";", 10, 104, 20, 90},
-        EditCase{"mirror stop distance held at half the minor axis",
-                 with(mirrorDesign(), 60, 500, 20, 14.5f), 5, "[", 60, 500, 20, 14},
-        EditCase{"mirror stop distance held short of the objective",
-                 with(mirrorDesign(), 60, 500, 20, 480), 5, ".", 60, 500, 20, 486},
-        EditCase{"prism stop distance held inside the focus path",
-                 with(f8PrismRefractor(), 60, 500, 20, 450), 5, ".", 60, 500, 20,
-                 static_cast<float>(500 + 0.333f * 34.6f) - 34.6f},
-        EditCase{"field stop above 50.8 comes back to 50.8",
-                 with(f8PrismRefractor(), 50, 400, 50, 30), 4, "6", 50, 400, 50.8f, 30},
-        EditCase{"field stop below zero becomes 0.01", with(f8PrismRefractor(), 50, 400, 0.5f, 30),
-                 4, "-", 50, 400, 0.4f, 30},
-        EditCase{"field stop below zero becomes 0.01", with(f8PrismRefractor(), 50, 400, 0.5f, 30),
-                 4, "[", 50, 400, 0.01f, 30},
-        EditCase{"a file's field stop of 60 is limited by an edit of any row",
-                 with(f8PrismRefractor(), 50, 400, 60, 30), 2, "]", 51, 400, 50.8f, 30},
-        EditCase{"a file's stop distance of 0 is limited by an edit of any row",
-                 with(f8PrismRefractor(), 50, 400, 20, 0), 3, "]", 50, 401, 20, 0.01f},
-        EditCase{"stop distance below zero becomes 0.01",
-                 with(f8PrismRefractor(), 50, 400, 20, 0.5f), 5, "[", 50, 400, 20, 0.01f}),
-    [](const ::testing::TestParamInfo<EditCase>& info) {
-        std::string name = std::to_string(info.index) + "_";
-        for (const char* p = info.param.what; *p; ++p) {
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        }
-        return name;
-    });
+// Each case's comment works its stored values out; a value that is not a
+// whole number is the float nearest to the exact result.
+const EditCase editCases[] = {
+    // 100 + 100 = 200 would be f/0.75; the diameter comes back to 150 / 2.
+    {.name = "DiameterPlus100CutBackToF2",
+     .kind = DesignKind::Prism,
+     .start = {.diameter = 100, .focalLength = 150, .fieldStop = 20, .stopDistance = 30},
+     .row = 2,
+     .key = ".",
+     .expected = {.diameter = 75, .focalLength = 150, .fieldStop = 20, .stopDistance = 30}},
+    {.name = "DiameterBelowZeroBecomesOneHundredth",
+     .kind = DesignKind::Prism,
+     .start = {.diameter = 0.05f, .focalLength = 500, .fieldStop = 20, .stopDistance = 30},
+     .row = 2,
+     .key = "-",
+     .expected = {.diameter = 0.01f, .focalLength = 500, .fieldStop = 20, .stopDistance = 30}},
+    // 50 x 0.9f = 44.9999988, which rounds to 45.
+    {.name = "DiameterTimesNineTenths",
+     .kind = DesignKind::Prism,
+     .start = f8Values,
+     .row = 2,
+     .key = "4",
+     .expected = {.diameter = 45, .focalLength = 400, .fieldStop = 20, .stopDistance = 30}},
+    // 50 x 1.1f = 55.0000012, which rounds to 55.
+    {.name = "DiameterTimesElevenTenths",
+     .kind = DesignKind::Prism,
+     .start = f8Values,
+     .row = 2,
+     .key = "6",
+     .expected = {.diameter = 55, .focalLength = 400, .fieldStop = 20, .stopDistance = 30}},
+    // 50 + 0.1f = 50.1000000015, whose nearest float is that of 50.1.
+    {.name = "DiameterPlusOneTenth",
+     .kind = DesignKind::Prism,
+     .start = f8Values,
+     .row = 2,
+     .key = "=",
+     .expected = {.diameter = 50.1f, .focalLength = 400, .fieldStop = 20, .stopDistance = 30}},
+    {.name = "DiameterMinus1",
+     .kind = DesignKind::Prism,
+     .start = f8Values,
+     .row = 2,
+     .key = "[",
+     .expected = {.diameter = 49, .focalLength = 400, .fieldStop = 20, .stopDistance = 30}},
+    {.name = "DiameterPlus1",
+     .kind = DesignKind::Prism,
+     .start = f8Values,
+     .row = 2,
+     .key = "]",
+     .expected = {.diameter = 51, .focalLength = 400, .fieldStop = 20, .stopDistance = 30}},
+    {.name = "DiameterMinus10",
+     .kind = DesignKind::Prism,
+     .start = f8Values,
+     .row = 2,
+     .key = ";",
+     .expected = {.diameter = 40, .focalLength = 400, .fieldStop = 20, .stopDistance = 30}},
+    {.name = "DiameterPlus10",
+     .kind = DesignKind::Prism,
+     .start = f8Values,
+     .row = 2,
+     .key = "'",
+     .expected = {.diameter = 60, .focalLength = 400, .fieldStop = 20, .stopDistance = 30}},
+    {.name = "DiameterMinus100",
+     .kind = DesignKind::Prism,
+     .start = {.diameter = 150, .focalLength = 400, .fieldStop = 20, .stopDistance = 30},
+     .row = 2,
+     .key = ",",
+     .expected = {.diameter = 50, .focalLength = 400, .fieldStop = 20, .stopDistance = 30}},
+    // 210 - 100 = 110 is held at f/2, 200; the prism needs only
+    // 0.66667 x 34.6 + 50 = 73.1.
+    {.name = "FocalLengthMinus100HeldAtF2",
+     .kind = DesignKind::Prism,
+     .start = {.diameter = 100, .focalLength = 210, .fieldStop = 20, .stopDistance = 50},
+     .row = 3,
+     .key = ",",
+     .expected = {.diameter = 100, .focalLength = 200, .fieldStop = 20, .stopDistance = 50}},
+    // 100 - 10 = 90 is f/9, but the prism needs 0.66667 x 34.6 + 90 =
+    // 113.066782, stored as 113.06678.
+    {.name = "FocalLengthHeldAtThePrismsReach",
+     .kind = DesignKind::Prism,
+     .start = {.diameter = 10, .focalLength = 100, .fieldStop = 20, .stopDistance = 90},
+     .row = 3,
+     .key = ";",
+     .expected = {.diameter = 10, .focalLength = 113.06678f, .fieldStop = 20, .stopDistance = 90}},
+    // 100 - 10 = 90 is held at 28 / 2 + 90 = 104.
+    {.name = "MirrorFocalLengthHeldAtHalfTheAxisPlusTheStop",
+     .kind = DesignKind::Mirror,
+     .start = {.diameter = 10, .focalLength = 100, .fieldStop = 20, .stopDistance = 90},
+     .row = 3,
+     .key = ";",
+     .expected = {.diameter = 10, .focalLength = 104, .fieldStop = 20, .stopDistance = 90}},
+    // 14.5 - 1 = 13.5 is held at 28 / 2 = 14.
+    {.name = "MirrorStopDistanceHeldAtHalfTheAxis",
+     .kind = DesignKind::Mirror,
+     .start = {.diameter = 60, .focalLength = 500, .fieldStop = 20, .stopDistance = 14.5f},
+     .row = 5,
+     .key = "[",
+     .expected = {.diameter = 60, .focalLength = 500, .fieldStop = 20, .stopDistance = 14}},
+    // 480 + 100 = 580 is held at 500 - 28 / 2 = 486.
+    {.name = "MirrorStopDistanceHeldShortOfTheObjective",
+     .kind = DesignKind::Mirror,
+     .start = {.diameter = 60, .focalLength = 500, .fieldStop = 20, .stopDistance = 480},
+     .row = 5,
+     .key = ".",
+     .expected = {.diameter = 60, .focalLength = 500, .fieldStop = 20, .stopDistance = 486}},
+    // The focus path is 500 + 0.333 x 34.6 = 511.5218, stored as
+    // 511.52179; 450 + 100 = 550 plus the glass would pass it, so the
+    // distance is held at 511.52179 - 34.6 (stored as 34.5999985) =
+    // 476.9217915, stored as 476.921783.
+    {.name = "PrismStopDistanceHeldInsideTheFocusPath",
+     .kind = DesignKind::Prism,
+     .start = {.diameter = 60, .focalLength = 500, .fieldStop = 20, .stopDistance = 450},
+     .row = 5,
+     .key = ".",
+     .expected = {.diameter = 60, .focalLength = 500, .fieldStop = 20, .stopDistance = 476.921783f},
+     .focusPathLength = 511.52179f},
+    {.name = "FieldStopAboveTwoInchesComesBack",
+     .kind = DesignKind::Prism,
+     .start = {.diameter = 50, .focalLength = 400, .fieldStop = 50, .stopDistance = 30},
+     .row = 4,
+     .key = "6",
+     .expected = {.diameter = 50, .focalLength = 400, .fieldStop = 50.8f, .stopDistance = 30}},
+    // 0.5 - 0.1f = 0.3999999985, whose nearest float is that of 0.4.
+    {.name = "FieldStopMinusOneTenth",
+     .kind = DesignKind::Prism,
+     .start = {.diameter = 50, .focalLength = 400, .fieldStop = 0.5f, .stopDistance = 30},
+     .row = 4,
+     .key = "-",
+     .expected = {.diameter = 50, .focalLength = 400, .fieldStop = 0.4f, .stopDistance = 30}},
+    {.name = "FieldStopBelowZeroBecomesOneHundredth",
+     .kind = DesignKind::Prism,
+     .start = {.diameter = 50, .focalLength = 400, .fieldStop = 0.5f, .stopDistance = 30},
+     .row = 4,
+     .key = "[",
+     .expected = {.diameter = 50, .focalLength = 400, .fieldStop = 0.01f, .stopDistance = 30}},
+    {.name = "FileFieldStopLimitedByAnEditOfAnyRow",
+     .kind = DesignKind::Prism,
+     .start = {.diameter = 50, .focalLength = 400, .fieldStop = 60, .stopDistance = 30},
+     .row = 2,
+     .key = "]",
+     .expected = {.diameter = 51, .focalLength = 400, .fieldStop = 50.8f, .stopDistance = 30}},
+    {.name = "FileStopDistanceLimitedByAnEditOfAnyRow",
+     .kind = DesignKind::Prism,
+     .start = {.diameter = 50, .focalLength = 400, .fieldStop = 20, .stopDistance = 0},
+     .row = 3,
+     .key = "]",
+     .expected = {.diameter = 50, .focalLength = 401, .fieldStop = 20, .stopDistance = 0.01f}},
+    // 0.5 - 1 = -0.5 stays inside the focus path of 400 + 0.333 x 34.6
+    // (411.52179) and is then raised to the smallest length.
+    {.name = "StopDistanceBelowZeroBecomesOneHundredth",
+     .kind = DesignKind::Prism,
+     .start = {.diameter = 50, .focalLength = 400, .fieldStop = 20, .stopDistance = 0.5f},
+     .row = 5,
+     .key = "[",
+     .expected = {.diameter = 50, .focalLength = 400, .fieldStop = 20, .stopDistance = 0.01f},
+     .focusPathLength = 411.52179f},
+};
+
+INSTANTIATE_TEST_SUITE_P(KeyTable, ValueEdits, ::testing::ValuesIn(editCases),
+                         [](const ::testing::TestParamInfo<EditCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(KeyTable, StepKeysDoNothingOnThePrismRowAndKeysWithoutMeaningAreIgnored) {
     Screen screen;
@@ -181,8 +313,11 @@ TEST(CatalogueStep, WrapsInsideTheTableAndWalksInFromOutside) {
     DerivedQuantities derived;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " " + c.key);
-        Design design = with(f8PrismRefractor(), 50, 100, 20,
-                             300);  // breaks limits; a step must not fix them
+        // A focal length and a stop distance past their limits: a catalogue
+        // step must not fix them.
+        Design design = f8PrismRefractor();
+        design.objectiveFocalLength = 100.0f;
+        design.stopDistance = 300.0f;
         design.prismType = c.from;
         design.prismName = "from the file";
         ViewState view;
@@ -194,7 +329,7 @@ TEST(CatalogueStep, WrapsInsideTheTableAndWalksInFromOutside) {
     }
 }
 
-TEST(SelectionMarker, WalkDownAndUpMovesTheOutlineAsOnTheRowTable) {
+TEST(SelectionMarker, WalkDownAndUpMovesTheOutlineRowByRow) {
     Screen screen;
     screen.open();
     Design design = f8PrismRefractor();
