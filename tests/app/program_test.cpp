@@ -88,16 +88,17 @@ TEST(Program, AWholeSessionEditsSavesLoadsAndQuits) {
     EXPECT_TRUE(screen.keyWaiting());
     EXPECT_EQ(screen.pollKey(), "x");
 
-    Design expected = smallPrismRefractor();
-    expected.prismType = 4;
-    expected.prismName = "2 in. prism";
-    expected.frontAperture = 48.0f;
-    expected.rearAperture = 48.0f;
-    expected.prismThickness = 50.8f;
-    expected.objectiveDiameter = 61.0f;
-    expected.objectiveFocalLength = 360.0f;
-    expected.fieldStopDiameter = static_cast<float>(27.0 + static_cast<double>(0.1f));
-    expected.stopDistance = 30.0f;
+    // smallPrismRefractor after the five edits; 27 + 0.1f = 27.1000000015,
+    // whose nearest float is that of 27.1.
+    const Design expected{.objectiveDiameter = 61.0f,
+                          .objectiveFocalLength = 360.0f,
+                          .prismType = 4,
+                          .prismName = "2 in. prism",
+                          .frontAperture = 48.0f,
+                          .rearAperture = 48.0f,
+                          .prismThickness = 50.8f,
+                          .fieldStopDiameter = 27.1f,
+                          .stopDistance = 30.0f};
     const std::string expectedBytes = designFileText(expected);
     EXPECT_NE(expectedBytes.find(" 27.1 ,  Eyepiece field stop diameter\r\n"), std::string::npos);
     EXPECT_EQ(readFileBytes("PLAN.DAT"), expectedBytes);
@@ -118,9 +119,9 @@ TEST(Program, AWholeSessionEditsSavesLoadsAndQuits) {
 
 TEST(Program, EveryFailureComesBackToThePromptWhereTheCursorStands) {
     TemporaryWorkingDirectory directory;
-    Design zero = smallPrismRefractor();
-    zero.stopDistance = 0.0f;  // the derived quantities divide by it
-    writeFileBytes("ZERO.DAT", designFileText(zero));
+    Design zeroStopDistance = smallPrismRefractor();
+    zeroStopDistance.stopDistance = 0.0f;  // the derived quantities divide by it
+    writeFileBytes("ZERO.DAT", designFileText(zeroStopDistance));
     writeFileBytes("SHORT.DAT", designFileText(smallPrismRefractor()).substr(0, 120));
     writeFileBytes("PLAN.DAT", designFileText(smallPrismRefractor()));
     Screen screen;

@@ -1,5 +1,6 @@
-// Checks the derived quantities against hand-worked designs, the order in
-// which a failing formula stops the calculation, and the end-on view scale.
+// The derived quantities of a few designs against values worked out with a
+// calculator, the order in which a failing formula stops the calculation, and
+// the scale of the end-on view.
 #include "panel/optics.h"
 
 #include <gtest/gtest.h>
@@ -21,25 +22,10 @@ namespace {
 using testing::f8PrismRefractor;
 using testing::vignettingPorroRefractor;
 
-struct Lengths {
-    float objectiveDiameter;
-    float objectiveFocalLength;
-    float frontAperture;
-    float rearAperture;
-    float prismThickness;
-    float fieldStopDiameter;
-    float stopDistance;
-};
-
-Design designOf(const Lengths& lengths) {
-    Design design;
-    design.objectiveDiameter = lengths.objectiveDiameter;
-    design.objectiveFocalLength = lengths.objectiveFocalLength;
-    design.frontAperture = lengths.frontAperture;
-    design.rearAperture = lengths.rearAperture;
-    design.prismThickness = lengths.prismThickness;
-    design.fieldStopDiameter = lengths.fieldStopDiameter;
-    design.stopDistance = lengths.stopDistance;
+// f8PrismRefractor with one of its lengths changed.
+Design f8PrismRefractorWith(float Design::*length, float value) {
+    Design design = f8PrismRefractor();
+    design.*length = value;
     return design;
 }
 
@@ -61,7 +47,7 @@ void expectPrinted(const std::vector<PrintedValue>& values) {
     }
 }
 
-TEST(OpticalQuantities, PrismExampleMatchesWorkedValues) {
+TEST(OpticalQuantities, F8PrismRefractorGivesTheseValues) {
     DerivedQuantities derived;
     computeOpticalQuantities(f8PrismRefractor(), derived);
 
@@ -109,7 +95,14 @@ TEST(OpticalQuantities, NarrowPrismLimitsTheAperture) {
 
 TEST(OpticalQuantities, DiagonalMirrorHasNoGlassAndMatchingApertures) {
     DerivedQuantities derived;
-    const Design diagonal = designOf({50.0f, 400.0f, 30.0f, 30.0f, 0.0f, 20.0f, 100.0f});
+    const Design diagonal{.objectiveDiameter = 50.0f,
+                          .objectiveFocalLength = 400.0f,
+                          .prismType = 9,
+                          .prismName = "30 mm diagonal",
+                          .frontAperture = 30.0f,
+                          .rearAperture = 30.0f,
+                          .fieldStopDiameter = 20.0f,
+                          .stopDistance = 100.0f};
     computeOpticalQuantities(diagonal, derived);
     computeEndOnView(derived, fieldEdgeView);
 
@@ -128,7 +121,15 @@ TEST(OpticalQuantities, ConeEqualToFrontApertureIsNotLimitedAndBothCirclesAreFul
     // D / 2F = A1 / 2L = 0.0625 exactly, so the two angles are the same float;
     // the rear aperture is smaller.
     DerivedQuantities derived;
-    computeOpticalQuantities(designOf({50.0f, 400.0f, 25.0f, 10.0f, 0.0f, 20.0f, 200.0f}), derived);
+    computeOpticalQuantities({.objectiveDiameter = 50.0f,
+                              .objectiveFocalLength = 400.0f,
+                              .prismType = 0,
+                              .prismName = "no glass",
+                              .frontAperture = 25.0f,
+                              .rearAperture = 10.0f,
+                              .fieldStopDiameter = 20.0f,
+                              .stopDistance = 200.0f},
+                             derived);
     ASSERT_EQ(derived.coneAngle, derived.frontApertureAngle);
     EXPECT_FALSE(apertureLimited(derived));
 
@@ -143,7 +144,15 @@ TEST(OpticalQuantities, ObjectiveDistanceMayComeOutNegative) {
     // The shortest focal length the edit limits allow for this prism:
     // 0.66667 * 110 + 30.
     DerivedQuantities derived;
-    computeOpticalQuantities(designOf({50.0f, 103.3337f, 100.0f, 100.0f, 110.0f, 20.0f, 30.0f}),
+    computeOpticalQuantities({.objectiveDiameter = 50.0f,
+                              .objectiveFocalLength = 103.3337f,
+                              .prismType = 0,
+                              .prismName = "110 mm glass path",
+                              .frontAperture = 100.0f,
+                              .rearAperture = 100.0f,
+                              .prismThickness = 110.0f,
+                              .fieldStopDiameter = 20.0f,
+                              .stopDistance = 30.0f},
                              derived);
     expectPrinted({{"objectiveDistance", derived.objectiveDistance, "-0.0363"}});
 }
@@ -151,10 +160,15 @@ TEST(OpticalQuantities, ObjectiveDistanceMayComeOutNegative) {
 // Which circle of the end-on view is the widest, and so drawn at 100 px.
 enum class Widest { Rear, Front, Cone };
 
+// The radii, to as many digits as are written, of the three circles: the
+// widest angle's at 100 px, the others in proportion to their angles.
 struct WidestCase {
     std::string_view name;
     Design design;
     Widest widest;
+    std::string_view rearRadius;
+    std::string_view frontRadius;
+    std::string_view coneRadius;
 };
 
 void PrintTo(const WidestCase& widestCase, std::ostream* out) {
@@ -164,37 +178,57 @@ void PrintTo(const WidestCase& widestCase, std::ostream* out) {
 class EndOnViewScale : public ::testing::TestWithParam<WidestCase> {};
 
 TEST_P(EndOnViewScale, WidestAngleIsDrawnAtOneHundredPixels) {
+    const WidestCase& widestCase = GetParam();
     DerivedQuantities derived;
-    computeOpticalQuantities(GetParam().design, derived);
+    computeOpticalQuantities(widestCase.design, derived);
     computeEndOnView(derived, axialView);
 
     const std::array<float, 3> angles{derived.rearApertureAngle, derived.frontApertureAngle,
                                       derived.coneAngle};
-    const std::array<float, 3> radii{derived.rearCircleRadius, derived.frontCircleRadius,
-                                     derived.coneCircleRadius};
-    const auto widest = static_cast<std::size_t>(GetParam().widest);
-    EXPECT_EQ(derived.largestAngle, angles[widest]);
-    for (std::size_t i = 0; i < radii.size(); ++i) {
-        SCOPED_TRACE(i);
-        if (i == widest) {
-            EXPECT_NEAR(radii[i], 100.0f, 1e-4);
-        } else {
-            EXPECT_LT(radii[i], 99.0f);
-            EXPECT_NEAR(radii[i], angles[i] / angles[widest] * 100.0f, 1e-4);
-        }
-    }
+    EXPECT_EQ(derived.largestAngle, angles[static_cast<std::size_t>(widestCase.widest)]);
+    expectPrinted({
+        {"rearCircleRadius", derived.rearCircleRadius, widestCase.rearRadius},
+        {"frontCircleRadius", derived.frontCircleRadius, widestCase.frontRadius},
+        {"coneCircleRadius", derived.coneCircleRadius, widestCase.coneRadius},
+    });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachCircle, EndOnViewScale,
-    ::testing::Values(WidestCase{"rear", f8PrismRefractor(), Widest::Rear},
-                      WidestCase{"front",
-                                 designOf({50.0f, 400.0f, 60.0f, 20.0f, 0.0f, 20.0f, 100.0f}),
-                                 Widest::Front},
-                      WidestCase{"cone",
-                                 designOf({200.0f, 400.0f, 50.0f, 50.0f, 0.0f, 20.0f, 150.0f}),
-                                 Widest::Cone}),
-    [](const ::testing::TestParamInfo<WidestCase>& info) { return std::string(info.param.name); });
+// Rear widest: the radii of F8PrismRefractorGivesTheseValues. Front widest:
+// atan(60 / 200) = 0.291457 against atan(20 / 200) = 0.0996687 and
+// atan(50 / 800) = 0.0624188. Cone widest: atan(200 / 800) = 0.244979 against
+// atan(50 / 300) = 0.165149 for both faces.
+INSTANTIATE_TEST_SUITE_P(EachCircle, EndOnViewScale,
+                         ::testing::Values(WidestCase{"rear", f8PrismRefractor(), Widest::Rear,
+                                                      "100.000", "59.9376", "12.4132"},
+                                           WidestCase{"front",
+                                                      {.objectiveDiameter = 50.0f,
+                                                       .objectiveFocalLength = 400.0f,
+                                                       .prismType = 0,
+                                                       .prismName = "no glass",
+                                                       .frontAperture = 60.0f,
+                                                       .rearAperture = 20.0f,
+                                                       .fieldStopDiameter = 20.0f,
+                                                       .stopDistance = 100.0f},
+                                                      Widest::Front,
+                                                      "34.1967",
+                                                      "100.000",
+                                                      "21.4161"},
+                                           WidestCase{"cone",
+                                                      {.objectiveDiameter = 200.0f,
+                                                       .objectiveFocalLength = 400.0f,
+                                                       .prismType = 9,
+                                                       .prismName = "50 mm diagonal",
+                                                       .frontAperture = 50.0f,
+                                                       .rearAperture = 50.0f,
+                                                       .fieldStopDiameter = 20.0f,
+                                                       .stopDistance = 150.0f},
+                                                      Widest::Cone,
+                                                      "67.4135",
+                                                      "67.4135",
+                                                      "100.000"}),
+                         [](const ::testing::TestParamInfo<WidestCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The stage-one quantities in the order they are computed.
 constexpr std::array<float DerivedQuantities::*, 14> stageOneSteps{
@@ -206,6 +240,20 @@ constexpr std::array<float DerivedQuantities::*, 14> stageOneSteps{
     &DerivedQuantities::rearApertureAngle, &DerivedQuantities::frontApertureAngle,
     &DerivedQuantities::coneAngle,         &DerivedQuantities::effectiveAperture,
 };
+
+// A 50 mm objective of 400 km focal length with a diagonal of minor axis
+// 30: the objective distance is the focal length less the stop distance,
+// which a float of that size holds only to a multiple of 32.
+Design longDiagonalRefractor(float stopDistance) {
+    return {.objectiveDiameter = 50.0f,
+            .objectiveFocalLength = 400000000.0f,
+            .prismType = 9,
+            .prismName = "30 mm diagonal",
+            .frontAperture = 30.0f,
+            .rearAperture = 30.0f,
+            .fieldStopDiameter = 20.0f,
+            .stopDistance = stopDistance};
+}
 
 // A value no formula here produces, to tell computed fields from old ones.
 constexpr float leftOver = -7777.0f;
@@ -220,7 +268,7 @@ DerivedQuantities filledWithLeftOvers() {
 
 struct FailureCase {
     std::string_view name;
-    Lengths lengths;
+    Design design;
     int failingStep;  // 1-based; 0 when nothing fails
 };
 
@@ -237,9 +285,9 @@ TEST_P(StageOneFailure, StopsAtTheFailingStepAndLeavesLaterFieldsAlone) {
     const FailureCase& failure = GetParam();
     DerivedQuantities derived = filledWithLeftOvers();
     if (failure.failingStep == 0) {
-        EXPECT_NO_THROW(computeOpticalQuantities(designOf(failure.lengths), derived));
+        EXPECT_NO_THROW(computeOpticalQuantities(failure.design, derived));
     } else {
-        EXPECT_THROW(computeOpticalQuantities(designOf(failure.lengths), derived), ProgramFailure);
+        EXPECT_THROW(computeOpticalQuantities(failure.design, derived), ProgramFailure);
     }
     const int lastComputed =
         failure.failingStep == 0 ? int(stageOneSteps.size()) : failure.failingStep - 1;
@@ -256,26 +304,32 @@ TEST_P(StageOneFailure, StopsAtTheFailingStepAndLeavesLaterFieldsAlone) {
 INSTANTIATE_TEST_SUITE_P(
     ArithmeticFaults, StageOneFailure,
     ::testing::Values(
-        FailureCase{"zeroFocalLength", {50.0f, 0.0f, 33.0f, 33.0f, 34.6f, 20.0f, 30.0f}, 1},
-        FailureCase{"zeroDiameter", {0.0f, 400.0f, 33.0f, 33.0f, 34.6f, 20.0f, 30.0f}, 2},
-        FailureCase{"zeroStopDistance", {50.0f, 400.0f, 33.0f, 33.0f, 34.6f, 20.0f, 0.0f}, 8},
+        FailureCase{"zeroFocalLength", f8PrismRefractorWith(&Design::objectiveFocalLength, 0.0f),
+                    1},
+        FailureCase{"zeroDiameter", f8PrismRefractorWith(&Design::objectiveDiameter, 0.0f), 2},
+        FailureCase{"zeroStopDistance", f8PrismRefractorWith(&Design::stopDistance, 0.0f), 8},
         // A negative stop distance from a file can cancel the air-equivalent
         // front distance exactly: 2 - 1.334 - 0.333 * 2 is 0 in floats.
-        FailureCase{
-            "zeroReducedFrontDistance", {50.0f, 400.0f, 33.0f, 33.0f, 2.0f, 20.0f, -1.334f}, 10},
+        FailureCase{"zeroReducedFrontDistance",
+                    {.objectiveDiameter = 50.0f,
+                     .objectiveFocalLength = 400.0f,
+                     .prismType = 0,
+                     .prismName = "2 mm glass path",
+                     .frontAperture = 33.0f,
+                     .rearAperture = 33.0f,
+                     .prismThickness = 2.0f,
+                     .fieldStopDiameter = 20.0f,
+                     .stopDistance = -1.334f},
+                    10},
         // The objective distance rounds to the focal length itself, so the
         // last divisor is zero; 5 mm further out it is 32 and all is well.
-        FailureCase{"longDiagonalRoundsToZero",
-                    {50.0f, 400000000.0f, 30.0f, 30.0f, 0.0f, 20.0f, 15.0f},
-                    14},
-        FailureCase{
-            "longDiagonalJustFits", {50.0f, 400000000.0f, 30.0f, 30.0f, 0.0f, 20.0f, 20.0f}, 0}),
+        FailureCase{"longDiagonalRoundsToZero", longDiagonalRefractor(15.0f), 14},
+        FailureCase{"longDiagonalJustFits", longDiagonalRefractor(20.0f), 0}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(OpticalQuantities, LongDiagonalLeavesThirtyTwoMillimetresForTheLastStep) {
     DerivedQuantities derived;
-    computeOpticalQuantities(designOf({50.0f, 400000000.0f, 30.0f, 30.0f, 0.0f, 20.0f, 20.0f}),
-                             derived);
+    computeOpticalQuantities(longDiagonalRefractor(20.0f), derived);
     EXPECT_EQ(400000000.0f - derived.objectiveDistance, 32.0f);
 }
 

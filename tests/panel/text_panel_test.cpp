@@ -120,7 +120,7 @@ class TextPanelTest : public ::testing::Test {
     DerivedQuantities derived;
 };
 
-TEST_F(TextPanelTest, PrismExampleShowsEveryItemInItsCellAndColour) {
+TEST_F(TextPanelTest, F8PrismRefractorShowsEveryItemInItsCellAndColour) {
     draw(f8PrismRefractor());
 
     std::vector<Placed> expected = fileLineAndHelp("PRISM.DAT");
@@ -154,15 +154,16 @@ TEST_F(TextPanelTest, PrismExampleShowsEveryItemInItsCellAndColour) {
 }
 
 TEST_F(TextPanelTest, PanelFillsBothStagesOfTheDerivedQuantities) {
+    // Values of the first stage (the objective distance, 400 + 0.333 x 34.6
+    // - 34.6 - 30, and the effective aperture) and of the second (a radius
+    // and the field-edge view's offsets), to as many digits as are written.
     draw(f8PrismRefractor(), fieldEdgeView);
-    DerivedQuantities fresh;
-    computeOpticalQuantities(f8PrismRefractor(), fresh);
-    computeEndOnView(fresh, fieldEdgeView);
-    EXPECT_EQ(derived.objectiveDistance, fresh.objectiveDistance);
-    EXPECT_EQ(derived.effectiveAperture, fresh.effectiveAperture);
-    EXPECT_EQ(derived.coneCircleRadius, fresh.coneCircleRadius);
-    EXPECT_EQ(derived.rearCircleOffset, fresh.rearCircleOffset);
-    EXPECT_NE(derived.rearCircleOffset, 0.0f);
+    EXPECT_NEAR(derived.objectiveDistance, 346.922, 0.0005);
+    // 400 / (400 - 346.922) x 33: the front face carried back to the objective.
+    EXPECT_NEAR(derived.effectiveAperture, 248.690, 0.0005);
+    EXPECT_NEAR(derived.coneCircleRadius, 12.4132, 0.00005);
+    EXPECT_NEAR(derived.rearCircleOffset, 59.4787, 0.00005);
+    EXPECT_NEAR(derived.frontCircleOffset, 32.2108, 0.00005);
 }
 
 TEST_F(TextPanelTest, LimitedApertureShowsWhatIsLeftInLightRedWithAMark) {
