@@ -6,7 +6,8 @@ picture and the text with the committed references.
 
 A scenario directory holds:
   folder/            the design files; copied afresh to /tmp/lumepath-scenario-NAME
-                     for every run, so the path row of the file list is always the same
+                     for every run, so the path row of the file list is always the same,
+                     and removed after the run
   keys               the key script; a line "#check NAME" marks a checkpoint, and the
                      script up to that line is replayed on its own to give the picture
                      of the session at that point
@@ -258,6 +259,62 @@ def fresh_folder(scenario_dir, folder_path):
     shutil.copytree(os.path.join(scenario_dir, "folder"), folder_path)
 
 
+def run_scripts(scenario_dir, replay, name, folder_path, output_dir, update):
+    """Replays every checkpoint's script and the whole one; True if any failed."""
+    failed = False
+    for checkpoint, script in key_scripts(os.path.join(scenario_dir, "keys")):
+        label = checkpoint or "end"
+        stem = "expected" if checkpoint is None else f"expected-{checkpoint}"
+        expected_prefix = os.path.join(scenario_dir, stem)
+        actual_prefix = os.path.join(output_dir, label)
+        script_path = actual_prefix + ".keys"
+        with open(script_path, "w", encoding="utf-8") as file:
+            file.write(script)
+        fresh_folder(scenario_dir, folder_path)
+        run = subprocess.run(
+            [replay, folder_path, script_path, actual_prefix], capture_output=True, text=True
+        )
+        if run.returncode != 0:
+            print(f"{name} [{label}]: lumepath-replay failed ({run.returncode}): "
+                  f"{run.stderr.strip()}")
+            failed = True
+            continue
+        if "keys left over" in run.stdout:
+            print(f"{name} [{label}]: the session ended before all keys were used")
+            failed = True
+
+        if update:
+            shutil.copyfile(actual_prefix + ".png", expected_prefix + ".png")
+            shutil.copyfile(actual_prefix + ".txt", expected_prefix + ".txt")
+            print(f"{name} [{label}]: wrote {stem}.png and {stem}.txt")
+        else:
+            problems = compare(expected_prefix, actual_prefix, folder_path)
+            for problem in problems:
+                print(f"{name} [{label}]: {problem}")
+            if problems:
+                print(f"{name} [{label}]: this run's picture and text are in {output_dir}")
+                failed = True
+
+        expected_folder = os.path.join(scenario_dir, "expected-folder")
+        if checkpoint is None and os.path.isdir(expected_folder):
+            for entry in sorted(os.listdir(expected_folder)):
+                written = os.path.join(folder_path, entry)
+                reference = os.path.join(expected_folder, entry)
+                if update:
+                    shutil.copyfile(written, reference)
+                    print(f"{name}: wrote expected-folder/{entry}")
+                    continue
+                if not os.path.isfile(written):
+                    print(f"{name}: the session left no file {entry}")
+                    failed = True
+                    continue
+                with open(written, "rb") as a, open(reference, "rb") as b:
+                    if a.read() != b.read():
+                        print(f"{name}: {entry} differs from expected-folder/{entry}")
+                        failed = True
+    return failed
+
+
 def main():
     arguments = [a for a in sys.argv[1:] if a != "--update"]
     update = len(arguments) != len(sys.argv) - 1
@@ -270,62 +327,20 @@ def main():
     output_dir = os.path.abspath(os.path.join("scenario-output", name))
     os.makedirs(output_dir, exist_ok=True)
 
-    # The folder path is fixed so that the path row is the same everywhere; a
-    # lock keeps two test runs on one machine from sharing it at the same time.
-    with open(folder_path + ".lock", "w") as lock:
+    # The folder path is fixed so that the path row is the same everywhere,
+    # and so every run on this machine (the normal and the sanitizer build,
+    # other checkouts) uses the same folder. The run holds a lock on the
+    # directory that folder stands in, which every such run shares and which
+    # needs no lock file, and removes the folder when it is done.
+    lock = os.open(os.path.dirname(folder_path), os.O_RDONLY | os.O_DIRECTORY)
+    try:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        failed = False
-        for checkpoint, script in key_scripts(os.path.join(scenario_dir, "keys")):
-            label = checkpoint or "end"
-            stem = "expected" if checkpoint is None else f"expected-{checkpoint}"
-            expected_prefix = os.path.join(scenario_dir, stem)
-            actual_prefix = os.path.join(output_dir, label)
-            script_path = actual_prefix + ".keys"
-            with open(script_path, "w", encoding="utf-8") as file:
-                file.write(script)
-            fresh_folder(scenario_dir, folder_path)
-            run = subprocess.run(
-                [replay, folder_path, script_path, actual_prefix], capture_output=True, text=True
-            )
-            if run.returncode != 0:
-                print(f"{name} [{label}]: lumepath-replay failed ({run.returncode}): "
-                      f"{run.stderr.strip()}")
-                failed = True
-                continue
-            if "keys left over" in run.stdout:
-                print(f"{name} [{label}]: the session ended before all keys were used")
-                failed = True
-
-            if update:
-                shutil.copyfile(actual_prefix + ".png", expected_prefix + ".png")
-                shutil.copyfile(actual_prefix + ".txt", expected_prefix + ".txt")
-                print(f"{name} [{label}]: wrote {stem}.png and {stem}.txt")
-            else:
-                problems = compare(expected_prefix, actual_prefix, folder_path)
-                for problem in problems:
-                    print(f"{name} [{label}]: {problem}")
-                if problems:
-                    print(f"{name} [{label}]: this run's picture and text are in {output_dir}")
-                    failed = True
-
-            expected_folder = os.path.join(scenario_dir, "expected-folder")
-            if checkpoint is None and os.path.isdir(expected_folder):
-                for entry in sorted(os.listdir(expected_folder)):
-                    written = os.path.join(folder_path, entry)
-                    reference = os.path.join(expected_folder, entry)
-                    if update:
-                        shutil.copyfile(written, reference)
-                        print(f"{name}: wrote expected-folder/{entry}")
-                        continue
-                    if not os.path.isfile(written):
-                        print(f"{name}: the session left no file {entry}")
-                        failed = True
-                        continue
-                    with open(written, "rb") as a, open(reference, "rb") as b:
-                        if a.read() != b.read():
-                            print(f"{name}: {entry} differs from expected-folder/{entry}")
-                            failed = True
-        shutil.rmtree(folder_path, ignore_errors=True)
+        try:
+            failed = run_scripts(scenario_dir, replay, name, folder_path, output_dir, update)
+        finally:
+            shutil.rmtree(folder_path, ignore_errors=True)
+    finally:
+        os.close(lock)
     if not failed:
         print(f"{name}: {'references written' if update else 'matches its references'}")
     return 1 if failed else 0
