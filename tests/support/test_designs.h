@@ -26,7 +26,7 @@ inline Design smallPrismRefractor() {
             .stopDistance = 40.0f};
 }
 
-// The 263 bytes of its design file, written out by hand rather than by the
+// Its design file byte for byte, written out by hand rather than by the
 // writer, so that a test comparing against them checks the writer too.
 inline std::string smallPrismRefractorFileText() {
     return " 60 ,  Objective diameter\r\n"
