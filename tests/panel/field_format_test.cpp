@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -26,6 +27,23 @@ void PrintTo(const FieldCase& fieldCase, std::ostream* out) {
     *out << std::string(fieldCase.fieldTemplate.digitsBefore, '#') << "."
          << std::string(fieldCase.fieldTemplate.digitsAfter, '#') << " of " << fieldCase.value
          << " -> [" << fieldCase.field << "]";
+}
+
+// The value as the test's name: "Minus0p25" for -0.25, "3p40282e38" for FLT_MAX.
+std::string caseName(const testing::TestParamInfo<FieldCase>& info) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(info.param.value));
+    std::string name;
+    for (const char* character = text; *character != '\0'; ++character) {
+        if (*character == '-') {
+            name += "Minus";
+        } else if (*character == '.') {
+            name += 'p';
+        } else if (*character != '+') {
+            name += *character;
+        }
+    }
+    return name;
 }
 
 class FormatField : public testing::TestWithParam<FieldCase> {};
@@ -52,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(LengthField, FormatField,
                                          FieldCase{lengthField, -12345678.0f, "%-123.5E+05"},
                                          // The longest expansions a float has, at both ends.
                                          FieldCase{lengthField, FLT_MAX, "% 340.3E+36"},
-                                         FieldCase{lengthField, -FLT_TRUE_MIN, "  -0.0"}));
+                                         FieldCase{lengthField, -FLT_TRUE_MIN, "  -0.0"}),
+                         caseName);
 
 INSTANTIATE_TEST_SUITE_P(EffectiveApertureField, FormatField,
                          testing::Values(FieldCase{effectiveApertureField, 0.0f, "  0.0"},
@@ -61,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(EffectiveApertureField, FormatField,
                                          FieldCase{effectiveApertureField, 999.96f, "%1000.0"},
                                          FieldCase{effectiveApertureField, -999.9f, "%-999.9"},
                                          FieldCase{effectiveApertureField, 12345678.0f,
-                                                   "% 12.3E+06"}));
+                                                   "% 12.3E+06"}),
+                         caseName);
 
 INSTANTIATE_TEST_SUITE_P(TwoDecimalField, FormatField,
                          testing::Values(FieldCase{twoDecimalField, 8.0f, " 8.00"},
@@ -78,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(TwoDecimalField, FormatField,
                                          // An exact half in the mantissa goes up, not to even.
                                          FieldCase{twoDecimalField, 1245000.0f, "% 1.25E+06"},
                                          // The mantissa's carry moves the power of ten on.
-                                         FieldCase{twoDecimalField, 9995000.0f, "% 1.00E+07"}));
+                                         FieldCase{twoDecimalField, 9995000.0f, "% 1.00E+07"}),
+                         caseName);
 
 }  // namespace
 }  // namespace lumepath
