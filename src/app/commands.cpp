@@ -18,6 +18,8 @@ constexpr int prismRowMarkerWidthPx = 150;
 constexpr int valueRowMarkerWidthPx = 55;
 constexpr int markerHeightPx = 17;
 constexpr int valueMarkerLeftPx = 155;
+constexpr int valueRowPitchPx = 16;
+constexpr int prismRowToFirstValueRowPx = 64;  // the outline's drop from row 1 to row 2
 
 constexpr float maxFieldStop = 50.8f;
 constexpr float smallestLength = 0.01f;
@@ -36,12 +38,12 @@ void moveSelectionUp(Screen& screen, ViewState& view) {
     drawMarkerOutline(screen, view, valueRowMarkerWidthPx, palette::black);
     --view.selectedRow;
     if (view.selectedRow >= 2) {
-        view.markerTop = static_cast<std::int16_t>(view.markerTop - 16);
+        view.markerTop = static_cast<std::int16_t>(view.markerTop - valueRowPitchPx);
         drawMarkerOutline(screen, view, valueRowMarkerWidthPx, palette::white);
     } else {
         // Back on the prism row the outline starts at x 1, not at the 3 it
         // had after start-up; the shift is part of how the screen looks.
-        view.markerTop = static_cast<std::int16_t>(view.markerTop - 64);
+        view.markerTop = static_cast<std::int16_t>(view.markerTop - prismRowToFirstValueRowPx);
         view.markerLeft = 1;
         drawMarkerOutline(screen, view, prismRowMarkerWidthPx, palette::white);
     }
@@ -58,7 +60,8 @@ void moveSelectionDown(Screen& screen, ViewState& view) {
         view.markerLeft = valueMarkerLeftPx;
     }
     ++view.selectedRow;
-    view.markerTop = static_cast<std::int16_t>(view.markerTop + (view.selectedRow == 2 ? 64 : 16));
+    view.markerTop = static_cast<std::int16_t>(
+        view.markerTop + (view.selectedRow == 2 ? prismRowToFirstValueRowPx : valueRowPitchPx));
     drawMarkerOutline(screen, view, valueRowMarkerWidthPx, palette::white);
 }
 
