@@ -4,15 +4,25 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
+
+#include "display/argb_frame.h"
 
 namespace lumepath {
 
 namespace {
+
+std::array<std::uint8_t, 3> redGreenBlue(std::uint32_t argb) {
+    return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+            static_cast<std::uint8_t>(argb)};
+}
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
@@ -56,14 +66,16 @@ bool writePng(const std::string& path, int colourType, const std::vector<png_col
 }  // namespace
 
 bool writePicturePng(const Screen& screen, const std::string& path) {
+    // The very pixels the window presents, so a picture file and a
+    // screenshot of the window agree.
+    std::vector<std::uint32_t> argbPixels(static_cast<std::size_t>(screenWidthPx * screenHeightPx));
+    argbFrame(screen, std::span<std::uint32_t, screenWidthPx * screenHeightPx>(argbPixels));
     std::vector<png_byte> row(static_cast<std::size_t>(screenWidthPx) * 3);
     return writePng(path, PNG_COLOR_TYPE_RGB, {}, [&](int y) -> const png_byte* {
         for (int x = 0; x < screenWidthPx; ++x) {
-            const PaletteLevels levels = screen.paletteEntry(screen.pixel(x, y));
-            png_byte* out = &row[static_cast<std::size_t>(x) * 3];
-            out[0] = levelTo8Bit(levels.red);
-            out[1] = levelTo8Bit(levels.green);
-            out[2] = levelTo8Bit(levels.blue);
+            const auto rgb =
+                redGreenBlue(argbPixels[static_cast<std::size_t>(y * screenWidthPx + x)]);
+            std::copy(rgb.begin(), rgb.end(), &row[static_cast<std::size_t>(x) * 3]);
         }
         return row.data();
     });
@@ -74,9 +86,8 @@ IndexedPicture indexedPicture(const Screen& screen) {
     picture.widthPx = screenWidthPx;
     picture.heightPx = screenHeightPx;
     picture.indices.assign(screen.pixels().begin(), screen.pixels().end());
-    for (const PaletteLevels& levels : screen.palette()) {
-        picture.palette.push_back(
-            {levelTo8Bit(levels.red), levelTo8Bit(levels.green), levelTo8Bit(levels.blue)});
+    for (const std::uint32_t argb : argbPalette(screen.palette())) {
+        picture.palette.push_back(redGreenBlue(argb));
     }
     return picture;
 }

@@ -2,10 +2,10 @@
 #include "app/program.h"
 
 #include "app/commands.h"
+#include "app/diagram_input.h"
 #include "core/palette.h"
 #include "core/program_end.h"
 #include "core/program_failure.h"
-#include "display/diagram.h"
 #include "files/file_selection.h"
 #include "panel/text_panel.h"
 
@@ -47,7 +47,7 @@ void redrawMainScreen(Screen& screen, const Design& design, const ViewState& vie
                       DerivedQuantities& derived) {
     screen.clear();
     drawTextPanel(screen, design, view.currentFileName, view.raysShown, derived);
-    drawDiagram(screen, design, view, derived);
+    drawDiagram(screen, diagramInput(design, view, derived));
     drawSelectionMarker(screen, view);
 }
 

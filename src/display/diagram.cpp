@@ -6,17 +6,18 @@
 // exactly; the Screen rounds the floats to whole pixels.
 #include "display/diagram.h"
 
+#include "core/palette.h"
 #include "core/single_precision.h"
 
 namespace lumepath {
 
 namespace {
 
-constexpr int cyan = 3;
-constexpr int grey = 8;  // the light grey set into entry 8 at start-up
-constexpr int lightBlue = 9;
-constexpr int lightGreen = 10;
-constexpr int lightRed = 12;
+using palette::cyan;
+using palette::grey;  // the light grey set into entry 8 at start-up
+using palette::lightBlue;
+using palette::lightGreen;
+using palette::lightRed;
 
 constexpr float endOnCentreX = 400.0f;
 constexpr float endOnCentreY = 120.0f;
@@ -33,7 +34,7 @@ constexpr float axialImageHeightPx = 0.001f;
 
 // The side view's lengths in pixels, one scale for both directions.
 struct SideViewScale {
-    float scale;  // pixels per millimetre
+    float pixelsPerMm;
     float objective;
     float focalLength;
     float stopDistance;
@@ -44,20 +45,20 @@ struct SideViewScale {
     float objectiveDistance;
 };
 
-SideViewScale scaleSideView(const Design& design, const DerivedQuantities& derived) {
-    const float s = storeSingle(checkedQuotient(focusPathPx, derived.focusPathLength));
-    const auto toPixels = [s](float millimetres) {
-        return storeSingle(static_cast<double>(millimetres) * s);
+SideViewScale scaleSideView(const DiagramInput& input) {
+    const float pixelsPerMm = storeSingle(checkedQuotient(focusPathPx, input.focusPathLength));
+    const auto toPixels = [pixelsPerMm](float millimetres) {
+        return storeSingle(static_cast<double>(millimetres) * pixelsPerMm);
     };
-    return {s,
-            toPixels(design.objectiveDiameter),
-            toPixels(design.objectiveFocalLength),
-            toPixels(design.stopDistance),
-            toPixels(design.fieldStopDiameter),
-            toPixels(design.prismThickness),
-            toPixels(design.frontAperture),
-            toPixels(design.rearAperture),
-            toPixels(derived.objectiveDistance)};
+    return {pixelsPerMm,
+            toPixels(input.objectiveDiameter),
+            toPixels(input.objectiveFocalLength),
+            toPixels(input.stopDistance),
+            toPixels(input.fieldStopDiameter),
+            toPixels(input.prismThickness),
+            toPixels(input.frontAperture),
+            toPixels(input.rearAperture),
+            toPixels(input.objectiveDistance)};
 }
 
 class DiagramTracer {
@@ -76,50 +77,51 @@ class DiagramTracer {
     const std::function<void(const DiagramPrimitive&)>& draw_;
 };
 
-void traceEndOnView(const DiagramTracer& tracer, const DerivedQuantities& derived) {
-    tracer.circle(endOnCentreX, endOnCentreY, derived.coneCircleRadius, cyan);
+void traceEndOnView(const DiagramTracer& tracer, const DiagramInput& input) {
+    tracer.circle(endOnCentreX, endOnCentreY, input.coneCircleRadius, cyan);
     tracer.line(endOnCentreX - crossHalfLengthPx, endOnCentreY, endOnCentreX + crossHalfLengthPx,
                 endOnCentreY, lightRed);
     tracer.line(endOnCentreX, endOnCentreY - crossHalfLengthPx, endOnCentreX,
                 endOnCentreY + crossHalfLengthPx, lightRed);
-    tracer.circle(storeSingle(static_cast<double>(endOnCentreX) + derived.frontCircleOffset),
-                  endOnCentreY, derived.frontCircleRadius, lightGreen);
-    tracer.circle(storeSingle(static_cast<double>(endOnCentreX) + derived.rearCircleOffset),
-                  endOnCentreY, derived.rearCircleRadius, lightBlue);
+    tracer.circle(storeSingle(static_cast<double>(endOnCentreX) + input.frontCircleOffset),
+                  endOnCentreY, input.frontCircleRadius, lightGreen);
+    tracer.circle(storeSingle(static_cast<double>(endOnCentreX) + input.rearCircleOffset),
+                  endOnCentreY, input.rearCircleRadius, lightBlue);
 }
 
 }  // namespace
 
-void traceDiagram(const Design& design, const ViewState& view, const DerivedQuantities& derived,
+void traceDiagram(const DiagramInput& input,
                   const std::function<void(const DiagramPrimitive&)>& draw) {
     const DiagramTracer tracer(draw);
-    traceEndOnView(tracer, derived);
+    traceEndOnView(tracer, input);
 
-    const SideViewScale px = scaleSideView(design, derived);
+    const SideViewScale sidePx = scaleSideView(input);
     const double axis = axisY;
-    const double d = px.objective;
-    const double f = px.focalLength;
-    const double l = px.stopDistance;
-    const double w = px.fieldStop;
-    const double t = px.thickness;
-    const double a = px.frontAperture;
-    const double b = px.rearAperture;
-    const double q = px.objectiveDistance;
-    const bool mirror = isMirrorDesign(design);
-    const bool fieldEdge = view.raysShown < 0;
+    const double objectiveDiameter = sidePx.objective;
+    const double focalLength = sidePx.focalLength;
+    const double stopDistance = sidePx.stopDistance;
+    const double fieldStop = sidePx.fieldStop;
+    const double thickness = sidePx.thickness;
+    const double frontAperture = sidePx.frontAperture;
+    const double rearAperture = sidePx.rearAperture;
+    const double objectiveDistance = sidePx.objectiveDistance;
+    const bool mirror = input.kind == DiagramKind::Mirror;
+    const bool fieldEdge = input.rays == DiagramRays::FieldEdge;
 
     // The outline: objective, field stop, and the prism as a block between
-    // its front face at 20 + q and its rear face at 20 + q + t.
-    const float objectiveTop = storeSingle(axis - d / 2.0);
-    const float objectiveBottom = storeSingle(axis + d / 2.0);
-    const float fieldStopTop = storeSingle(axis - w / 2.0);
-    const float fieldStopBottom = storeSingle(axis + w / 2.0);
-    const float frontX = storeSingle(objectiveX + q);
-    const float rearX = storeSingle(objectiveX + q + t);
-    const float frontTop = storeSingle(axis - a / 2.0);
-    const float frontBottom = storeSingle(axis + a / 2.0);
-    const float rearTop = storeSingle(axis - b / 2.0);
-    const float rearBottom = storeSingle(axis + b / 2.0);
+    // its front face at 20 + objectiveDistance and its rear face one
+    // thickness further on.
+    const float objectiveTop = storeSingle(axis - objectiveDiameter / 2.0);
+    const float objectiveBottom = storeSingle(axis + objectiveDiameter / 2.0);
+    const float fieldStopTop = storeSingle(axis - fieldStop / 2.0);
+    const float fieldStopBottom = storeSingle(axis + fieldStop / 2.0);
+    const float frontX = storeSingle(objectiveX + objectiveDistance);
+    const float rearX = storeSingle(objectiveX + objectiveDistance + thickness);
+    const float frontTop = storeSingle(axis - frontAperture / 2.0);
+    const float frontBottom = storeSingle(axis + frontAperture / 2.0);
+    const float rearTop = storeSingle(axis - rearAperture / 2.0);
+    const float rearBottom = storeSingle(axis + rearAperture / 2.0);
 
     tracer.line(objectiveX, objectiveTop, objectiveX, objectiveBottom, cyan);
     tracer.line(fieldStopX, fieldStopTop, fieldStopX, fieldStopBottom, lightRed);
@@ -129,15 +131,17 @@ void traceDiagram(const Design& design, const ViewState& view, const DerivedQuan
     tracer.line(rearX, rearTop, rearX, rearBottom, lightBlue);
     if (mirror) {
         // The diagonal's clear aperture, seen along the axis.
-        tracer.circle(rearX, axisY, storeSingle(b / 2.0), lightBlue);
+        tracer.circle(rearX, axisY, storeSingle(rearAperture / 2.0), lightBlue);
     }
 
     // The rim rays. In front of the prism they aim at the image point of the
-    // bare objective, 20 + f; behind it they end at the true image point on
-    // the field stop, having the height there that they would have had l in
-    // front of that first point. Inside the glass they join the two faces.
-    const double h = fieldEdge ? static_cast<double>(storeSingle(w / 2.0)) : axialImageHeightPx;
-    const double imageY = axis - h;
+    // bare objective, 20 + focalLength; behind it they end at the true image
+    // point on the field stop, having the height there that they would have
+    // had stopDistance in front of that first point. Inside the glass they
+    // join the two faces.
+    const double imageHeight =
+        fieldEdge ? static_cast<double>(storeSingle(fieldStop / 2.0)) : axialImageHeightPx;
+    const double imageY = axis - imageHeight;
     const float imagePointY = storeSingle(imageY);
     if (mirror) {
         // No glass: the rays run straight to the image point, which for a
@@ -146,10 +150,16 @@ void traceDiagram(const Design& design, const ViewState& view, const DerivedQuan
         tracer.line(objectiveX, objectiveTop, fieldStopX, endY, cyan);
         tracer.line(objectiveX, objectiveBottom, fieldStopX, endY, cyan);
     } else {
-        const float upperFrontY = storeSingle(imageY - checkedQuotient((d / 2.0 - h) * (f - q), f));
-        const float lowerFrontY = storeSingle(imageY + checkedQuotient((d / 2.0 + h) * (f - q), f));
-        const float upperRearY = storeSingle(imageY + checkedQuotient((h - d / 2.0) * l, f));
-        const float lowerRearY = storeSingle(imageY + checkedQuotient((d / 2.0 + h) * l, f));
+        const double halfObjective = objectiveDiameter / 2.0;
+        const double frontReach = focalLength - objectiveDistance;
+        const float upperFrontY = storeSingle(
+            imageY - checkedQuotient((halfObjective - imageHeight) * frontReach, focalLength));
+        const float lowerFrontY = storeSingle(
+            imageY + checkedQuotient((halfObjective + imageHeight) * frontReach, focalLength));
+        const float upperRearY = storeSingle(
+            imageY + checkedQuotient((imageHeight - halfObjective) * stopDistance, focalLength));
+        const float lowerRearY = storeSingle(
+            imageY + checkedQuotient((halfObjective + imageHeight) * stopDistance, focalLength));
         tracer.line(objectiveX, objectiveTop, frontX, upperFrontY, cyan);
         tracer.line(objectiveX, objectiveBottom, frontX, lowerFrontY, cyan);
         tracer.line(frontX, upperFrontY, rearX, upperRearY, cyan);
@@ -164,35 +174,42 @@ void traceDiagram(const Design& design, const ViewState& view, const DerivedQuan
     }
     // The chief ray from the objective's centre to the upper edge of the
     // field stop, with the same bend at the two faces as the rim rays.
-    const double chiefSlope = checkedQuotient(w, 2.0 * f);
-    const float chiefFrontY = storeSingle(axis - chiefSlope * q);
-    const float chiefRearY = storeSingle((axis - w / 2.0) + chiefSlope * l);
+    const double chiefSlope = checkedQuotient(fieldStop, 2.0 * focalLength);
+    const float chiefFrontY = storeSingle(axis - chiefSlope * objectiveDistance);
+    const float chiefRearY = storeSingle((axis - fieldStop / 2.0) + chiefSlope * stopDistance);
     tracer.line(objectiveX, axisY, frontX, chiefFrontY, lightRed);
     tracer.line(frontX, chiefFrontY, rearX, chiefRearY, lightRed);
     tracer.line(rearX, chiefRearY, fieldStopX, fieldStopTop, lightRed);
 }
 
-std::vector<DiagramPrimitive> diagramPrimitives(const Design& design, const ViewState& view,
-                                                const DerivedQuantities& derived) {
+std::vector<DiagramPrimitive> diagramPrimitives(const DiagramInput& input) {
     std::vector<DiagramPrimitive> primitives;
-    traceDiagram(design, view, derived, [&primitives](const DiagramPrimitive& primitive) {
+    traceDiagram(input, [&primitives](const DiagramPrimitive& primitive) {
         primitives.push_back(primitive);
     });
     return primitives;
 }
 
-void drawDiagram(Screen& screen, const Design& design, const ViewState& view,
-                 const DerivedQuantities& derived) {
+void drawPrimitive(Screen& screen, const DiagramPrimitive& primitive) {
+    if (const auto* line = std::get_if<DiagramLine>(&primitive)) {
+        screen.drawLine(line->x1, line->y1, line->x2, line->y2, line->colour);
+    } else {
+        const auto& circle = std::get<DiagramCircle>(primitive);
+        screen.drawCircle(circle.x, circle.y, circle.radius, circle.colour);
+    }
+}
+
+void drawDisplayList(Screen& screen, const std::vector<DiagramPrimitive>& primitives) {
+    for (const DiagramPrimitive& primitive : primitives) {
+        drawPrimitive(screen, primitive);
+    }
+}
+
+void drawDiagram(Screen& screen, const DiagramInput& input) {
     // Each primitive goes to the Screen as soon as it is made, so a failure
     // further on leaves everything before it on the picture.
-    traceDiagram(design, view, derived, [&screen](const DiagramPrimitive& primitive) {
-        if (const auto* line = std::get_if<DiagramLine>(&primitive)) {
-            screen.drawLine(line->x1, line->y1, line->x2, line->y2, line->colour);
-        } else {
-            const auto& circle = std::get<DiagramCircle>(primitive);
-            screen.drawCircle(circle.x, circle.y, circle.radius, circle.colour);
-        }
-    });
+    traceDiagram(
+        input, [&screen](const DiagramPrimitive& primitive) { drawPrimitive(screen, primitive); });
 }
 
 }  // namespace lumepath

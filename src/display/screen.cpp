@@ -59,7 +59,7 @@ constexpr std::array<std::uint64_t, 256> glyphRowMasks = [] {
 
 // Drawing colours outside the palette are not an error: they draw in white.
 std::uint8_t drawingColour(int colour) {
-    return static_cast<std::uint8_t>(colour >= 0 && colour < paletteSize ? colour : 15);
+    return static_cast<std::uint8_t>(colour >= 0 && colour < paletteSize ? colour : palette::white);
 }
 
 // k * delta / steps rounded to the nearest integer, halves away from zero.
@@ -99,7 +99,7 @@ Screen::Screen(ScreenHost* host) : host_(host), palette_(defaultPalette) {}
 void Screen::open() {
     pixels_.fill(0);
     palette_ = defaultPalette;
-    textColour_ = 15;
+    textColour_ = palette::white;
     cursorRow_ = 1;
     cursorColumn_ = 1;
     open_ = true;
@@ -267,6 +267,25 @@ void Screen::drawBox(PixelCoordinate x1, PixelCoordinate y1, PixelCoordinate x2,
     ++pictureVersion_;
 }
 
+void Screen::setPixel(PixelCoordinate x, PixelCoordinate y, int colour) {
+    plot(x.value(), y.value(), drawingColour(colour));
+    ++pictureVersion_;
+}
+
+void Screen::fillRect(PixelCoordinate x1, PixelCoordinate y1, PixelCoordinate x2,
+                      PixelCoordinate y2, int colour) {
+    const std::uint8_t ink = drawingColour(colour);
+    const std::int32_t left = std::max(std::min(x1.value(), x2.value()), 0);
+    const std::int32_t right = std::min(std::max(x1.value(), x2.value()), screenWidthPx - 1);
+    const std::int32_t top = std::max(std::min(y1.value(), y2.value()), 0);
+    const std::int32_t bottom = std::min(std::max(y1.value(), y2.value()), screenHeightPx - 1);
+    for (std::int32_t y = top; y <= bottom && left <= right; ++y) {
+        auto rowStart = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * screenWidthPx;
+        std::fill(rowStart + left, rowStart + right + 1, ink);
+    }
+    ++pictureVersion_;
+}
+
 void Screen::drawCircle(PixelCoordinate x, PixelCoordinate y, float radius, int colour) {
     if (!(radius >= 0.0f)) {  // negative or not a number
         throw ProgramFailure{};
@@ -275,33 +294,34 @@ void Screen::drawCircle(PixelCoordinate x, PixelCoordinate y, float radius, int 
     if (rounded > std::numeric_limits<std::int16_t>::max()) {
         throw ProgramFailure{};
     }
-    const auto r = static_cast<std::int64_t>(rounded);
-    const std::int64_t cx = x.value();
-    const std::int64_t cy = y.value();
+    const auto radiusPx = static_cast<std::int64_t>(rounded);
+    const std::int64_t centreX = x.value();
+    const std::int64_t centreY = y.value();
     ++pictureVersion_;
-    if (cx + r < 0 || cx - r >= screenWidthPx || cy + r < 0 || cy - r >= screenHeightPx) {
+    if (centreX + radiusPx < 0 || centreX - radiusPx >= screenWidthPx || centreY + radiusPx < 0 ||
+        centreY - radiusPx >= screenHeightPx) {
         return;
     }
     const std::uint8_t ink = drawingColour(colour);
     // Midpoint circle, one octant computed and mirrored eight ways.
-    std::int64_t px = 0;
-    std::int64_t py = r;
-    std::int64_t decision = 1 - r;
-    while (px <= py) {
-        plot(cx + px, cy + py, ink);
-        plot(cx - px, cy + py, ink);
-        plot(cx + px, cy - py, ink);
-        plot(cx - px, cy - py, ink);
-        plot(cx + py, cy + px, ink);
-        plot(cx - py, cy + px, ink);
-        plot(cx + py, cy - px, ink);
-        plot(cx - py, cy - px, ink);
-        ++px;
+    std::int64_t offsetX = 0;
+    std::int64_t offsetY = radiusPx;
+    std::int64_t decision = 1 - radiusPx;
+    while (offsetX <= offsetY) {
+        plot(centreX + offsetX, centreY + offsetY, ink);
+        plot(centreX - offsetX, centreY + offsetY, ink);
+        plot(centreX + offsetX, centreY - offsetY, ink);
+        plot(centreX - offsetX, centreY - offsetY, ink);
+        plot(centreX + offsetY, centreY + offsetX, ink);
+        plot(centreX - offsetY, centreY + offsetX, ink);
+        plot(centreX + offsetY, centreY - offsetX, ink);
+        plot(centreX - offsetY, centreY - offsetX, ink);
+        ++offsetX;
         if (decision < 0) {
-            decision += 2 * px + 1;
+            decision += 2 * offsetX + 1;
         } else {
-            --py;
-            decision += 2 * (px - py) + 1;
+            --offsetY;
+            decision += 2 * (offsetX - offsetY) + 1;
         }
     }
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/palette.h"
+
 namespace lumepath {
 
 inline constexpr int screenWidthPx = 640;
@@ -22,9 +24,9 @@ inline constexpr int paletteSize = 16;
 inline constexpr int maxPaletteLevel = 63;
 
 // A pixel coordinate handed to a drawing call. Integers are taken as they are;
-// floats are rounded to the nearest integer, halves to even, as the display
-// contract asks. Far-off values saturate at +-2^30 so that clipping arithmetic
-// never overflows; a NaN lands far outside the picture and draws nothing.
+// floats are rounded to the nearest integer, halves to even, so that a point
+// worked out exactly halfway lands the same way every time. Far-off values saturate at +-2^30 so
+// that clipping arithmetic never overflows; a NaN lands far outside the picture and draws nothing.
 class PixelCoordinate {
   public:
     PixelCoordinate(
@@ -74,8 +76,8 @@ class Screen {
     // from queueKey, and waiting on an empty queue ends the program.
     explicit Screen(ScreenHost* host = nullptr);
 
-    // The display contract. Bad arguments raise ProgramFailure and leave the
-    // picture as it was.
+    // Bad arguments raise ProgramFailure and leave the picture as it was;
+    // drawing colours outside the palette draw in white.
     void open();
     void setPaletteEntry(int index, std::int32_t colour);  // colour = 65536*blue + 256*green + red
     void setTextColour(int colour);
@@ -87,6 +89,11 @@ class Screen {
                   int colour);
     void drawBox(PixelCoordinate x1, PixelCoordinate y1, PixelCoordinate x2, PixelCoordinate y2,
                  int colour);
+    // One pixel, and a solid rectangle between two corners (both included, in
+    // either order). Both clip to the picture like the lines.
+    void setPixel(PixelCoordinate x, PixelCoordinate y, int colour);
+    void fillRect(PixelCoordinate x1, PixelCoordinate y1, PixelCoordinate x2, PixelCoordinate y2,
+                  int colour);
     void drawCircle(PixelCoordinate x, PixelCoordinate y, float radius, int colour);
     std::string pollKey();  // never waits; empty text when no key is waiting
     void close();
@@ -99,8 +106,8 @@ class Screen {
     void queueKey(std::string keyText);
     bool keyWaiting() const { return !keys_.empty(); }
 
-    // A new line by the text rules (cursor to column 1 of the next row,
-    // scrolling rows 1-29 from row 29 or 30).
+    // Cursor to column 1 of the next row; from row 29 or 30 rows 1-29 scroll
+    // up and the cursor lands on row 29.
     void newLine();
 
     // Read-only views for the host and for tests.
@@ -132,7 +139,7 @@ class Screen {
     std::array<PaletteLevels, paletteSize> palette_{};
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
-    int textColour_ = 15;
+    int textColour_ = palette::white;
     bool open_ = false;
     std::deque<std::string> keys_;
     std::uint64_t pictureVersion_ = 0;

@@ -48,8 +48,8 @@ class SdlWindow final : public ScreenHost {
     std::uint32_t audioDeviceId() const;
 
   private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace lumepath

@@ -1,5 +1,5 @@
 // The light-path diagram: the exact pixels its lines and circles land on for
-// worked prism and mirror designs in both views, and how far the drawing gets
+// a prism and a mirror design in both views, and how far the drawing gets
 // when a value from a file makes it fail.
 #include "display/diagram.h"
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/diagram_input.h"
 #include "core/program_failure.h"
 #include "support/screen_reader.h"
 #include "support/test_designs.h"
@@ -55,21 +56,17 @@ int onScreen(float coordinate) {
 std::vector<Drawn> asDrawn(const std::vector<DiagramPrimitive>& primitives) {
     std::vector<Drawn> drawn;
     for (const DiagramPrimitive& primitive : primitives) {
-        if (const auto* l = std::get_if<DiagramLine>(&primitive)) {
-            drawn.push_back(line(onScreen(l->x1), onScreen(l->y1), onScreen(l->x2), onScreen(l->y2),
-                                 l->colour));
+        if (const auto* drawnLine = std::get_if<DiagramLine>(&primitive)) {
+            drawn.push_back(line(onScreen(drawnLine->x1), onScreen(drawnLine->y1),
+                                 onScreen(drawnLine->x2), onScreen(drawnLine->y2),
+                                 drawnLine->colour));
         } else {
-            const auto& c = std::get<DiagramCircle>(primitive);
-            drawn.push_back(circle(onScreen(c.x), onScreen(c.y), onScreen(c.radius), c.colour));
+            const auto& drawnCircle = std::get<DiagramCircle>(primitive);
+            drawn.push_back(circle(onScreen(drawnCircle.x), onScreen(drawnCircle.y),
+                                   onScreen(drawnCircle.radius), drawnCircle.colour));
         }
     }
     return drawn;
-}
-
-ViewState viewWithRays(std::int16_t raysShown) {
-    ViewState view;
-    view.raysShown = raysShown;
-    return view;
 }
 
 DerivedQuantities derivedFor(const Design& design, std::int16_t raysShown) {
@@ -79,28 +76,34 @@ DerivedQuantities derivedFor(const Design& design, std::int16_t raysShown) {
     return derived;
 }
 
-struct WorkedDesign {
+// The diagram's input for the design in the view, as the main screen makes it.
+DiagramInput inputFor(const Design& design, std::int16_t raysShown) {
+    ViewState view;
+    view.raysShown = raysShown;
+    return diagramInput(design, view, derivedFor(design, raysShown));
+}
+
+struct DesignPicture {
     std::string name;
     Design design;
     std::int16_t raysShown;
     std::vector<Drawn> expected;
 };
 
-void PrintTo(const WorkedDesign& worked, std::ostream* out) {
-    *out << worked.name;
+void PrintTo(const DesignPicture& picture, std::ostream* out) {
+    *out << picture.name;
 }
 
-class WorkedDiagram : public ::testing::TestWithParam<WorkedDesign> {};
+class DiagramPixels : public ::testing::TestWithParam<DesignPicture> {};
 
-TEST_P(WorkedDiagram, PrimitivesLandOnTheWorkedPixels) {
-    const WorkedDesign& worked = GetParam();
-    const ViewState view = viewWithRays(worked.raysShown);
-    const std::vector<Drawn> drawn = asDrawn(
-        diagramPrimitives(worked.design, view, derivedFor(worked.design, worked.raysShown)));
-    ASSERT_EQ(drawn.size(), worked.expected.size());
+TEST_P(DiagramPixels, PrimitivesLandOnTheirPixels) {
+    const DesignPicture& picture = GetParam();
+    const std::vector<Drawn> drawn =
+        asDrawn(diagramPrimitives(inputFor(picture.design, picture.raysShown)));
+    ASSERT_EQ(drawn.size(), picture.expected.size());
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         SCOPED_TRACE("primitive " + std::to_string(i + 1));
-        EXPECT_EQ(drawn[i], worked.expected[i]);
+        EXPECT_EQ(drawn[i], picture.expected[i]);
     }
 }
 
@@ -137,57 +140,55 @@ const std::vector<Drawn> mirrorOutline = {
 };
 
 INSTANTIATE_TEST_SUITE_P(
-    Designs, WorkedDiagram,
+    Designs, DiagramPixels,
     ::testing::Values(
-        WorkedDesign{"PrismAxial", twoInchPrismRefractor(), axialView,
-                     joined({endOnView(400, 400, 22, 62, 100),
-                             prismOutline,
-                             {
-                                 line(20, 242, 475, 288, 3), line(20, 358, 475, 312, 3),
-                                 line(475, 288, 548, 293, 3), line(475, 312, 548, 307, 3),
-                                 line(548, 293, 620, 300, 3), line(548, 307, 620, 300, 3),
-                                 line(20, 300, 620, 300, 12),  // axis
-                             }})},
-        // The crossing points of the rim rays inside the picture were worked
-        // out separately, in double rounded to float at each stored value.
-        WorkedDesign{"PrismFieldEdge", twoInchPrismRefractor(), fieldEdgeView,
-                     joined({endOnView(421, 439, 22, 62, 100),
-                             prismOutline,
-                             {
-                                 line(20, 242, 475, 277, 3),
-                                 line(20, 358, 475, 301, 3),
-                                 line(475, 277, 548, 280, 3),
-                                 line(475, 301, 548, 295, 3),
-                                 line(548, 280, 620, 286, 3),
-                                 line(548, 295, 620, 286, 3),
-                                 line(20, 300, 475, 289, 12),  // chief ray
-                                 line(475, 289, 548, 287, 12),
-                                 line(548, 287, 620, 286, 12),
-                             }})},
-        WorkedDesign{"MirrorAxial", largeDiagonalRefractor(), axialView,
-                     joined({endOnView(400, 400, 44, 100, 100),
-                             mirrorOutline,
-                             {
-                                 line(20, 240, 620, 300, 3),
-                                 line(20, 360, 620, 300, 3),
-                                 line(20, 300, 620, 300, 12),
-                             }})},
-        WorkedDesign{"MirrorFieldEdge", largeDiagonalRefractor(), fieldEdgeView,
-                     joined({endOnView(433, 433, 44, 100, 100),
-                             mirrorOutline,
-                             {
-                                 line(20, 240, 620, 285, 3),
-                                 line(20, 360, 620, 285, 3),
-                                 line(20, 300, 470, 289, 12),
-                                 line(470, 289, 470, 289, 12),  // no glass: C1 = C2
-                                 line(470, 289, 620, 285, 12),
-                             }})}),
-    [](const ::testing::TestParamInfo<WorkedDesign>& info) { return info.param.name; });
+        DesignPicture{"PrismAxial", twoInchPrismRefractor(), axialView,
+                      joined({endOnView(400, 400, 22, 62, 100),
+                              prismOutline,
+                              {
+                                  line(20, 242, 475, 288, 3), line(20, 358, 475, 312, 3),
+                                  line(475, 288, 548, 293, 3), line(475, 312, 548, 307, 3),
+                                  line(548, 293, 620, 300, 3), line(548, 307, 620, 300, 3),
+                                  line(20, 300, 620, 300, 12),  // axis
+                              }})},
+        // The crossing points of the rim rays inside the picture come from
+        // working each length in double and rounding it to float when stored.
+        DesignPicture{"PrismFieldEdge", twoInchPrismRefractor(), fieldEdgeView,
+                      joined({endOnView(421, 439, 22, 62, 100),
+                              prismOutline,
+                              {
+                                  line(20, 242, 475, 277, 3),
+                                  line(20, 358, 475, 301, 3),
+                                  line(475, 277, 548, 280, 3),
+                                  line(475, 301, 548, 295, 3),
+                                  line(548, 280, 620, 286, 3),
+                                  line(548, 295, 620, 286, 3),
+                                  line(20, 300, 475, 289, 12),  // chief ray
+                                  line(475, 289, 548, 287, 12),
+                                  line(548, 287, 620, 286, 12),
+                              }})},
+        DesignPicture{"MirrorAxial", largeDiagonalRefractor(), axialView,
+                      joined({endOnView(400, 400, 44, 100, 100),
+                              mirrorOutline,
+                              {
+                                  line(20, 240, 620, 300, 3),
+                                  line(20, 360, 620, 300, 3),
+                                  line(20, 300, 620, 300, 12),
+                              }})},
+        DesignPicture{"MirrorFieldEdge", largeDiagonalRefractor(), fieldEdgeView,
+                      joined({endOnView(433, 433, 44, 100, 100),
+                              mirrorOutline,
+                              {
+                                  line(20, 240, 620, 285, 3),
+                                  line(20, 360, 620, 285, 3),
+                                  line(20, 300, 470, 289, 12),
+                                  line(470, 289, 470, 289, 12),  // no glass: C1 = C2
+                                  line(470, 289, 620, 285, 12),
+                              }})}),
+    [](const ::testing::TestParamInfo<DesignPicture>& info) { return info.param.name; });
 
 TEST(Diagram, AxialRimRaysOfAPrismEndJustAboveTheAxisAndRoundOntoIt) {
-    const Design design = twoInchPrismRefractor();
-    const auto primitives =
-        diagramPrimitives(design, viewWithRays(axialView), derivedFor(design, axialView));
+    const auto primitives = diagramPrimitives(inputFor(twoInchPrismRefractor(), axialView));
     // Primitives 16 and 17 run from the rear face to the image point.
     for (const std::size_t index : {15u, 16u}) {
         const auto& ray = std::get<DiagramLine>(primitives.at(index));
@@ -197,24 +198,16 @@ TEST(Diagram, AxialRimRaysOfAPrismEndJustAboveTheAxisAndRoundOntoIt) {
     }
 }
 
-TEST(Diagram, DrawsTheSamePictureItsPrimitivesDescribe) {
-    const Design design = twoInchPrismRefractor();
-    const DerivedQuantities derived = derivedFor(design, fieldEdgeView);
-    const ViewState view = viewWithRays(fieldEdgeView);
+// The streamed drawing and the display list drawn afterwards give one picture.
+TEST(Diagram, DisplayListDrawsTheSamePictureAsTheStream) {
+    const DiagramInput input = inputFor(twoInchPrismRefractor(), fieldEdgeView);
     Screen drawn;
     drawn.open();
-    drawDiagram(drawn, design, view, derived);
+    drawDiagram(drawn, input);
 
     Screen replayed;
     replayed.open();
-    for (const DiagramPrimitive& primitive : diagramPrimitives(design, view, derived)) {
-        if (const auto* l = std::get_if<DiagramLine>(&primitive)) {
-            replayed.drawLine(l->x1, l->y1, l->x2, l->y2, l->colour);
-        } else {
-            const auto& c = std::get<DiagramCircle>(primitive);
-            replayed.drawCircle(c.x, c.y, c.radius, c.colour);
-        }
-    }
+    drawDisplayList(replayed, diagramPrimitives(input));
     EXPECT_EQ(drawn.pixels(), replayed.pixels());
     // Where lines cross the later one shows: the chief ray over the front face.
     EXPECT_EQ(drawn.pixel(475, 289), 12);
@@ -227,7 +220,7 @@ TEST(Diagram, TogglingTheViewTwiceGivesBackTheSamePicture) {
     for (const std::int16_t rays : {axialView, fieldEdgeView, axialView}) {
         Screen screen;
         screen.open();
-        drawDiagram(screen, design, viewWithRays(rays), derivedFor(design, rays));
+        drawDiagram(screen, inputFor(design, rays));
         pictures.push_back(screen.pixels());
     }
     EXPECT_EQ(pictures[0], pictures[2]);
@@ -253,10 +246,10 @@ class DiagramFailure : public ::testing::Test {
 };
 
 TEST_F(DiagramFailure, ZeroFocusPathStopsAfterTheEndOnView) {
-    const Design design = twoInchPrismRefractor();
-    DerivedQuantities derived = derivedFor(design, axialView);
-    derived.focusPathLength = 0.0f;
-    EXPECT_THROW(drawDiagram(screen, design, viewWithRays(axialView), derived), ProgramFailure);
+    DiagramInput input = inputFor(twoInchPrismRefractor(), axialView);
+    input.focusPathLength = 0.0f;
+    EXPECT_THROW(drawDiagram(screen, input), ProgramFailure);
+    EXPECT_THROW(diagramPrimitives(input), ProgramFailure);
     EXPECT_EQ(screen.pixel(400 + 22, 120), 3);   // cone circle
     EXPECT_EQ(screen.pixel(400 + 62, 120), 10);  // front circle
     EXPECT_EQ(screen.pixel(400 + 100, 120), 9);  // rear circle
@@ -264,10 +257,9 @@ TEST_F(DiagramFailure, ZeroFocusPathStopsAfterTheEndOnView) {
 }
 
 TEST_F(DiagramFailure, NegativeFrontRadiusStopsAfterConeAndCross) {
-    const Design design = twoInchPrismRefractor();
-    DerivedQuantities derived = derivedFor(design, axialView);
-    derived.frontCircleRadius = -1.0f;
-    EXPECT_THROW(drawDiagram(screen, design, viewWithRays(axialView), derived), ProgramFailure);
+    DiagramInput input = inputFor(twoInchPrismRefractor(), axialView);
+    input.frontCircleRadius = -1.0f;
+    EXPECT_THROW(drawDiagram(screen, input), ProgramFailure);
     EXPECT_EQ(screen.pixel(400 + 22, 120), 3);
     EXPECT_EQ(screen.pixel(398, 120), 12);
     EXPECT_EQ(screen.pixel(400 + 100, 120), 0);  // the rear circle comes later
@@ -275,10 +267,9 @@ TEST_F(DiagramFailure, NegativeFrontRadiusStopsAfterConeAndCross) {
 }
 
 TEST_F(DiagramFailure, NegativeDiagonalStopsBeforeTheRimRays) {
-    Design design = largeDiagonalRefractor();
-    const DerivedQuantities derived = derivedFor(design, axialView);
-    design.rearAperture = -46.5f;  // only the side view's circle reads it now
-    EXPECT_THROW(drawDiagram(screen, design, viewWithRays(axialView), derived), ProgramFailure);
+    DiagramInput input = inputFor(largeDiagonalRefractor(), axialView);
+    input.rearAperture = -46.5f;  // only the side view's circle reads it now
+    EXPECT_THROW(drawDiagram(screen, input), ProgramFailure);
     EXPECT_EQ(screen.pixel(20, 250), 3);    // objective
     EXPECT_EQ(screen.pixel(620, 290), 12);  // field stop
     EXPECT_EQ(screen.pixel(470, 300), 9);   // rear face over the front face

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/program_end.h"
 #include "core/program_failure.h"
 #include "display/font.h"
@@ -42,15 +44,19 @@ TEST_F(ScreenTest, OpenGivesBlackPictureDefaultPaletteWhiteTextAtHome) {
     EXPECT_EQ(screen.paletteEntry(15), (PaletteLevels{63, 63, 63}));
 }
 
+// level * 255 / 63 to the nearest integer: 4.05 -> 4, 125.48 -> 125,
+// 129.52 -> 130, 250.95 -> 251.
 TEST(PaletteLevels, SixBitLevelsMapToEightBitByRounding) {
-    for (int level = 0; level <= 63; ++level) {
+    const std::pair<int, int> levels[] = {{0, 0},    {1, 4},    {21, 85},  {31, 125}, {32, 130},
+                                          {35, 142}, {42, 170}, {62, 251}, {63, 255}};
+    for (const auto& [level, expected] : levels) {
         SCOPED_TRACE(level);
-        const int expected = static_cast<int>(level * 255.0 / 63.0 + 0.5);
         EXPECT_EQ(levelTo8Bit(level), expected);
     }
-    EXPECT_EQ(levelTo8Bit(21), 85);
-    EXPECT_EQ(levelTo8Bit(35), 142);
-    EXPECT_EQ(levelTo8Bit(42), 170);
+    // Every level shows as a value of its own, rising with the level.
+    for (int level = 1; level <= 63; ++level) {
+        EXPECT_GT(levelTo8Bit(level), levelTo8Bit(level - 1)) << level;
+    }
 }
 
 TEST_F(ScreenTest, PaletteEntryTakesBlueGreenRedPackedAndRecoloursWithoutTouchingPixels) {
@@ -75,7 +81,7 @@ TEST_F(ScreenTest, TextIsWrittenInCellsInTheTextColourAndReadsBack) {
 }
 
 TEST_F(ScreenTest, CharacterBlotsOutItsWholeCell) {
-    screen.drawLine(0, 8, 639, 8, 3);
+    screen.fillRect(0, 8, 639, 8, 3);
     screen.moveCursor(1, 2);
     screen.writeText(" ");
     EXPECT_EQ(pixelMap(screen, 6, 8, 17, 8), "33........33\n");
@@ -204,9 +210,13 @@ TEST_F(ScreenTest, OutOfRangeDrawingColoursDrawInWhite) {
     screen.drawLine(0, 0, 0, 0, 99);
     screen.drawBox(10, 10, 12, 12, 16);
     screen.drawCircle(30, 30, 0.0f, 1000);
+    screen.setPixel(40, 40, -1);
+    screen.fillRect(50, 50, 51, 51, 16);
     EXPECT_EQ(screen.pixel(0, 0), 15);
     EXPECT_EQ(screen.pixel(10, 12), 15);
     EXPECT_EQ(screen.pixel(30, 30), 15);
+    EXPECT_EQ(screen.pixel(40, 40), 15);
+    EXPECT_EQ(screen.pixel(51, 51), 15);
 }
 
 TEST_F(ScreenTest, FloatCoordinatesRoundHalfToEven) {
@@ -227,6 +237,54 @@ TEST_F(ScreenTest, BoxDrawsFourEdgesAndLeavesTheInside) {
               ".F...F.\n"
               ".FFFFF.\n"
               ".......\n");
+}
+
+TEST_F(ScreenTest, SetPixelLightsOnePixelAndClipsAndRounds) {
+    screen.setPixel(3, 1, 9);
+    screen.setPixel(4.5f, 2.5f, 10);  // halves to even: (4, 2)
+    screen.setPixel(-1, 0, 12);
+    screen.setPixel(screenWidthPx, 0, 12);
+    screen.setPixel(0, screenHeightPx, 12);
+    screen.setPixel(-3.0e9f, 1.0e9f, 12);
+    EXPECT_EQ(pixelMap(screen, 0, 0, 6, 3),
+              ".......\n"
+              "...9...\n"
+              "....A..\n"
+              ".......\n");
+    EXPECT_EQ(litPixels(screen), 2);
+    screen.setPixel(639, 479, 5);
+    EXPECT_EQ(screen.pixel(639, 479), 5);
+}
+
+TEST_F(ScreenTest, FillRectFillsBetweenItsCornersInEitherOrder) {
+    screen.fillRect(1, 1, 4, 2, 14);
+    screen.fillRect(6, 3, 5, 1, 3);  // corners given the other way round
+    EXPECT_EQ(pixelMap(screen, 0, 0, 7, 4),
+              "........\n"
+              ".EEEE33.\n"
+              ".EEEE33.\n"
+              ".....33.\n"
+              "........\n");
+    screen.clear();
+    screen.fillRect(2, 2, 2, 2, 7);  // one pixel
+    EXPECT_EQ(litPixels(screen), 1);
+    EXPECT_EQ(screen.pixel(2, 2), 7);
+}
+
+TEST_F(ScreenTest, FillRectClipsToThePicture) {
+    screen.fillRect(-10, -10, 1, 2, 4);
+    EXPECT_EQ(litPixels(screen), 2 * 3);
+    screen.clear();
+    screen.fillRect(-2.0e9f, -2.0e9f, 2.0e9f, 2.0e9f, 1);
+    EXPECT_EQ(litPixels(screen), screenWidthPx * screenHeightPx);
+    screen.clear();
+    screen.fillRect(638, 478, 700, 900, 2);
+    EXPECT_EQ(litPixels(screen), 4);
+    EXPECT_EQ(screen.pixel(639, 479), 2);
+    screen.clear();
+    screen.fillRect(640, 0, 900, 479, 2);  // wholly outside
+    screen.fillRect(0, -5, 639, -1, 2);
+    EXPECT_EQ(litPixels(screen), 0);
 }
 
 TEST_F(ScreenTest, CircleIsEightWaySymmetricWithItsFourExtremes) {

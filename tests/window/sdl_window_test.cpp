@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/program_failure.h"
+#include "core/palette.h"
 #include "display/screen.h"
 
 namespace lumepath {
@@ -29,9 +28,10 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The channel value the display contract asks for a 6-bit level.
+// The 8-bit value of a 6-bit level comes from the display, which is tested
+// against worked values there; here it is what the window must show.
 std::uint32_t expectedChannel(int level) {
-    return std::lround(level * 255.0 / 63.0);
+    return levelTo8Bit(level);
 }
 
 std::uint32_t expectedArgb(int red, int green, int blue) {
@@ -182,9 +182,7 @@ class SdlWindowTest : public ::testing::Test {
     }
 
     void fillPicture(int colour) {
-        for (int y = 0; y < screenHeightPx; ++y) {
-            screen.drawLine(0, y, screenWidthPx - 1, y, colour);
-        }
+        screen.fillRect(0, 0, screenWidthPx - 1, screenHeightPx - 1, colour);
     }
 
     Screen screen;
@@ -193,157 +191,43 @@ class SdlWindowTest : public ::testing::Test {
 
 // ---------------------------------------------------------------- key texts
 
-struct KeyCase {
+// The translation itself is tested from tables in key_translation_test; these
+// sequences check what only the window knows: the press that decides about
+// the text event after it.
+struct KeySequence {
     const char* name;
     std::vector<SDL_Event> events;
     std::vector<std::string> expected;
 };
 
-std::vector<KeyCase> keyCases() {
+std::vector<KeySequence> keySequences() {
     using namespace keys;
-    std::vector<KeyCase> cases;
-    cases.push_back(
-        {"letters come from text in the case typed",
-         {keyDown(SDL_SCANCODE_A), textInput("a"), keyDown(SDL_SCANCODE_LSHIFT, KMOD_LSHIFT),
-          keyDown(SDL_SCANCODE_A, KMOD_LSHIFT), textInput("A")},
-         {"a", "A"}});
-    cases.push_back(
-        {"digits and punctuation come from text",
-         {keyDown(SDL_SCANCODE_8), textInput("8"), keyDown(SDL_SCANCODE_PERIOD), textInput("."),
-          keyDown(SDL_SCANCODE_LEFTBRACKET), textInput("["), textInput("'")},
-         {"8", ".", "[", "'"}});
-    cases.push_back({"one key text per code point of a text event",
-                     {textInput("ab"), textInput("\xC3\xA9"), textInput("\xE2\x82\xAC")},
-                     {"a", "b", "\xC3\xA9", "\xE2\x82\xAC"}});
-    cases.push_back({"control characters and malformed bytes in text are no keys",
-                     {textInput("x\x7Fy"), textInput("\xFF"), textInput("\xC3")},
-                     {"x", "y"}});
-    cases.push_back({"enter, keypad enter, backspace, tab and escape",
-                     {keyDown(SDL_SCANCODE_RETURN), keyDown(SDL_SCANCODE_KP_ENTER),
-                      keyDown(SDL_SCANCODE_KP_ENTER, KMOD_NUM), keyDown(SDL_SCANCODE_BACKSPACE),
-                      keyDown(SDL_SCANCODE_TAB), keyDown(SDL_SCANCODE_ESCAPE)},
-                     {"\r", "\r", "\r", "\b", "\t", "\x1b"}});
-    cases.push_back(
-        {"cursor block",
-         {keyDown(SDL_SCANCODE_UP), keyDown(SDL_SCANCODE_DOWN), keyDown(SDL_SCANCODE_LEFT),
-          keyDown(SDL_SCANCODE_RIGHT), keyDown(SDL_SCANCODE_HOME), keyDown(SDL_SCANCODE_END),
-          keyDown(SDL_SCANCODE_PAGEUP), keyDown(SDL_SCANCODE_PAGEDOWN),
-          keyDown(SDL_SCANCODE_INSERT), keyDown(SDL_SCANCODE_DELETE)},
-         {up, down, left, right, home, end, pageUp, pageDown, insert, del}});
-    cases.push_back(
-        {"Ctrl with the cursor keys that have a code of their own",
-         {keyDown(SDL_SCANCODE_LEFT, KMOD_LCTRL), keyDown(SDL_SCANCODE_RIGHT, KMOD_RCTRL),
-          keyDown(SDL_SCANCODE_END, KMOD_LCTRL), keyDown(SDL_SCANCODE_HOME, KMOD_LCTRL)},
-         {ctrlLeft, ctrlRight, ctrlEnd, ctrlHome}});
-    cases.push_back({"keypad with Num Lock on gives its characters once",
-                     {keyDown(SDL_SCANCODE_KP_8, KMOD_NUM), textInput("8"),
-                      keyDown(SDL_SCANCODE_KP_2, KMOD_NUM), textInput("2"),
-                      keyDown(SDL_SCANCODE_KP_4, KMOD_NUM), textInput("4"),
-                      keyDown(SDL_SCANCODE_KP_6, KMOD_NUM), textInput("6"),
-                      keyDown(SDL_SCANCODE_KP_5, KMOD_NUM), textInput("5"),
-                      keyDown(SDL_SCANCODE_KP_0, KMOD_NUM), textInput("0"),
-                      keyDown(SDL_SCANCODE_KP_PERIOD, KMOD_NUM), textInput(".")},
-                     {"8", "2", "4", "6", "5", "0", "."}});
-    cases.push_back({"keypad with Num Lock off is a cursor block, stray text suppressed",
-                     {keyDown(SDL_SCANCODE_KP_8),      textInput("8"),
-                      keyDown(SDL_SCANCODE_KP_2),      textInput("2"),
-                      keyDown(SDL_SCANCODE_KP_4),      textInput("4"),
-                      keyDown(SDL_SCANCODE_KP_6),      textInput("6"),
-                      keyDown(SDL_SCANCODE_KP_7),      textInput("7"),
-                      keyDown(SDL_SCANCODE_KP_1),      textInput("1"),
-                      keyDown(SDL_SCANCODE_KP_9),      textInput("9"),
-                      keyDown(SDL_SCANCODE_KP_3),      textInput("3"),
-                      keyDown(SDL_SCANCODE_KP_0),      textInput("0"),
-                      keyDown(SDL_SCANCODE_KP_PERIOD), textInput("."),
-                      keyDown(SDL_SCANCODE_KP_5),      textInput("5")},
-                     {up, down, left, right, home, end, pageUp, pageDown, insert, del}});
-    cases.push_back({"text after a keypad cursor key belongs to the next key",
-                     {keyDown(SDL_SCANCODE_KP_8), keyDown(SDL_SCANCODE_B), textInput("b")},
-                     {up, "b"}});
-    cases.push_back(
-        {"Ctrl with the keypad cursor keys",
-         {keyDown(SDL_SCANCODE_KP_4, KMOD_LCTRL), keyDown(SDL_SCANCODE_KP_6, KMOD_LCTRL),
-          keyDown(SDL_SCANCODE_KP_1, KMOD_LCTRL), keyDown(SDL_SCANCODE_KP_7, KMOD_LCTRL)},
-         {ctrlLeft, ctrlRight, ctrlEnd, ctrlHome}});
-    cases.push_back(
-        {"keypad operators give their characters whatever Num Lock says",
-         {keyDown(SDL_SCANCODE_KP_DIVIDE), textInput("/"), keyDown(SDL_SCANCODE_KP_MULTIPLY),
-          textInput("*"), keyDown(SDL_SCANCODE_KP_MINUS, KMOD_NUM), textInput("-"),
-          keyDown(SDL_SCANCODE_KP_PLUS), textInput("+")},
-         {"/", "*", "-", "+"}});
-    cases.push_back({"text sent while Ctrl or Alt is held is dropped",
-                     {keyDown(SDL_SCANCODE_LCTRL, KMOD_LCTRL), keyDown(SDL_SCANCODE_1, KMOD_LCTRL),
-                      textInput("1"), keyDown(SDL_SCANCODE_0, KMOD_RCTRL), textInput("0"),
-                      keyDown(SDL_SCANCODE_EQUALS, KMOD_LCTRL), textInput("="),
-                      keyDown(SDL_SCANCODE_9, KMOD_LALT), textInput("9"), keyDown(SDL_SCANCODE_2),
-                      textInput("2")},
-                     {"2"}});
-    cases.push_back({"text typed with AltGr (right Alt) is kept",
-                     {keyDown(SDL_SCANCODE_RALT, KMOD_RALT), keyDown(SDL_SCANCODE_8, KMOD_RALT),
-                      textInput("[")},
-                     {"["}});
-    cases.push_back(
-        {"Ctrl+C gives code 3, other Ctrl letters nothing",
-         {keyDown(SDL_SCANCODE_X, KMOD_LCTRL), keyDown(SDL_SCANCODE_C, KMOD_LCTRL),
-          keyDown(SDL_SCANCODE_C, KMOD_RCTRL | KMOD_NUM), keyDown(SDL_SCANCODE_C), textInput("c")},
-         {"\x03", "\x03", "c"}});
-    cases.push_back(
-        {"modifier keys and key releases alone give nothing",
-         {keyDown(SDL_SCANCODE_LSHIFT, KMOD_LSHIFT), keyDown(SDL_SCANCODE_NUMLOCKCLEAR, KMOD_NUM),
-          keyDown(SDL_SCANCODE_CAPSLOCK, KMOD_CAPS)},
-         {}});
-    return cases;
+    return {
+        {"letters and Enter",
+         {keyDown(SDL_SCANCODE_A), textInput("a"), keyDown(SDL_SCANCODE_A, KMOD_LSHIFT),
+          textInput("A"), keyDown(SDL_SCANCODE_RETURN)},
+         {"a", "A", std::string{enter}}},
+        {"text after a keypad cursor key belongs to the next key",
+         {keyDown(SDL_SCANCODE_KP_8), keyDown(SDL_SCANCODE_B), textInput("b")},
+         {up, "b"}},
+        {"text after Ctrl+1 is dropped, the next key's text kept",
+         {keyDown(SDL_SCANCODE_1, KMOD_LCTRL), textInput("1"), keyDown(SDL_SCANCODE_2),
+          textInput("2")},
+         {"2"}},
+        {"one text event of several code points",
+         {textInput("ab\xC3\xA9")},
+         {"a", "b", "\xC3\xA9"}},
+    };
 }
 
-TEST_F(SdlWindowTest, EventsBecomeKeyTexts) {
-    for (const KeyCase& keyCase : keyCases()) {
-        SCOPED_TRACE(keyCase.name);
-        for (const SDL_Event& event : keyCase.events) {
+TEST_F(SdlWindowTest, EventSequencesBecomeKeyTexts) {
+    for (const KeySequence& sequence : keySequences()) {
+        SCOPED_TRACE(sequence.name);
+        for (const SDL_Event& event : sequence.events) {
             push(event);
         }
         window.collectKeys(screen);
-        EXPECT_EQ(takeKeys(), keyCase.expected);
-    }
-}
-
-// Whatever the key and the modifiers, a key press without a text event
-// never gives a one-character key text other than the four control keys and
-// Ctrl+C, and a longer text is always NUL and a code.
-TEST_F(SdlWindowTest, KeyPressesAloneNeverGiveCharacters) {
-    const Uint16 modifierSets[] = {KMOD_NONE,
-                                   KMOD_LSHIFT,
-                                   KMOD_LCTRL,
-                                   KMOD_RCTRL,
-                                   KMOD_LALT,
-                                   KMOD_RALT,
-                                   KMOD_NUM,
-                                   KMOD_NUM | KMOD_LSHIFT,
-                                   KMOD_CAPS,
-                                   KMOD_MODE,
-                                   KMOD_LCTRL | KMOD_LALT};
-    for (int code = SDL_SCANCODE_A; code < SDL_NUM_SCANCODES; ++code) {
-        const auto scancode = static_cast<SDL_Scancode>(code);
-        if (scancode == SDL_SCANCODE_F11) {
-            continue;  // toggles full screen, tested below
-        }
-        for (const Uint16 modifiers : modifierSets) {
-            push(keyDown(scancode, modifiers));
-            window.collectKeys(screen);
-            for (const std::string& key : takeKeys()) {
-                SCOPED_TRACE(::testing::Message()
-                             << "scancode " << code << " modifiers " << modifiers);
-                if (key.size() == 1) {
-                    const bool controlKey =
-                        key == "\r" || key == "\b" || key == "\t" || key == "\x1b";
-                    const bool ctrlC =
-                        key == "\x03" && scancode == SDL_SCANCODE_C && (modifiers & KMOD_CTRL) != 0;
-                    EXPECT_TRUE(controlKey || ctrlC) << "one-character text " << int{key[0]};
-                } else {
-                    ASSERT_EQ(key.size(), 2u);
-                    EXPECT_EQ(key[0], '\0');
-                }
-            }
-        }
+        EXPECT_EQ(takeKeys(), sequence.expected);
     }
 }
 
@@ -485,7 +369,7 @@ TEST_F(SdlWindowTest, IdleWaitWakesForAKeyOrASignal) {
 TEST_F(SdlWindowTest, PresentedColoursFollowThePaletteAndItsChanges) {
     resizeWindow(screenWidthPx, screenHeightPx);  // one window pixel per picture pixel
     for (int index = 0; index < paletteSize; ++index) {
-        screen.drawLine(0, index, screenWidthPx - 1, index, index);
+        screen.fillRect(0, index, screenWidthPx - 1, index, index);
     }
     const auto setPalette = [this](int redBase, int greenBase, int blueBase) {
         for (int index = 0; index < paletteSize; ++index) {
@@ -514,10 +398,10 @@ TEST_F(SdlWindowTest, PresentedColoursFollowThePaletteAndItsChanges) {
     checkRows(48, 32, 16);
 }
 
-TEST_F(SdlWindowTest, DefaultPaletteGreyShowsAtTheDocumentedLevel) {
+TEST_F(SdlWindowTest, StartUpGreyShowsAs142) {
     resizeWindow(screenWidthPx, screenHeightPx);
-    fillPicture(8);
-    screen.setPaletteEntry(8, 2302755);  // the grey of level 35 in each channel
+    fillPicture(palette::grey);
+    screen.setPaletteEntry(palette::grey, palette::greyLevels);  // level 35 in each channel
     window.collectKeys(screen);
     EXPECT_EQ(readBack().at(320, 240), 0xFF8E8E8Eu);  // 35 -> 142
 }
@@ -555,7 +439,7 @@ TEST_F(SdlWindowTest, PresentsAgainAfterExposeOrResize) {
 // around it are black.
 TEST_F(SdlWindowTest, ScalingLetterboxesAndUsesWholeMultiplesFromTwice) {
     fillPicture(1);
-    screen.drawLine(0, 0, 0, 0, 14);  // a marker in the top left corner
+    screen.setPixel(0, 0, palette::yellow);  // a marker in the top left corner
     const std::uint32_t blue = expectedArgb(0, 0, 42);
     const std::uint32_t yellow = expectedArgb(63, 63, 21);
     const std::uint32_t black = 0xFF000000u;
