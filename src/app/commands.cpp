@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/catalogue.h"
+#include "app/load_command.h"
+#include "app/questions.h"
+#include "app/save_command.h"
 #include "core/single_precision.h"
-#include "files/file_selection.h"
-#include "files/line_input.h"
-#include "files/saving.h"
 
 namespace lumepath {
 
@@ -19,7 +19,6 @@ constexpr int prismRowMarkerWidthPx = 150;
 constexpr int valueRowMarkerWidthPx = 55;
 constexpr int markerHeightPx = 17;
 constexpr int valueMarkerLeftPx = 155;
-constexpr int quitColour = 12;
 
 constexpr float maxFieldStop = 50.8f;
 constexpr float smallestLength = 0.01f;
@@ -175,8 +174,9 @@ void editSelectedValue(Design& design, std::int16_t selectedRow, float number, E
 }
 
 bool confirmQuit(Screen& screen) {
-    const std::string answer = askOnQuestionRow(screen, quitColour, "Definitely Quit (Y/N) ");
-    if (answer == "Y" || answer == "y") {
+    const std::string answer =
+        askOnQuestionRow(screen, confirmationColour, "Definitely Quit (Y/N) ");
+    if (isYes(answer)) {
         return true;  // the program ends at once; nothing more is drawn
     }
     blankQuestionRow(screen);
