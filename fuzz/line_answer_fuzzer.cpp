@@ -1,6 +1,7 @@
-// Fuzzes the line input twice over: the bytes as a finished line for the
-// rule that takes the answer from it, and the same bytes as a stream of key
-// presses for the editor itself on a headless screen. The editor must give an
+// Fuzzes the line input three times over: the bytes as a finished line for
+// the rule that takes the answer from it, the same bytes as a stream of key
+// presses for the pure editor, whose line and cursor must stay within bounds,
+// and again for the whole prompt on a headless screen, which must give an
 // answer or end (Ctrl+C, or the keys running out) without crashing.
 #include <cstddef>
 #include <cstdint>
@@ -10,11 +11,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/program_end.h"
 #include "core/program_failure.h"
 #include "core/utf8.h"
 #include "display/screen.h"
+#include "files/line_answer.h"
+#include "files/line_editor.h"
 #include "files/line_input.h"
 
 namespace {
@@ -69,19 +73,35 @@ const std::string highKeys[] = {
 // only slow the fuzzer down.
 constexpr std::size_t mostKeys = 1200;
 
-std::size_t queueKeys(lumepath::Screen& screen, std::string_view bytes) {
-    std::size_t queued = 0;
-    for (std::size_t i = 0; i < bytes.size() && queued < mostKeys; ++i, ++queued) {
+std::vector<std::string> keyTexts(std::string_view bytes) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < bytes.size() && texts.size() < mostKeys; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte == 0 && i + 1 < bytes.size()) {
-            screen.queueKey(keys::scanCode(static_cast<unsigned char>(bytes[++i])));
+            texts.push_back(keys::scanCode(static_cast<unsigned char>(bytes[++i])));
         } else if (byte >= 0x80) {
-            screen.queueKey(highKeys[(byte - 0x80) % std::size(highKeys)]);
+            texts.push_back(highKeys[(byte - 0x80) % std::size(highKeys)]);
         } else {
-            screen.queueKey(std::string(1, static_cast<char>(byte)));
+            texts.emplace_back(1, static_cast<char>(byte));
         }
     }
-    return queued;
+    return texts;
+}
+
+void driveEditor(const std::vector<std::string>& texts) {
+    lumepath::EditedLine line;
+    for (const std::string& text : texts) {
+        const lumepath::KeyEffect effect = lumepath::applyKey(line, text);
+        if (line.text.size() > lumepath::maxLineLength) {
+            fail("the line grew past its limit");
+        }
+        if (line.cursor > line.text.size()) {
+            fail("the cursor left the line");
+        }
+        if (effect == lumepath::KeyEffect::Finished || effect == lumepath::KeyEffect::Cancelled) {
+            return;
+        }
+    }
 }
 
 void checkEditedAnswer(const std::string& answer, bool quoteTyped) {
@@ -100,16 +120,18 @@ void checkEditedAnswer(const std::string& answer, bool quoteTyped) {
     }
 }
 
-void driveLineEditor(std::string_view bytes) {
+void drivePrompt(const std::vector<std::string>& texts, bool quoteTyped) {
     // The picture is 300 KB: too much for the stack of a sanitized build.
     const auto screen = std::make_unique<lumepath::Screen>();
     screen->open();
     screen->moveCursor(28, 2);
     screen->setTextColour(12);
-    queueKeys(*screen, bytes);
+    for (const std::string& text : texts) {
+        screen->queueKey(text);
+    }
     try {
         const std::string answer = lumepath::promptLine(*screen, "Enter file name..");
-        checkEditedAnswer(answer, bytes.find('"') != std::string_view::npos);
+        checkEditedAnswer(answer, quoteTyped);
     } catch (const lumepath::ProgramEnd&) {
         // Ctrl+C, or the keys ran out before Enter.
     }
@@ -121,6 +143,8 @@ void driveLineEditor(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     checkAnswerFromLine(bytes);
-    driveLineEditor(bytes);
+    const std::vector<std::string> texts = keyTexts(bytes);
+    driveEditor(texts);
+    drivePrompt(texts, bytes.find('"') != std::string_view::npos);
     return 0;
 }

@@ -12,9 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/design.h"
+#include "core/design.h"
 #include "core/program_failure.h"
-#include "files/design_file.h"
+#include "files/design_reader.h"
+#include "files/design_writer.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/catalogue.h"
+#include "app/load_command.h"
+#include "app/questions.h"
+#include "app/save_command.h"
 #include "core/palette.h"
 #include "core/single_precision.h"
-#include "files/file_selection.h"
-#include "files/line_input.h"
-#include "files/saving.h"
 
 namespace lumepath {
 
@@ -181,8 +181,8 @@ void editSelectedValue(Design& design, std::int16_t selectedRow, float number, E
 
 bool confirmQuit(Screen& screen) {
     const std::string answer =
-        askOnQuestionRow(screen, palette::lightRed, "Definitely Quit (Y/N) ");
-    if (answer == "Y" || answer == "y") {
+        askOnQuestionRow(screen, confirmationColour, "Definitely Quit (Y/N) ");
+    if (isYes(answer)) {
         return true;  // the program ends at once; nothing more is drawn
     }
     blankQuestionRow(screen);

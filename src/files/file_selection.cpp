@@ -1,5 +1,5 @@
-// The file list screen, the file-name prompt that guards against program and
-// system files, and the question asked before another design is loaded.
+// The file list screen and the file-name prompt that guards against program
+// and system files.
 #include "files/file_selection.h"
 
 #include <dirent.h>
@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/palette.h"
 #include "core/program_failure.h"
 #include "core/utf8.h"
 #include "files/design_file.h"
@@ -44,14 +45,6 @@ std::u32string fitted(std::u32string text, std::size_t width) {
     }
     text.resize(width, U' ');
     return text;
-}
-
-std::string encoded(const std::u32string& text) {
-    std::string out;
-    for (const char32_t codePoint : text) {
-        out += encodeUtf8(codePoint);
-    }
-    return out;
 }
 
 bool isDotEntry(std::string_view name) {
@@ -151,8 +144,8 @@ std::string directoryCell(std::string_view entryName, EntryKind kind) {
             extensionPart = U"." + fitted(name.substr(dot + 1), longestExtension);
         }
     }
-    std::string cell = encoded(fitted(namePart, namePartWidth));
-    cell += encoded(fitted(extensionPart, extensionPartWidth));
+    std::string cell = encodeUtf8(fitted(namePart, namePartWidth));
+    cell += encodeUtf8(fitted(extensionPart, extensionPartWidth));
     cell += kind == EntryKind::Directory ? "<DIR> " : "      ";
     return cell;
 }
@@ -175,10 +168,10 @@ void listDirectory(Screen& screen) {
 
 void showFileList(Screen& screen) {
     screen.clear();
-    screen.setTextColour(8);
+    screen.setTextColour(palette::grey);
     screen.writeLine("Available files");
     screen.writeLine("---------------");
-    screen.setTextColour(15);
+    screen.setTextColour(palette::white);
     listDirectory(screen);
 }
 
@@ -195,12 +188,6 @@ void selectDesignFile(Screen& screen, Design& design, ViewState& view) {
         readDesignFile(view.currentFileName, design);
         return;
     }
-}
-
-KeyOutcome confirmLoad(Screen& screen) {
-    const std::string answer = askOnQuestionRow(screen, 12, "Definitely open file (Y/N) ");
-    blankQuestionRow(screen);
-    return answer == "Y" || answer == "y" ? KeyOutcome::SelectFile : KeyOutcome::KeepPolling;
 }
 
 }  // namespace lumepath

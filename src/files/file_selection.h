@@ -1,5 +1,5 @@
-// Choosing a design file: the directory listing, the file-name prompt with
-// its extension guard, and the question before loading another design.
+// Choosing a design file: the directory listing and the file-name prompt
+// with its extension guard.
 #pragma once
 
 #include <string>
@@ -27,7 +27,5 @@ void showFileList(Screen& screen);
 // typed name is left in view.currentFileName. A name that is too short or a
 // file that cannot be read raises ProgramFailure (the failure route then asks again).
 void selectDesignFile(Screen& screen, Design& design, ViewState& view);
-// "Definitely open file (Y/N) ": SelectFile for y or Y, else KeepPolling.
-KeyOutcome confirmLoad(Screen& screen);
 
 }  // namespace lumepath

@@ -1,6 +1,6 @@
-// The line editor behind every question: echo of the line as it is edited,
-// the typing cursor mark, the editing keys, and the rule that turns a
-// finished line into an answer or asks again.
+// The echo of the line editor on the screen: the prompt, the line as it is
+// edited (wrapping and scrolling like plain text), the typing cursor mark,
+// the bell for a refused character, and asking again after a bad answer.
 #include "files/line_input.h"
 
 #include <algorithm>
@@ -11,181 +11,12 @@
 #include <vector>
 
 #include "core/program_end.h"
-#include "core/program_failure.h"
 #include "core/utf8.h"
+#include "files/line_answer.h"
+#include "files/line_editor.h"
 
 namespace lumepath {
-
 namespace {
-
-constexpr int questionRow = 28;
-constexpr int questionColumn = 2;
-constexpr std::size_t questionBlanks = 49;  // columns 2 to 50
-
-enum class EditMode { Overwrite, Insert };
-
-struct EditedLine {
-    std::u32string text;
-    std::size_t cursor = 0;  // 0 to text.size()
-    EditMode mode = EditMode::Overwrite;
-};
-
-enum class LineAction { Edit, Finish, Interrupt };
-
-struct KeyReaction {
-    LineAction action = LineAction::Edit;
-    bool refused = false;  // a character did not fit: the bell sounds
-};
-
-// Words are runs of letters and digits. Every code point past ASCII counts as
-// a letter, so that accented names are not split into pieces.
-bool isWordCharacter(char32_t c) {
-    return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
-           c > 0x7F;
-}
-
-// The character a key stands for, if it is a single printable code point in
-// well-formed UTF-8.
-std::optional<char32_t> typedCharacter(std::string_view key) {
-    const std::u32string decoded = decodeUtf8(key);
-    if (decoded.size() != 1 || isControlCodePoint(decoded[0]) || encodeUtf8(decoded[0]) != key) {
-        return std::nullopt;
-    }
-    return decoded[0];
-}
-
-// False when the line is full and the character has no place.
-bool typeCharacter(EditedLine& line, char32_t c) {
-    if (line.mode == EditMode::Overwrite && line.cursor < line.text.size()) {
-        line.text[line.cursor++] = c;
-        return true;
-    }
-    if (line.text.size() >= maxLineLength) {
-        return false;
-    }
-    line.text.insert(line.cursor++, 1, c);
-    return true;
-}
-
-bool typeTab(EditedLine& line) {
-    constexpr std::size_t tabWidth = 8;
-    const std::size_t blanks = tabWidth - line.cursor % tabWidth;
-    for (std::size_t i = 0; i < blanks; ++i) {
-        if (!typeCharacter(line, U' ')) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void deleteBeforeCursor(EditedLine& line) {
-    if (line.cursor > 0) {
-        line.text.erase(--line.cursor, 1);
-    } else if (!line.text.empty()) {
-        line.text.erase(0, 1);
-    }
-}
-
-void deleteUnderCursor(EditedLine& line) {
-    if (line.cursor < line.text.size()) {
-        line.text.erase(line.cursor, 1);
-    }
-}
-
-std::size_t previousWordStart(const EditedLine& line) {
-    std::size_t position = line.cursor;
-    while (position > 0 && !isWordCharacter(line.text[position - 1])) {
-        --position;
-    }
-    while (position > 0 && isWordCharacter(line.text[position - 1])) {
-        --position;
-    }
-    return position;
-}
-
-std::size_t nextWordStart(const EditedLine& line) {
-    std::size_t position = line.cursor;
-    while (position < line.text.size() && isWordCharacter(line.text[position])) {
-        ++position;
-    }
-    while (position < line.text.size() && !isWordCharacter(line.text[position])) {
-        ++position;
-    }
-    return position;
-}
-
-// The keys without a character. The cursor movements and the deletions to the
-// end of the line leave insert mode, as a fresh start on the line would.
-KeyReaction applyScanKey(EditedLine& line, std::string_view key) {
-    if (key == keys::insert) {
-        line.mode = line.mode == EditMode::Insert ? EditMode::Overwrite : EditMode::Insert;
-        return {};
-    }
-    if (key == keys::del) {
-        deleteUnderCursor(line);
-        return {};
-    }
-    if (key == keys::up || key == keys::down || key == keys::ctrlHome) {
-        return {LineAction::Edit, true};
-    }
-    const bool leavesInsertMode = key == keys::left || key == keys::right || key == keys::home ||
-                                  key == keys::end || key == keys::ctrlLeft ||
-                                  key == keys::ctrlRight || key == keys::ctrlEnd;
-    if (!leavesInsertMode) {
-        return {};  // function keys, Page Up and the like do nothing here
-    }
-    line.mode = EditMode::Overwrite;
-    if (key == keys::left) {
-        line.cursor -= line.cursor > 0 ? 1 : 0;
-    } else if (key == keys::right) {
-        if (line.cursor < line.text.size()) {
-            ++line.cursor;
-        } else if (!typeCharacter(line, U' ')) {
-            return {LineAction::Edit, true};
-        }
-    } else if (key == keys::home) {
-        line.cursor = 0;
-    } else if (key == keys::end) {
-        line.cursor = line.text.size();
-    } else if (key == keys::ctrlLeft) {
-        line.cursor = previousWordStart(line);
-    } else if (key == keys::ctrlRight) {
-        line.cursor = nextWordStart(line);
-    } else {
-        line.text.erase(line.cursor);
-    }
-    return {};
-}
-
-KeyReaction applyKey(EditedLine& line, std::string_view key) {
-    if (key == keys::enter) {
-        return {LineAction::Finish};
-    }
-    if (key == keys::ctrlC) {
-        return {LineAction::Interrupt};
-    }
-    if (key == keys::backspace) {
-        deleteBeforeCursor(line);
-        return {};
-    }
-    if (key == keys::tab) {
-        return {LineAction::Edit, !typeTab(line)};
-    }
-    if (key == keys::escape) {
-        line.text.clear();
-        line.cursor = 0;
-        line.mode = EditMode::Overwrite;
-        return {};
-    }
-    if (key.size() == 2 && key[0] == '\0') {
-        return applyScanKey(line, key);
-    }
-    const std::optional<char32_t> c = typedCharacter(key);
-    if (!c) {
-        return {};  // other control characters and multi-character texts
-    }
-    return {LineAction::Edit, !typeCharacter(line, *c)};
-}
 
 // The line as it stands on the screen. Its cells follow one another from the
 // first cell the way writeText would place single characters, so a row that
@@ -292,7 +123,7 @@ class LineEcho {
                static_cast<int>(screen_.scrollCount() - lineRow.scrollCountWhenReached);
     }
 
-    void writeCell(std::size_t position, char32_t c) {
+    void writeCell(std::size_t position, char32_t codePoint) {
         const Cell cell = cellOf(position);
         while (rows_.size() <= cell.rowIndex) {
             screen_.moveCursor(currentRow(rows_.size() - 1), textColumns);
@@ -300,7 +131,7 @@ class LineEcho {
             rows_.push_back({screen_.cursorRow(), screen_.scrollCount()});
         }
         screen_.moveCursor(currentRow(cell.rowIndex), cell.column);
-        screen_.writeText(encodeUtf8(c));
+        screen_.writeText(encodeUtf8(codePoint));
     }
 
     void placeMark(int leftPx, int topPx, int widthPx, int heightPx) {
@@ -327,21 +158,17 @@ std::string readEditedLine(Screen& screen) {
     LineEcho echo(screen);
     echo.drawMark(line);
     for (;;) {
-        const KeyReaction reaction = applyKey(line, screen.waitForKey());
-        if (reaction.refused) {
+        const KeyEffect effect = applyKey(line, screen.waitForKey());
+        if (effect == KeyEffect::Refused) {
             screen.ringBell();
         }
         echo.eraseMark();
-        if (reaction.action == LineAction::Interrupt) {
+        if (effect == KeyEffect::Cancelled) {
             throw ProgramEnd{};
         }
-        if (reaction.action == LineAction::Finish) {
+        if (effect == KeyEffect::Finished) {
             echo.moveBelow(line);
-            std::string text;
-            for (const char32_t c : line.text) {
-                text += encodeUtf8(c);
-            }
-            return text;
+            return encodeUtf8(line.text);
         }
         echo.redraw(line);
         echo.drawMark(line);
@@ -349,30 +176,6 @@ std::string readEditedLine(Screen& screen) {
 }
 
 }  // namespace
-
-std::optional<std::string> answerFromLine(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return std::string{};
-    }
-    std::string_view rest = line.substr(first);
-    if (rest.front() == '"') {
-        rest.remove_prefix(1);
-        const std::size_t closing = rest.find('"');
-        if (closing == std::string_view::npos) {
-            return std::string(rest);
-        }
-        if (rest.find_first_not_of(' ', closing + 1) != std::string_view::npos) {
-            return std::nullopt;
-        }
-        return std::string(rest.substr(0, closing));
-    }
-    rest = rest.substr(0, rest.find_last_not_of(' ') + 1);
-    if (rest.find(',') != std::string_view::npos) {
-        return std::nullopt;
-    }
-    return std::string(rest);
-}
 
 std::string promptLine(Screen& screen, std::string_view prompt) {
     for (;;) {
@@ -383,17 +186,6 @@ std::string promptLine(Screen& screen, std::string_view prompt) {
         screen.writeLine("");
         screen.writeLine("Redo from start");
     }
-}
-
-std::string askOnQuestionRow(Screen& screen, int colour, std::string_view prompt) {
-    screen.moveCursor(questionRow, questionColumn);
-    screen.setTextColour(colour);
-    return promptLine(screen, prompt);
-}
-
-void blankQuestionRow(Screen& screen) {
-    screen.moveCursor(questionRow, questionColumn);
-    screen.writeLine(std::string(questionBlanks, ' '));
 }
 
 }  // namespace lumepath

@@ -1,5 +1,5 @@
-// The file list screen, the cells of the listing, the file-name prompt with
-// its extension guard, and the load question.
+// The file list screen, the cells of the listing, and the file-name prompt
+// with its extension guard.
 #include "files/file_selection.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/palette.h"
 #include "core/program_end.h"
 #include "core/program_failure.h"
 #include "core/utf8.h"
@@ -72,10 +73,10 @@ TEST(DirectoryCell, FitsEveryNameIntoEighteenCells) {
          "a\xEF\xBF\xBD"
          "b               "},
     };
-    for (const CellCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string cell = directoryCell(c.name, c.kind);
-        EXPECT_EQ(cell, c.cell);
+    for (const CellCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string cell = directoryCell(test.name, test.kind);
+        EXPECT_EQ(cell, test.cell);
         EXPECT_EQ(codePointCount(cell), 18u);
     }
 }
@@ -111,8 +112,8 @@ class FileListTest : public ::testing::Test {
         ASSERT_TRUE(text.size() > suffix.size() + 1 && text.ends_with(suffix)) << text;
         const std::string digits = text.substr(1, text.size() - suffix.size() - 1);
         EXPECT_EQ(text[0], ' ') << text;
-        EXPECT_TRUE(std::all_of(digits.begin(), digits.end(), [](char c) {
-            return c >= '0' && c <= '9';
+        EXPECT_TRUE(std::all_of(digits.begin(), digits.end(), [](char character) {
+            return character >= '0' && character <= '9';
         })) << text;
     }
 
@@ -126,10 +127,10 @@ TEST_F(FileListTest, FiveEntriesFillOneRowAndOneCellOfTheNext) {
 
     EXPECT_EQ(trimmedRow(screen, 1), "Available files");
     EXPECT_EQ(trimmedRow(screen, 2), "---------------");
-    EXPECT_EQ(cellColour(screen, 1, 1), 8);
-    EXPECT_EQ(cellColour(screen, 2, 15), 8);
+    EXPECT_EQ(cellColour(screen, 1, 1), palette::grey);
+    EXPECT_EQ(cellColour(screen, 2, 15), palette::grey);
     EXPECT_EQ(trimmedRow(screen, 3), fs::current_path().string());
-    EXPECT_EQ(cellColour(screen, 3, 1), 15);
+    EXPECT_EQ(cellColour(screen, 3, 1), palette::white);
 
     // The directory's own order is not sorted, so compare the cells as a set;
     // the row structure fixes where the five of them may stand.
@@ -140,13 +141,13 @@ TEST_F(FileListTest, FiveEntriesFillOneRowAndOneCellOfTheNext) {
     EXPECT_EQ(cellsFrom(4, 5), expected);
     EXPECT_NE(rowText(screen, 4, 55, 72), std::string(18, ' '));
     EXPECT_EQ(rowText(screen, 5, 19, 80), std::string(62, ' '));
-    EXPECT_EQ(cellColour(screen, 4, 9), 15);
+    EXPECT_EQ(cellColour(screen, 4, 9), palette::white);
 
     expectFreeSpaceRow(6);
-    EXPECT_EQ(cellColour(screen, 6, 2), 15);
+    EXPECT_EQ(cellColour(screen, 6, 2), palette::white);
     EXPECT_EQ(screen.cursorRow(), 7);
     EXPECT_EQ(screen.cursorColumn(), 1);
-    EXPECT_EQ(screen.textColour(), 15);
+    EXPECT_EQ(screen.textColour(), palette::white);
 }
 
 TEST_F(FileListTest, FourEntriesLeaveAnEmptyRowBeforeTheFreeSpace) {
@@ -163,13 +164,13 @@ TEST_F(FileListTest, FourEntriesLeaveAnEmptyRowBeforeTheFreeSpace) {
 
 TEST_F(FileListTest, ListingStartsAtTheCursorInTheCurrentColour) {
     screen.moveCursor(10, 1);
-    screen.setTextColour(3);
+    screen.setTextColour(palette::cyan);
     listDirectory(screen);
 
     EXPECT_EQ(trimmedRow(screen, 10), fs::current_path().string());
-    EXPECT_EQ(cellColour(screen, 10, 1), 3);
+    EXPECT_EQ(cellColour(screen, 10, 1), palette::cyan);
     EXPECT_EQ(cellsFrom(11, 11).size(), 4u);
-    EXPECT_EQ(cellColour(screen, 11, 9), 3);
+    EXPECT_EQ(cellColour(screen, 11, 9), palette::cyan);
     expectFreeSpaceRow(13);
     EXPECT_EQ(screen.cursorRow(), 14);
 }
@@ -222,7 +223,7 @@ TEST_F(FileNamePromptTest, RefusedExtensionsAskAgainOnTheSameRow) {
 
         EXPECT_EQ(trimmedRow(screen, 1), "Enter file name..? " + name);
         EXPECT_EQ(trimmedRow(screen, 2), "Invalid! Enter file name..? GOOD.DAT");
-        EXPECT_EQ(cellColour(screen, 2, 1), 15);
+        EXPECT_EQ(cellColour(screen, 2, 1), palette::white);
         EXPECT_EQ(view.currentFileName, "GOOD.DAT");
         EXPECT_EQ(screen.cursorRow(), 3);
         EXPECT_FALSE(screen.keyWaiting());
@@ -251,18 +252,18 @@ TEST_F(FileNamePromptTest, OtherNamesAreReadAtOnce) {
         {"PLANEXE", "PLANEXE"},           {"ABCD", "ABCD"},
         {"  PLAN.BIN  ", "PLAN.BIN"},     {"\"PLAN.EXE \"", "PLAN.EXE "},
     };
-    for (const NameCase& c : accepted) {
-        SCOPED_TRACE(c.typed);
+    for (const NameCase& test : accepted) {
+        SCOPED_TRACE(test.typed);
         reset();
-        writeFileBytes(c.name, smallPrismRefractorFileText());
-        typeText(screen, c.typed + "\r");
+        writeFileBytes(test.name, smallPrismRefractorFileText());
+        typeText(screen, test.typed + "\r");
 
         selectDesignFile(screen, design, view);
 
-        EXPECT_EQ(view.currentFileName, c.name);
+        EXPECT_EQ(view.currentFileName, test.name);
         EXPECT_EQ(design.objectiveDiameter, 60.0f);
         EXPECT_EQ(design.prismName, "1-1/4 in. prism");
-        const std::string row = "Enter file name..? " + c.typed;
+        const std::string row = "Enter file name..? " + test.typed;
         EXPECT_EQ(rowText(screen, 1, 1, static_cast<int>(row.size())), row);
         EXPECT_EQ(screen.cursorRow(), 2);
         EXPECT_EQ(screen.cursorColumn(), 1);
@@ -280,14 +281,14 @@ TEST_F(FileNamePromptTest, ShortAnswersFailAndThePromptReturnsOnTheNextRow) {
                                                  {"  AB  ", "AB"},
                                                  // Four bytes but two characters.
                                                  {"\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9"}};
-    for (const ShortCase& c : shortAnswers) {
-        SCOPED_TRACE(c.typed);
+    for (const ShortCase& test : shortAnswers) {
+        SCOPED_TRACE(test.typed);
         reset();
         view.currentFileName = "OLD.DAT";
-        typeText(screen, c.typed + "\rGOOD.DAT\r");
+        typeText(screen, test.typed + "\rGOOD.DAT\r");
 
         EXPECT_THROW(selectDesignFile(screen, design, view), ProgramFailure);
-        EXPECT_EQ(view.currentFileName, c.answer);
+        EXPECT_EQ(view.currentFileName, test.answer);
         EXPECT_EQ(screen.cursorRow(), 2);
         EXPECT_EQ(screen.cursorColumn(), 1);
         EXPECT_EQ(trimmedRow(screen, 2), "");
@@ -311,59 +312,6 @@ TEST_F(FileNamePromptTest, AFileThatCannotBeReadFailsWithoutAMessage) {
         EXPECT_EQ(view.currentFileName, name);
         EXPECT_EQ(trimmedRow(screen, 2), "");
         EXPECT_EQ(screen.cursorRow(), 2);
-    }
-}
-
-class LoadQuestionTest : public ::testing::Test {
-  protected:
-    void SetUp() override { reset(); }
-
-    // The main screen as far as the question can touch it: row 28 full of
-    // ink, the cursor somewhere else.
-    void reset() {
-        screen = Screen{};
-        screen.open();
-        screen.moveCursor(28, 1);
-        screen.writeText(std::string(80, 'X'));
-        screen.moveCursor(5, 5);
-    }
-
-    Screen screen;
-};
-
-TEST_F(LoadQuestionTest, IsAskedAtRow28InColour12) {
-    typeText(screen, "Y");  // no Enter: the keys run out with the answer on screen
-    EXPECT_THROW(confirmLoad(screen), ProgramEnd);
-    EXPECT_EQ(rowText(screen, 28, 1, 31), "XDefinitely open file (Y/N) ? Y");
-    EXPECT_EQ(cellColour(screen, 28, 2), 12);
-    EXPECT_EQ(cellColour(screen, 28, 31), 12);
-}
-
-TEST_F(LoadQuestionTest, OnlyYOrLowerYLeadsToTheFileList) {
-    struct AnswerCase {
-        std::string typed;
-        KeyOutcome outcome;
-    };
-    const std::vector<AnswerCase> cases = {
-        {"Y", KeyOutcome::SelectFile},     {"y", KeyOutcome::SelectFile},
-        {"  y  ", KeyOutcome::SelectFile}, {"\"Y\"", KeyOutcome::SelectFile},
-        {"Yes", KeyOutcome::KeepPolling},  {"N", KeyOutcome::KeepPolling},
-        {"n", KeyOutcome::KeepPolling},    {"", KeyOutcome::KeepPolling},
-        {" ", KeyOutcome::KeepPolling},    {"YY", KeyOutcome::KeepPolling},
-    };
-    for (const AnswerCase& c : cases) {
-        SCOPED_TRACE(c.typed);
-        reset();
-        typeText(screen, c.typed + "\r");
-
-        EXPECT_EQ(confirmLoad(screen), c.outcome);
-
-        EXPECT_EQ(rowText(screen, 28, 2, 50), std::string(49, ' '));
-        EXPECT_EQ(rowText(screen, 28, 1, 1), "X");
-        EXPECT_EQ(rowText(screen, 28, 51, 80), std::string(30, 'X'));
-        EXPECT_EQ(screen.cursorRow(), 29);
-        EXPECT_EQ(screen.cursorColumn(), 1);
-        EXPECT_FALSE(screen.keyWaiting());
     }
 }
 

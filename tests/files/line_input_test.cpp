@@ -1,6 +1,5 @@
-// The line input: editing keys, the answer rule, the echo on the screen
-// (wrapping, scrolling, "Redo from start"), the typing cursor mark, the bell
-// and Ctrl+C.
+// The line input on the screen: the echo of the edited line (wrapping,
+// scrolling, "Redo from start"), the typing cursor mark, the bell and Ctrl+C.
 #include "files/line_input.h"
 
 #include <gtest/gtest.h>
@@ -105,8 +104,11 @@ class LineInputTest : public ::testing::Test {
     Screen screen;
 };
 
-TEST_F(LineInputTest, EditingKeysShapeTheLineAndTheAnswerComesFromAllOfIt) {
-    const std::string left = keys::left, right = keys::right, home = keys::home;
+// The editor's own table is in line_editor_test.cpp; these cases show that
+// the echo follows every kind of change (growing, shrinking, shifting) and
+// that the answer is taken from the whole line.
+TEST_F(LineInputTest, EchoShowsTheEditedLineAndTheAnswerComesFromAllOfIt) {
+    const std::string left = keys::left, home = keys::home;
     struct Case {
         const char* what;
         Script keys;
@@ -121,81 +123,29 @@ TEST_F(LineInputTest, EditingKeysShapeTheLineAndTheAnswerComesFromAllOfIt) {
         {"unclosed quote keeps the rest", {"\"open end  "}, "\"open end", "open end  "},
         {"empty line", {}, "", ""},
         {"Esc empties the line", {"abc", escape, "de"}, "de", "de"},
-        {"Right at the end adds a blank", {"ab", right, "c"}, "ab c", "ab c"},
-        {"which is lost as a trailing blank", {"ab", right}, "ab", "ab"},
+        {"a blank typed by Right is lost as a trailing blank", {"ab", keys::right}, "ab", "ab"},
         {"Enter mid-line takes the whole line", {"abcdef", left, left, left}, "abcdef", "abcdef"},
-        {"overwrite", {"abcd", home, "XY"}, "XYcd", "XYcd"},
-        {"insert", {"abcd", home, keys::insert, "XY"}, "XYabcd", "XYabcd"},
-        {"Ins toggles back", {"abcd", home, keys::insert, keys::insert, "X"}, "Xbcd", "Xbcd"},
-        {"Left leaves insert mode", {"abcd", home, keys::insert, "X", left, "Y"}, "Yabcd", "Yabcd"},
-        {"Right leaves insert mode",
-         {"abcd", home, keys::insert, "X", right, "Y"},
-         "XaYcd",
-         "XaYcd"},
-        {"Backspace at the end", {"abc", backspace}, "ab", "ab"},
+        {"insert shifts the rest", {"abcd", home, keys::insert, "XY"}, "XYabcd", "XYabcd"},
         {"Backspace in the middle", {"abc", left, backspace}, "ac", "ac"},
-        {"Backspace at the start deletes under the cursor", {"abc", home, backspace}, "bc", "bc"},
-        {"Backspace on an empty line", {backspace}, "", ""},
-        {"Backspace keeps insert mode",
-         {"abcd", home, keys::insert, "X", backspace, "Y"},
-         "Yabcd",
-         "Yabcd"},
         {"Del under the cursor", {"abc", home, keys::del}, "bc", "bc"},
-        {"Del at the end", {"abc", keys::del}, "abc", "abc"},
-        {"Del keeps insert mode", {"abcd", home, keys::insert, keys::del, "X"}, "Xbcd", "Xbcd"},
-        {"Tab to the next multiple of 8", {"a", tab, "b"}, "a       b", "a       b"},
-        {"Tab at a multiple of 8 gives 8 blanks",
-         {"abcdefgh", tab, "X"},
-         "abcdefgh        X",
-         "abcdefgh        X"},
-        {"Tab overwrites", {"abcdefghijk", home, right, tab, "X"}, "a       Xjk", "a       Xjk"},
         {"Tab inserts and keeps insert mode",
-         {"abc", home, right, keys::insert, tab, "X"},
+         {"abc", home, keys::right, keys::insert, tab, "X"},
          "a       Xbc",
          "a       Xbc"},
-        {"Ctrl+Left to the start of the last word",
-         {"one two.three", keys::ctrlLeft, "X"},
-         "one two.Xhree",
-         "one two.Xhree"},
-        {"Ctrl+Left twice",
-         {"one two.three", keys::ctrlLeft, keys::ctrlLeft, "X"},
-         "one Xwo.three",
-         "one Xwo.three"},
-        {"Ctrl+Left from inside a word",
-         {"abc def", left, keys::ctrlLeft, "X"},
-         "abc Xef",
-         "abc Xef"},
-        {"Ctrl+Left over trailing blanks", {"ab  ", keys::ctrlLeft, "X"}, "Xb", "Xb"},
-        {"Ctrl+Left at the start", {"ab", home, keys::ctrlLeft, "X"}, "Xb", "Xb"},
-        {"accented letters belong to words",
-         {"a\u00e9b c", keys::ctrlLeft, keys::ctrlLeft, "X"},
-         "X\u00e9b c",
-         "X\u00e9b c"},
-        {"Ctrl+Right to the next word",
-         {"one two.three", home, keys::ctrlRight, "X"},
-         "one Xwo.three",
-         "one Xwo.three"},
-        {"Ctrl+Right over punctuation",
-         {"one two.three", home, keys::ctrlRight, keys::ctrlRight, "X"},
-         "one two.Xhree",
-         "one two.Xhree"},
-        {"Ctrl+Right past the last word goes to the end",
-         {"one two.three", home, keys::ctrlRight, keys::ctrlRight, keys::ctrlRight, "X"},
-         "one two.threeX",
-         "one two.threeX"},
-        {"Ctrl+Right from a blank", {"a  b", home, right, keys::ctrlRight, "X"}, "a  X", "a  X"},
         {"Ctrl+End deletes to the end",
          {"abcdef", left, left, left, keys::ctrlEnd, "X"},
          "abcX",
          "abcX"},
-        {"Home and End", {"bc", home, "a", keys::end, "d"}, "acd", "acd"},
-        {"End then typing appends", {"ab", home, keys::end, "c"}, "abc", "abc"},
+        {"accented letters",
+         {"a\u00e9b c", keys::ctrlLeft, keys::ctrlLeft, "X"},
+         "X\u00e9b c",
+         "X\u00e9b c"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
         screen.clear();
-        EXPECT_EQ(answer(c.keys), c.expected);
-        std::string row = "Q? " + c.shown;
+        EXPECT_EQ(answer(test.keys), test.expected);
+        std::string row = "Q? " + test.shown;
         row.erase(row.find_last_not_of(' ') + 1);
         EXPECT_EQ(trimmedRow(screen, 2), row);
         EXPECT_EQ(screen.cursorRow(), 3);
@@ -205,34 +155,10 @@ TEST_F(LineInputTest, EditingKeysShapeTheLineAndTheAnswerComesFromAllOfIt) {
     }
 }
 
-TEST(AnswerFromLine, TakesQuotedOrTrimmedTextAndRefusesCommasAndTextAfterAQuote) {
-    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-        {"", ""},
-        {"    ", ""},
-        {"DESIGN1", "DESIGN1"},
-        {"  a b  ", "a b"},
-        {"PLAN,DAT", std::nullopt},
-        {"  ,  ", std::nullopt},
-        {"\"PLAN,DAT\"", "PLAN,DAT"},
-        {"  \"  spaced  \"   ", "  spaced  "},
-        {"\"\"", ""},
-        {"\"unclosed, to the end ", "unclosed, to the end "},
-        {"\"a\"b", std::nullopt},
-        {"\"a\" ,", std::nullopt},
-        {"\"a\"\"b\"", std::nullopt},
-        {"a\"b\"", "a\"b\""},
-        {"x \"y\"", "x \"y\""},
-        {"Gr\u00f6\u00dfe", "Gr\u00f6\u00dfe"},
-    };
-    for (const auto& [line, expected] : cases) {
-        SCOPED_TRACE(line);
-        EXPECT_EQ(answerFromLine(line), expected);
-    }
-}
-
-TEST_F(LineInputTest, LongLinesAndTheBell) {
+// Every refusal of the editor rings the bell once; the refusals themselves
+// are in line_editor_test.cpp.
+TEST_F(LineInputTest, RefusedKeysRingTheBell) {
     const std::string full(maxLineLength, 'a');
-    const std::string accented = repeated("\u00e9", static_cast<int>(maxLineLength));
     struct Case {
         const char* what;
         Script keys;
@@ -241,41 +167,22 @@ TEST_F(LineInputTest, LongLinesAndTheBell) {
     };
     const std::vector<Case> cases = {
         {"256th character refused", {full, "b"}, full, 1},
-        {"refused in insert mode too", {full, keys::home, keys::insert, "b"}, full, 1},
-        {"overwriting a full line is fine", {full, keys::home, "b"}, "b" + full.substr(1), 0},
         {"Right at the end of a full line",
          {full, keys::right, keys::left, "b"},
          full.substr(1) + "b",
          1},
-        {"the limit counts characters, not bytes", {accented, "x"}, accented, 1},
         {"Up, Down and Ctrl+Home change nothing",
          {"ab", keys::up, keys::down, keys::ctrlHome, "c"},
          "abc",
          3},
-        {"Tab stops where the line is full",
-         {std::string(249, 'a'), tab, keys::end, backspace, "x"},
-         std::string(249, 'a') + "     x",
-         1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
         screen.clear();
         const std::uint64_t bellsBefore = screen.bellCount();
-        EXPECT_EQ(answer(c.keys), c.expected);
-        EXPECT_EQ(screen.bellCount() - bellsBefore, c.bells);
+        EXPECT_EQ(answer(test.keys), test.expected);
+        EXPECT_EQ(screen.bellCount() - bellsBefore, test.bells);
     }
-}
-
-TEST_F(LineInputTest, KeysOutsideTheTableDoNothingAndNeverEndTheLine) {
-    typeText(screen, "ab");
-    testing::queueKeys(screen, {keys::pageUp, keys::pageDown, keys::scanCode(59), "\x01", "\n",
-                                "\x7f", "\u0085", "xy", "\xff", "\xc3"});
-    typeText(screen, "c");
-    screen.queueKey(enter);
-    screen.moveCursor(2, 1);
-    EXPECT_EQ(promptLine(screen, "Q"), "abc");
-    EXPECT_EQ(trimmedRow(screen, 2), "Q? abc");
-    EXPECT_EQ(screen.bellCount(), 0u);
 }
 
 TEST_F(LineInputTest, PromptAndAnswerShareARowInTheTextColourAndTheCursorMovesBelow) {
@@ -328,21 +235,21 @@ TEST_F(LineInputTest, EchoWrapsAtTheRightEdgeAndScrollsOnRow29WithoutScrollingTw
          2,
          29},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
         screen.clear();
         screen.moveCursor(28, 1);
         screen.writeText("above");
         const std::uint64_t scrollsBefore = screen.scrollCount();
-        play(screen, c.keys);
+        play(screen, test.keys);
         screen.queueKey(enter);
-        screen.moveCursor(c.startRow, 1);
+        screen.moveCursor(test.startRow, 1);
         promptLine(screen, "Q");
-        for (const auto& [row, text] : c.rows) {
+        for (const auto& [row, text] : test.rows) {
             EXPECT_EQ(trimmedRow(screen, row), text) << "row " << row;
         }
-        EXPECT_EQ(screen.scrollCount() - scrollsBefore, c.scrolls);
-        EXPECT_EQ(screen.cursorRow(), c.cursorRow);
+        EXPECT_EQ(screen.scrollCount() - scrollsBefore, test.scrolls);
+        EXPECT_EQ(screen.cursorRow(), test.cursorRow);
         EXPECT_EQ(screen.cursorColumn(), 1);
     }
 }
@@ -466,21 +373,21 @@ TEST(LineInputMark, ShowsTheModeThatEachKeyLeaves) {
         {"Up", keys::up, "abcd", 2, insertMarkRow},
         {"Page Down", keys::pageDown, "abcd", 2, insertMarkRow},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        BatchedKeys host({{"abcd", keys::left, keys::left, keys::insert, c.key}});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        BatchedKeys host({{"abcd", keys::left, keys::left, keys::insert, test.key}});
         Screen screen(&host);
         screen.open();
         screen.moveCursor(1, 1);
         EXPECT_THROW(promptLine(screen, "Q"), ProgramEnd);
         ASSERT_EQ(host.seen.size(), 2u);
-        const Screen plain = plainScreen(1, "Q? " + c.line, 15);
+        const Screen plain = plainScreen(1, "Q? " + test.line, 15);
         for (int column = 4; column <= 14; ++column) {
             SCOPED_TRACE(column);
-            const bool marked = column == 4 + c.cursor;
-            EXPECT_EQ(
-                cellMap(host.seen[1], 1, column),
-                marked ? markedCell(plain, 1, column, c.markRow, 15) : cellMap(plain, 1, column));
+            const bool marked = column == 4 + test.cursor;
+            EXPECT_EQ(cellMap(host.seen[1], 1, column),
+                      marked ? markedCell(plain, 1, column, test.markRow, 15)
+                             : cellMap(plain, 1, column));
         }
     }
 }
@@ -526,7 +433,7 @@ TEST(LineInputMark, PastAFullRowItStandsBelowOrAtTheEdgeOnRow29AndNeverScrolls) 
         EXPECT_EQ(host.seen[1].scrollCount(), 0u);
         EXPECT_EQ(cellMap(host.seen[1], 29, 80), markedCell(plain, 29, 80, 8, colour, 6));
         EXPECT_EQ(cellMap(host.seen[2], 29, 80), markedCell(plain, 29, 80, 0, colour, 6));
-        // Enter then makes the one new line of the text rules.
+        // Enter then starts a new line, which scrolls once more.
         Screen expected = plain;
         expected.newLine();
         EXPECT_EQ(screen.scrollCount(), 1u);
@@ -555,15 +462,15 @@ TEST(LineInputMark, NoMarkIsLeftAfterEnterWhereverTheCursorStood) {
         {"on a scrolled second row", 29, {hundredDigits, keys::left}, hundredDigits},
         {"on the first row after scrolling", 29, {hundredDigits, keys::home}, hundredDigits},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        BatchedKeys host({c.keys, {enter}});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        BatchedKeys host({test.keys, {enter}});
         Screen screen(&host);
         screen.open();
         screen.setTextColour(11);
-        screen.moveCursor(c.row, 1);
-        EXPECT_EQ(promptLine(screen, "Q"), c.line);
-        const Screen beforeEnter = plainScreen(c.row, "Q? " + c.line, 11);
+        screen.moveCursor(test.row, 1);
+        EXPECT_EQ(promptLine(screen, "Q"), test.line);
+        const Screen beforeEnter = plainScreen(test.row, "Q? " + test.line, 11);
         // The mark was there while typing, and is gone now.
         EXPECT_NE(firstDifference(host.seen[1], beforeEnter), "");
         Screen plain = beforeEnter;

@@ -1,19 +1,18 @@
 // The save flow of the S key: overwrite the file in use, save under a new
 // name, or cancel, on row 28 of the main screen without redrawing it.
-#include "files/saving.h"
+#include "app/save_command.h"
 
 #include <string>
 
+#include "app/questions.h"
+#include "core/palette.h"
 #include "core/utf8.h"
 #include "files/design_file.h"
-#include "files/line_input.h"
 
 namespace lumepath {
 namespace {
 
-constexpr int overwriteQuestionColour = 12;
-constexpr int nameQuestionColour = 10;
-constexpr int statusColour = 15;
+constexpr int statusColour = palette::white;
 constexpr int statusRow = 1;
 constexpr int statusColumn = 35;
 
@@ -55,7 +54,7 @@ void showSavedName(Screen& screen, const std::string& name) {
 // changes nothing and asks again, so the design is never lost to a bad name.
 void saveUnderNewName(Screen& screen, const Design& design, ViewState& view) {
     for (;;) {
-        const std::string name = askAt(screen, nameQuestionColour, "Save as.. or (E)sc.");
+        const std::string name = askAt(screen, fileNameQuestionColour, "Save as.. or (E)sc.");
         if (isCancel(name)) {
             return;
         }
@@ -75,8 +74,7 @@ void saveUnderNewName(Screen& screen, const Design& design, ViewState& view) {
 
 KeyOutcome saveDesign(Screen& screen, const Design& design, ViewState& view) {
     for (;;) {
-        const std::string answer =
-            askAt(screen, overwriteQuestionColour, "(O)verwrite (N)ew (E)sc ");
+        const std::string answer = askAt(screen, confirmationColour, "(O)verwrite (N)ew (E)sc ");
         switch (saveChoiceOf(answer)) {
             case SaveChoice::Overwrite:
                 if (writeDesignFile(view.currentFileName, design) == WriteOutcome::Written) {

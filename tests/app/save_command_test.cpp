@@ -1,7 +1,7 @@
 // The save flow: which answers write which file, what the questions and the
 // status look like, and that a failed write loses neither the design nor the
 // name of the file in use.
-#include "files/saving.h"
+#include "app/save_command.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/palette.h"
 #include "core/program_end.h"
 #include "core/program_failure.h"
 #include "support/screen_reader.h"
@@ -58,7 +59,7 @@ class SaveTest : public ::testing::Test {
         screen.moveCursor(28, 1);
         screen.writeText(std::string(80, 'X'));
         screen.moveCursor(10, 10);
-        screen.setTextColour(7);
+        screen.setTextColour(palette::lightGrey);
         view = ViewState{};
         view.currentFileName = "PLAN.DAT";
     }
@@ -72,7 +73,7 @@ class SaveTest : public ::testing::Test {
     void expectStatusShows(const std::string& name) const {
         EXPECT_EQ(rowText(screen, 1, 1, 34), topRow.substr(0, 34));
         EXPECT_EQ(rowText(screen, 1, 35, 40 + static_cast<int>(name.size())), name + "      ");
-        EXPECT_EQ(cellColour(screen, 1, 35), 15);
+        EXPECT_EQ(cellColour(screen, 1, 35), palette::white);
         EXPECT_EQ(screen.cursorRow(), 2);
         EXPECT_EQ(screen.cursorColumn(), 1);
     }
@@ -87,16 +88,16 @@ TEST_F(SaveTest, QuestionsStandAtRow28InTheirColours) {
     typeText(screen, "O");  // no Enter: the keys run out with the answer on screen
     EXPECT_THROW(saveDesign(screen, design, view), ProgramEnd);
     EXPECT_EQ(rowText(screen, 28, 1, 28), "X(O)verwrite (N)ew (E)sc ? O");
-    EXPECT_EQ(cellColour(screen, 28, 2), 12);
-    EXPECT_EQ(cellColour(screen, 28, 28), 12);
+    EXPECT_EQ(cellColour(screen, 28, 2), palette::lightRed);
+    EXPECT_EQ(cellColour(screen, 28, 28), palette::lightRed);
 
     reset();
     typeText(screen, "N\rPLAN2");
     EXPECT_THROW(saveDesign(screen, design, view), ProgramEnd);
     EXPECT_EQ(rowText(screen, 28, 1, 27), "XSave as.. or (E)sc.? PLAN2");
     EXPECT_EQ(rowText(screen, 28, 29, 50), std::string(22, ' '));  // 28 holds the typing cursor
-    EXPECT_EQ(cellColour(screen, 28, 2), 10);
-    EXPECT_EQ(cellColour(screen, 28, 23), 10);
+    EXPECT_EQ(cellColour(screen, 28, 2), palette::lightGreen);
+    EXPECT_EQ(cellColour(screen, 28, 23), palette::lightGreen);
     EXPECT_EQ(readFileBytes("PLAN.DAT"), oldFileText);
 }
 
@@ -131,28 +132,28 @@ TEST_F(SaveTest, AnswersDecideWhatIsWritten) {
         {"O\rE\r", "nodir/PLAN.DAT", std::nullopt},
         {"O\rGOOD.DAT\r", "nodir/PLAN.DAT", "GOOD.DAT"},
     };
-    for (const SaveCase& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.typed) + " with " + c.fileInUse);
+    for (const SaveCase& test : cases) {
+        SCOPED_TRACE(::testing::PrintToString(test.typed) + " with " + test.fileInUse);
         reset();
-        view.currentFileName = c.fileInUse;
-        typeText(screen, c.typed);
+        view.currentFileName = test.fileInUse;
+        typeText(screen, test.typed);
 
         EXPECT_EQ(saveDesign(screen, design, view), KeyOutcome::KeepPolling);
 
         EXPECT_FALSE(screen.keyWaiting());
         expectQuestionRowBlanked();
         std::set<std::string> expectedFiles = {"PLAN.DAT"};
-        if (c.written) {
-            expectedFiles.insert(*c.written);
-            EXPECT_EQ(readFileBytes(*c.written), smallPrismRefractorFileText());
-            EXPECT_EQ(view.currentFileName, *c.written);
-            expectStatusShows(*c.written);
+        if (test.written) {
+            expectedFiles.insert(*test.written);
+            EXPECT_EQ(readFileBytes(*test.written), smallPrismRefractorFileText());
+            EXPECT_EQ(view.currentFileName, *test.written);
+            expectStatusShows(*test.written);
         } else {
-            EXPECT_EQ(view.currentFileName, c.fileInUse);
+            EXPECT_EQ(view.currentFileName, test.fileInUse);
             EXPECT_EQ(testing::trimmedRow(screen, 1), topRow);
         }
         EXPECT_EQ(filesHere(), expectedFiles);
-        if (c.written != "PLAN.DAT") {
+        if (test.written != "PLAN.DAT") {
             EXPECT_EQ(readFileBytes("PLAN.DAT"), oldFileText);
         }
         for (const std::string& name : expectedFiles) {

@@ -1,0 +1,31 @@
+// Where and how the main screen asks: row 28, column 2, and a blanking that
+// covers the longest question and its answer without touching the panel.
+#include "app/questions.h"
+
+#include "files/line_input.h"
+
+namespace lumepath {
+namespace {
+
+constexpr int questionRow = 28;
+constexpr int questionColumn = 2;
+constexpr std::size_t questionBlanks = 49;  // columns 2 to 50
+
+}  // namespace
+
+std::string askOnQuestionRow(Screen& screen, int colour, std::string_view prompt) {
+    screen.moveCursor(questionRow, questionColumn);
+    screen.setTextColour(colour);
+    return promptLine(screen, prompt);
+}
+
+void blankQuestionRow(Screen& screen) {
+    screen.moveCursor(questionRow, questionColumn);
+    screen.writeLine(std::string(questionBlanks, ' '));
+}
+
+bool isYes(std::string_view answer) {
+    return answer == "Y" || answer == "y";
+}
+
+}  // namespace lumepath

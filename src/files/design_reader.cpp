@@ -1,0 +1,272 @@
+// The item reader: bytes come a chunk at a time from memory or from a file,
+// are cut into number and text items by the separator rules, and fill a copy
+// of the design that replaces the original only once all sixteen items read.
+#include "files/design_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "core/program_failure.h"
+#include "files/file_descriptor.h"
+#include "files/number_text.h"
+
+namespace lumepath {
+namespace {
+
+// Longest item the reader takes; a longer one means the file is no design.
+constexpr std::size_t longestItem = 32767;
+constexpr int endOfFile = -1;
+constexpr unsigned char endOfFileByte = 26;
+
+// Gives the reader its bytes a chunk at a time, so a file is never held whole.
+class ByteSource {
+  public:
+    virtual ~ByteSource() = default;
+    // The next bytes; an empty view once there are no more.
+    virtual std::string_view nextChunk() = 0;
+};
+
+class MemoryBytes final : public ByteSource {
+  public:
+    explicit MemoryBytes(std::string_view bytes) : bytes_(bytes) {}
+    std::string_view nextChunk() override { return std::exchange(bytes_, std::string_view{}); }
+
+  private:
+    std::string_view bytes_;
+};
+
+class FileBytes final : public ByteSource {
+  public:
+    explicit FileBytes(int descriptor) : descriptor_(descriptor) {}
+    std::string_view nextChunk() override {
+        for (;;) {
+            const ssize_t count = ::read(descriptor_, buffer_.data(), buffer_.size());
+            if (count >= 0) {
+                return {buffer_.data(), static_cast<std::size_t>(count)};
+            }
+            if (errno != EINTR) {
+                throw ProgramFailure{};
+            }
+        }
+    }
+
+  private:
+    int descriptor_;
+    std::array<char, 4096> buffer_{};
+};
+
+// One byte of look-ahead over a ByteSource. A byte 26 ends the data for good.
+class ItemScanner {
+  public:
+    explicit ItemScanner(ByteSource& source) : source_(source) {}
+
+    int peek() {
+        if (ended_) {
+            return endOfFile;
+        }
+        if (position_ == chunk_.size()) {
+            chunk_ = source_.nextChunk();
+            position_ = 0;
+            if (chunk_.empty()) {
+                ended_ = true;
+                return endOfFile;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(chunk_[position_]);
+        if (byte == endOfFileByte) {
+            ended_ = true;
+            return endOfFile;
+        }
+        return byte;
+    }
+
+    // Only after peek has returned a byte.
+    void advance() { ++position_; }
+
+  private:
+    ByteSource& source_;
+    std::string_view chunk_;
+    std::size_t position_ = 0;
+    bool ended_ = false;
+};
+
+// Counts every character that belongs to an item, kept or dropped, so that
+// neither a huge item nor a long run of dropped bytes keeps the reader going.
+class ItemLength {
+  public:
+    void countOne() {
+        if (++count_ > longestItem) {
+            throw ProgramFailure{};
+        }
+    }
+
+  private:
+    std::size_t count_ = 0;
+};
+
+void skipBlanks(ItemScanner& scanner) {
+    while (scanner.peek() == ' ') {
+        scanner.advance();
+    }
+}
+
+void consumeCarriageReturn(ItemScanner& scanner) {
+    scanner.advance();
+    if (scanner.peek() == '\n') {
+        scanner.advance();
+    }
+}
+
+// After an item that stopped at a blank or a closing quote, the separator that
+// follows (after any blanks) belongs to it; anything else begins the next item.
+void consumeSeparatorAfterBlanks(ItemScanner& scanner) {
+    skipBlanks(scanner);
+    if (scanner.peek() == ',') {
+        scanner.advance();
+    } else if (scanner.peek() == '\r') {
+        consumeCarriageReturn(scanner);
+    }
+}
+
+void requireItemStart(ItemScanner& scanner) {
+    skipBlanks(scanner);
+    if (scanner.peek() == endOfFile) {
+        throw ProgramFailure{};
+    }
+}
+
+std::string readNumberItem(ItemScanner& scanner) {
+    requireItemStart(scanner);
+    std::string collected;
+    ItemLength length;
+    for (;;) {
+        const int byte = scanner.peek();
+        if (byte == endOfFile) {
+            return collected;
+        }
+        if (byte == ' ') {
+            scanner.advance();
+            consumeSeparatorAfterBlanks(scanner);
+            return collected;
+        }
+        if (byte == ',') {
+            scanner.advance();
+            return collected;
+        }
+        if (byte == '\r') {
+            consumeCarriageReturn(scanner);
+            return collected;
+        }
+        length.countOne();
+        if (byte != '\0') {
+            collected += static_cast<char>(byte);
+        }
+        scanner.advance();
+    }
+}
+
+// Inside quotes every byte is kept as it is, line ends and NUL included.
+std::string readQuotedText(ItemScanner& scanner) {
+    scanner.advance();  // the opening quote
+    std::string text;
+    ItemLength length;
+    for (;;) {
+        const int byte = scanner.peek();
+        if (byte == endOfFile) {
+            return text;
+        }
+        scanner.advance();
+        if (byte == '"') {
+            break;
+        }
+        length.countOne();
+        text += static_cast<char>(byte);
+    }
+    consumeSeparatorAfterBlanks(scanner);
+    return text;
+}
+
+std::string readTextItem(ItemScanner& scanner) {
+    requireItemStart(scanner);
+    if (scanner.peek() == '"') {
+        return readQuotedText(scanner);
+    }
+    std::string text;
+    ItemLength length;
+    for (;;) {
+        const int byte = scanner.peek();
+        if (byte == endOfFile) {
+            break;
+        }
+        if (byte == ',') {
+            scanner.advance();
+            break;
+        }
+        if (byte == '\r') {
+            consumeCarriageReturn(scanner);
+            break;
+        }
+        length.countOne();
+        // A line feed alone is no line end here; it and NUL simply vanish.
+        if (byte != '\n' && byte != '\0') {
+            text += static_cast<char>(byte);
+        }
+        scanner.advance();
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// One line that carries a float: its number item and its discarded label.
+float readValueLine(ItemScanner& scanner) {
+    const float value = toSingle(leadingNumber(readNumberItem(scanner)));
+    readTextItem(scanner);
+    return value;
+}
+
+void readDesignItems(ByteSource& source, Design& design) {
+    ItemScanner scanner(source);
+    // Read into a copy, so a failed read leaves the design as it was.
+    Design read = design;
+    read.objectiveDiameter = readValueLine(scanner);
+    read.objectiveFocalLength = readValueLine(scanner);
+    read.prismType = toTypeNumber(leadingNumber(readNumberItem(scanner)));
+    read.prismName = readTextItem(scanner);
+    read.frontAperture = readValueLine(scanner);
+    read.rearAperture = readValueLine(scanner);
+    read.prismThickness = readValueLine(scanner);
+    read.fieldStopDiameter = readValueLine(scanner);
+    read.stopDistance = readValueLine(scanner);
+    design = std::move(read);
+}
+
+}  // namespace
+
+void readDesignText(std::string_view bytes, Design& design) {
+    MemoryBytes source(bytes);
+    readDesignItems(source, design);
+}
+
+void readDesignFile(const std::string& name, Design& design) {
+    // Checked before opening, so that no device is ever opened for reading,
+    // and again on the descriptor, in case the name changed in between.
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        throw ProgramFailure{};
+    }
+    FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        throw ProgramFailure{};
+    }
+    FileBytes source(file.get());
+    readDesignItems(source, design);
+}
+
+}  // namespace lumepath

@@ -1,0 +1,61 @@
+// The eight lines of a design file, each a value text and its label, and the
+// save that writes them through the durable file replacement.
+#include "files/design_writer.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "files/number_text.h"
+
+namespace lumepath {
+namespace {
+
+// Every stored value of a design is finite; a design that is not has no file
+// text, and saving it must fail before any file is touched.
+bool designHasFileText(const Design& design) {
+    for (const float value : {design.objectiveDiameter, design.objectiveFocalLength,
+                              design.frontAperture, design.rearAperture, design.prismThickness,
+                              design.fieldStopDiameter, design.stopDistance}) {
+        if (!std::isfinite(value)) {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+std::string designFileText(const Design& design) {
+    const bool mirror = isMirrorDesign(design);
+    std::string text;
+    const auto addLine = [&text](const std::string& valueText, std::string_view label) {
+        text += valueText;
+        text += ",  ";
+        text += label;
+        text += "\r\n";
+    };
+    addLine(formatNumber(design.objectiveDiameter), "Objective diameter");
+    addLine(formatNumber(design.objectiveFocalLength), "Objective focal length");
+    addLine(formatInteger(design.prismType), design.prismName);
+    addLine(formatNumber(design.frontAperture),
+            mirror ? "Diagonal minor axis" : "Prism front aperture");
+    addLine(formatNumber(design.rearAperture),
+            mirror ? "Diagonal minor axis (identical to prev.)" : "Prism rear aperture");
+    addLine(formatNumber(design.prismThickness), mirror
+                                                     ? "Diagonal surface thickness (must be zero)"
+                                                     : "Prism thickness along optical axis");
+    addLine(formatNumber(design.fieldStopDiameter), "Eyepiece field stop diameter");
+    addLine(formatNumber(design.stopDistance), mirror ? "Diagonal center-to-field stop distance"
+                                                      : "Prism rear-to-field stop distance");
+    return text;
+}
+
+WriteOutcome writeDesignFile(const std::string& name, const Design& design) {
+    // The whole text first: a design that cannot be written touches no file.
+    if (!designHasFileText(design)) {
+        return WriteOutcome::Failed;
+    }
+    return replaceFile(name, designFileText(design));
+}
+
+}  // namespace lumepath

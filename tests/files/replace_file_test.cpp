@@ -1,0 +1,298 @@
+// Tests of the durable file replacement, with bytes that mean nothing:
+// replacing and creating files, links, devices and FIFOs, and faults that
+// are really provoked (no permission, read-only or full file systems, a full
+// device), each of which must keep the old file and leave no other file.
+#include "files/replace_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/temporary_directory.h"
+#include "support/working_directory.h"
+
+namespace lumepath {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::becomeNobody;
+using testing::entriesOf;
+using testing::errorText;
+using testing::inChildProcess;
+using testing::mountPrivateTmpfs;
+using testing::Names;
+using testing::nobodyGroup;
+using testing::nobodyUser;
+using testing::readFileBytes;
+using testing::rootNeeded;
+using testing::TemporaryDirectory;
+using testing::writeFileBytes;
+
+const std::string newText = "the new contents\n";
+
+std::string expectReplaceFails(const std::string& path) {
+    if (replaceFile(path, newText) == WriteOutcome::Failed) {
+        return "";
+    }
+    return "replacing " + path + " succeeded";
+}
+
+int openDescriptorCount() {
+    return static_cast<int>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+class ReplaceFileTest : public ::testing::Test {
+  protected:
+    TemporaryDirectory directory;
+    const std::string oldText = "the old contents,\r\nkept unless a replacement succeeds\r\n";
+};
+
+TEST_F(ReplaceFileTest, ReplacesAFileKeepingItsModeAndLeavesNoOtherFile) {
+    const std::string name = directory / "plan.dat";
+    writeFileBytes(name, oldText + "and a longer tail than the new text has\r\n");
+    ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
+    ASSERT_EQ(replaceFile(name, newText), WriteOutcome::Written);
+    EXPECT_EQ(readFileBytes(name), newText);
+    struct stat status {};
+    ASSERT_EQ(::stat(name.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(entriesOf(directory.path()), Names{"plan.dat"});
+}
+
+TEST_F(ReplaceFileTest, NewFileGetsTheModeOfAPlainCreate) {
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        const std::string name = directory / ("new" + std::to_string(mask) + ".dat");
+        const mode_t previousMask = ::umask(mask);
+        ASSERT_EQ(replaceFile(name, newText), WriteOutcome::Written);
+        ::umask(previousMask);
+        struct stat status {};
+        ASSERT_EQ(::stat(name.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0666u & ~mask);
+        EXPECT_EQ(readFileBytes(name), newText);
+    }
+    EXPECT_EQ(entriesOf(directory.path()), (Names{"new0.dat", "new18.dat", "new63.dat"}));
+}
+
+TEST_F(ReplaceFileTest, NameWithoutDirectoryIsSavedInTheCurrentDirectory) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(directory.path());
+    writeFileBytes("plan.dat", oldText);
+    ASSERT_EQ(replaceFile("plan.dat", newText), WriteOutcome::Written);
+    fs::current_path(previous);
+    EXPECT_EQ(readFileBytes(directory / "plan.dat"), newText);
+    EXPECT_EQ(entriesOf(directory.path()), Names{"plan.dat"});
+}
+
+TEST_F(ReplaceFileTest, SymbolicLinksStayAndTheFileTheyLeadToIsReplaced) {
+    fs::create_directory(directory / "real");
+    writeFileBytes(directory / "real/plan.dat", oldText);
+    fs::create_symlink("real/plan.dat", directory / "link.dat");
+    fs::create_symlink(directory / "link.dat", directory / "link-to-link.dat");
+    fs::create_symlink("real/fresh.dat", directory / "dangling.dat");
+
+    ASSERT_EQ(replaceFile(directory / "link-to-link.dat", newText), WriteOutcome::Written);
+    EXPECT_EQ(readFileBytes(directory / "real/plan.dat"), newText);
+    EXPECT_EQ(fs::read_symlink(directory / "link.dat").string(), "real/plan.dat");
+    EXPECT_EQ(fs::read_symlink(directory / "link-to-link.dat").string(), directory / "link.dat");
+
+    // A link to a file that does not exist yet creates that file.
+    ASSERT_EQ(replaceFile(directory / "dangling.dat", newText), WriteOutcome::Written);
+    EXPECT_EQ(fs::read_symlink(directory / "dangling.dat").string(), "real/fresh.dat");
+    EXPECT_EQ(readFileBytes(directory / "real/fresh.dat"), newText);
+
+    EXPECT_EQ(entriesOf(directory.path()),
+              (Names{"dangling.dat", "link-to-link.dat", "link.dat", "real"}));
+    EXPECT_EQ(entriesOf(directory / "real"), (Names{"fresh.dat", "plan.dat"}));
+}
+
+TEST_F(ReplaceFileTest, DevicesAndFifosWithAReaderAreWrittenInPlace) {
+    struct stat before {};
+    ASSERT_EQ(::stat("/dev/null", &before), 0);
+    ASSERT_EQ(replaceFile("/dev/null", newText), WriteOutcome::Written);
+    struct stat after {};
+    ASSERT_EQ(::stat("/dev/null", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+
+    const std::string fifo = directory / "plan.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(replaceFile(fifo, newText), WriteOutcome::Written);
+    std::string received(1000, '\0');
+    const ssize_t count = ::read(reader, received.data(), received.size());
+    ::close(reader);
+    ASSERT_GE(count, 0);
+    received.resize(static_cast<std::size_t>(count));
+    EXPECT_EQ(received, newText);
+    struct stat fifoStatus {};
+    ASSERT_EQ(::stat(fifo.c_str(), &fifoStatus), 0);
+    EXPECT_TRUE(S_ISFIFO(fifoStatus.st_mode));
+    EXPECT_EQ(entriesOf(directory.path()), Names{"plan.fifo"});
+}
+
+TEST_F(ReplaceFileTest, DescriptorsAreClosedOnSuccessAndFailure) {
+    const int before = openDescriptorCount();
+    EXPECT_EQ(replaceFile("/dev/full", newText), WriteOutcome::Failed);
+    EXPECT_EQ(replaceFile(directory / "missing/plan.dat", newText), WriteOutcome::Failed);
+    ASSERT_EQ(replaceFile(directory / "plan.dat", newText), WriteOutcome::Written);
+    ASSERT_EQ(replaceFile(directory / "plan.dat", newText), WriteOutcome::Written);
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+// ---------------------------------------------------------------------------
+// Faults: each must fail, keep the old file byte for byte and
+// leave no other file in the directory.
+
+class ReplaceFileFaults : public ReplaceFileTest {
+  protected:
+    void SetUp() override { writeFileBytes(directory / "plan.dat", oldText); }
+
+    void expectOldFileAlone(const std::string& where) {
+        EXPECT_EQ(readFileBytes(where + "/plan.dat"), oldText);
+        EXPECT_EQ(entriesOf(where), Names{"plan.dat"});
+    }
+
+    // The same check for a child process, which can only report what it saw.
+    std::string oldFileAloneReport(const std::string& where) const {
+        std::string problem;
+        if (readFileBytes(where + "/plan.dat") != oldText) {
+            problem += "; the old file changed";
+        }
+        if (entriesOf(where) != Names{"plan.dat"}) {
+            problem += "; other files were left";
+        }
+        return problem;
+    }
+};
+
+TEST_F(ReplaceFileFaults, NamesThatCannotBeSaved) {
+    fs::create_symlink("loop-b", directory / "loop-a");
+    fs::create_symlink("loop-a", directory / "loop-b");
+    fs::create_directory(directory / "folder");
+    for (const std::string& name :
+         {std::string(), directory / "folder", directory / "missing/plan.dat",
+          directory / "plan.dat/", directory / "loop-a"}) {
+        SCOPED_TRACE("[" + name + "]");
+        EXPECT_EQ(replaceFile(name, newText), WriteOutcome::Failed);
+    }
+    EXPECT_EQ(readFileBytes(directory / "plan.dat"), oldText);
+    EXPECT_EQ(entriesOf(directory.path()), (Names{"folder", "loop-a", "loop-b", "plan.dat"}));
+    EXPECT_EQ(entriesOf(directory / "folder"), Names{});
+}
+
+TEST_F(ReplaceFileFaults, FullDeviceFails) {
+    EXPECT_EQ(replaceFile("/dev/full", newText), WriteOutcome::Failed);
+    struct stat status {};
+    ASSERT_EQ(::stat("/dev/full", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+TEST_F(ReplaceFileFaults, FifoWithoutReaderFailsAtOnce) {
+    const std::string fifo = directory / "plan.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(inChildProcess([&] { return expectReplaceFails(fifo); }), "");
+    struct stat status {};
+    ASSERT_EQ(::stat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(entriesOf(directory.path()), (Names{"plan.dat", "plan.fifo"}));
+}
+
+// Run as nobody, since root may write anything. The first case is the one
+// a rename alone would get wrong: the directory allows replacing the file,
+// but the file itself may not be written.
+TEST_F(ReplaceFileFaults, WithoutPermissionFails) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << rootNeeded;
+    }
+    struct Case {
+        const char* description;
+        mode_t directoryMode;
+        uid_t fileOwner;
+        mode_t fileMode;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"read-only file in a writable directory", 0755, nobodyUser, 0444, "plan.dat"},
+        {"another user's file in a writable directory", 0755, 0, 0644, "plan.dat"},
+        {"writable file in a read-only directory", 0555, nobodyUser, 0644, "plan.dat"},
+        {"new file in a read-only directory", 0555, nobodyUser, 0644, "new.dat"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.description);
+        const std::string where = directory / test.description;
+        fs::create_directory(where);
+        writeFileBytes(where + "/plan.dat", oldText);
+        ASSERT_EQ(::chown((where + "/plan.dat").c_str(), test.fileOwner, nobodyGroup), 0);
+        ASSERT_EQ(::chmod((where + "/plan.dat").c_str(), test.fileMode), 0);
+        ASSERT_EQ(::chown(where.c_str(), nobodyUser, nobodyGroup), 0);
+        ASSERT_EQ(::chmod(where.c_str(), test.directoryMode), 0);
+        EXPECT_EQ(inChildProcess([&] {
+                      const std::string dropped = becomeNobody(directory.path());
+                      return dropped.empty() ? expectReplaceFails(where + "/" + test.target)
+                                             : dropped;
+                  }),
+                  "");
+        expectOldFileAlone(where);
+    }
+}
+
+TEST_F(ReplaceFileFaults, ReadOnlyFileSystemFails) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << rootNeeded;
+    }
+    const std::string mountPoint = directory / "mount";
+    fs::create_directory(mountPoint);
+    EXPECT_EQ(inChildProcess([&]() -> std::string {
+                  std::string problem = mountPrivateTmpfs(mountPoint, "size=64k");
+                  if (!problem.empty()) {
+                      return problem;
+                  }
+                  writeFileBytes(mountPoint + "/plan.dat", oldText);
+                  if (::mount("tmpfs", mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY,
+                              nullptr) != 0) {
+                      return errorText("remounting read-only");
+                  }
+                  problem = expectReplaceFails(mountPoint + "/plan.dat") +
+                            expectReplaceFails(mountPoint + "/new.dat");
+                  return problem + oldFileAloneReport(mountPoint);
+              }),
+              "");
+}
+
+TEST_F(ReplaceFileFaults, FullFileSystemFailsAndKeepsTheOldFile) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << rootNeeded;
+    }
+    const std::string mountPoint = directory / "mount";
+    fs::create_directory(mountPoint);
+    EXPECT_EQ(inChildProcess([&]() -> std::string {
+                  std::string problem = mountPrivateTmpfs(mountPoint, "size=4k");
+                  if (!problem.empty()) {
+                      return problem;
+                  }
+                  writeFileBytes(mountPoint + "/plan.dat", oldText);
+                  struct statvfs space {};
+                  if (::statvfs(mountPoint.c_str(), &space) != 0 || space.f_bavail != 0) {
+                      return "the old file did not fill the file system";
+                  }
+                  problem = expectReplaceFails(mountPoint + "/plan.dat");
+                  return problem + oldFileAloneReport(mountPoint);
+              }),
+              "");
+}
+
+}  // namespace
+}  // namespace lumepath
