@@ -74,7 +74,7 @@ int runProgram(Screen& screen, const RedrawObserver& afterRedraw) {
                     showFileList(screen);
                 }
                 if (stage == Stage::FilePrompt) {
-                    selectDesignFile(screen, design, view);
+                    selectDesignFile(screen, design, view.currentFileName);
                     stage = Stage::MainScreen;
                 }
                 const bool loadAnother = runMainScreen(screen, design, view, derived, afterRedraw);

@@ -175,17 +175,17 @@ void showFileList(Screen& screen) {
     listDirectory(screen);
 }
 
-void selectDesignFile(Screen& screen, Design& design, ViewState& view) {
+void selectDesignFile(Screen& screen, Design& design, std::string& currentFileName) {
     for (;;) {
-        view.currentFileName = promptLine(screen, "Enter file name..");
-        if (codePointCount(view.currentFileName) < 4) {
+        currentFileName = promptLine(screen, "Enter file name..");
+        if (codePointCount(currentFileName) < 4) {
             throw ProgramFailure{};
         }
-        if (hasRefusedExtension(view.currentFileName)) {
+        if (hasRefusedExtension(currentFileName)) {
             screen.writeText("Invalid! ");
             continue;
         }
-        readDesignFile(view.currentFileName, design);
+        readDesignFile(currentFileName, design);
         return;
     }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/design.h"
+#include "core/design.h"
 #include "display/screen.h"
 
 namespace lumepath {
@@ -24,8 +24,9 @@ void listDirectory(Screen& screen);
 // The file list screen of a confirmed Load: clear, grey header, listing.
 void showFileList(Screen& screen);
 // Asks for a file name until a design has been read in full into design; the
-// typed name is left in view.currentFileName. A name that is too short or a
+// typed name is left in currentFileName, also when the read fails, since the
+// main screen's file row shows the name as typed. A name that is too short or a
 // file that cannot be read raises ProgramFailure (the failure route then asks again).
-void selectDesignFile(Screen& screen, Design& design, ViewState& view);
+void selectDesignFile(Screen& screen, Design& design, std::string& currentFileName);
 
 }  // namespace lumepath

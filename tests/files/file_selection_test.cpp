@@ -200,13 +200,13 @@ class FileNamePromptTest : public ::testing::Test {
         screen = Screen{};
         screen.open();
         design = Design{};
-        view = ViewState{};
+        fileName.clear();
     }
 
     TemporaryWorkingDirectory directory;
     Screen screen;
     Design design;
-    ViewState view;
+    std::string fileName;
 };
 
 TEST_F(FileNamePromptTest, RefusedExtensionsAskAgainOnTheSameRow) {
@@ -219,12 +219,12 @@ TEST_F(FileNamePromptTest, RefusedExtensionsAskAgainOnTheSameRow) {
         reset();
         typeText(screen, name + "\rGOOD.DAT\r");
 
-        selectDesignFile(screen, design, view);
+        selectDesignFile(screen, design, fileName);
 
         EXPECT_EQ(trimmedRow(screen, 1), "Enter file name..? " + name);
         EXPECT_EQ(trimmedRow(screen, 2), "Invalid! Enter file name..? GOOD.DAT");
         EXPECT_EQ(cellColour(screen, 2, 1), palette::white);
-        EXPECT_EQ(view.currentFileName, "GOOD.DAT");
+        EXPECT_EQ(fileName, "GOOD.DAT");
         EXPECT_EQ(screen.cursorRow(), 3);
         EXPECT_FALSE(screen.keyWaiting());
     }
@@ -234,7 +234,7 @@ TEST_F(FileNamePromptTest, ARefusedFileIsNotReadEvenWhenItHoldsADesign) {
     writeFileBytes("DESIGN.EXE", smallPrismRefractorFileText());
     typeText(screen, "DESIGN.EXE\r");
     // Headless, the prompt that waits again ends the program once the keys run out.
-    EXPECT_THROW(selectDesignFile(screen, design, view), ProgramEnd);
+    EXPECT_THROW(selectDesignFile(screen, design, fileName), ProgramEnd);
     EXPECT_EQ(rowText(screen, 2, 1, 28), "Invalid! Enter file name..? ");
     EXPECT_EQ(design.prismName, "");
     EXPECT_EQ(design.objectiveDiameter, 0.0f);
@@ -258,9 +258,9 @@ TEST_F(FileNamePromptTest, OtherNamesAreReadAtOnce) {
         writeFileBytes(test.name, smallPrismRefractorFileText());
         typeText(screen, test.typed + "\r");
 
-        selectDesignFile(screen, design, view);
+        selectDesignFile(screen, design, fileName);
 
-        EXPECT_EQ(view.currentFileName, test.name);
+        EXPECT_EQ(fileName, test.name);
         EXPECT_EQ(design.objectiveDiameter, 60.0f);
         EXPECT_EQ(design.prismName, "1-1/4 in. prism");
         const std::string row = "Enter file name..? " + test.typed;
@@ -284,19 +284,19 @@ TEST_F(FileNamePromptTest, ShortAnswersFailAndThePromptReturnsOnTheNextRow) {
     for (const ShortCase& test : shortAnswers) {
         SCOPED_TRACE(test.typed);
         reset();
-        view.currentFileName = "OLD.DAT";
+        fileName = "OLD.DAT";
         typeText(screen, test.typed + "\rGOOD.DAT\r");
 
-        EXPECT_THROW(selectDesignFile(screen, design, view), ProgramFailure);
-        EXPECT_EQ(view.currentFileName, test.answer);
+        EXPECT_THROW(selectDesignFile(screen, design, fileName), ProgramFailure);
+        EXPECT_EQ(fileName, test.answer);
         EXPECT_EQ(screen.cursorRow(), 2);
         EXPECT_EQ(screen.cursorColumn(), 1);
         EXPECT_EQ(trimmedRow(screen, 2), "");
 
         // What the failure route does: ask again where the cursor stands.
-        selectDesignFile(screen, design, view);
+        selectDesignFile(screen, design, fileName);
         EXPECT_EQ(trimmedRow(screen, 2), "Enter file name..? GOOD.DAT");
-        EXPECT_EQ(view.currentFileName, "GOOD.DAT");
+        EXPECT_EQ(fileName, "GOOD.DAT");
         EXPECT_EQ(design.prismName, "1-1/4 in. prism");
     }
 }
@@ -308,8 +308,8 @@ TEST_F(FileNamePromptTest, AFileThatCannotBeReadFailsWithoutAMessage) {
         SCOPED_TRACE(name);
         reset();
         typeText(screen, name + "\r");
-        EXPECT_THROW(selectDesignFile(screen, design, view), ProgramFailure);
-        EXPECT_EQ(view.currentFileName, name);
+        EXPECT_THROW(selectDesignFile(screen, design, fileName), ProgramFailure);
+        EXPECT_EQ(fileName, name);
         EXPECT_EQ(trimmedRow(screen, 2), "");
         EXPECT_EQ(screen.cursorRow(), 2);
     }
