@@ -1,0 +1,124 @@
+// The command line through CLI11; the values CLI11 cannot check by type
+// (an eyepiece, a glass) are read here so that their faults say what is
+// wrong with them.
+#include "report/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+
+#include "report/report_failure.h"
+
+#ifndef LUMEPATH_VERSION
+#define LUMEPATH_VERSION "unknown"
+#endif
+
+namespace lumepath::report {
+
+namespace {
+
+constexpr double largestApparentFieldDeg = 180.0;
+constexpr double largestIndex = 3.0;
+
+std::optional<double> numberIn(const std::string& text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+EyepieceChoice parseEyepiece(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    const std::optional<double> focal = numberIn(text.substr(0, colon));
+    if (!focal || *focal <= 0.0) {
+        throw ReportFailure("--eyepiece '" + text +
+                            "': the focal length must be a number of mm above 0");
+    }
+    EyepieceChoice eyepiece;
+    eyepiece.focalLengthMm = static_cast<float>(*focal);
+    if (colon != std::string::npos) {
+        const std::optional<double> apparent = numberIn(text.substr(colon + 1));
+        if (!apparent || *apparent <= 0.0 || *apparent >= largestApparentFieldDeg) {
+            throw ReportFailure("--eyepiece '" + text +
+                                "': the apparent field must be a number of degrees between 0 "
+                                "and 180");
+        }
+        eyepiece.apparentFieldDeg = static_cast<float>(*apparent);
+    }
+    return eyepiece;
+}
+
+GlassChoice parseGlass(const std::string& text) {
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char character) { return std::tolower(character); });
+    if (lower == "bk7") {
+        return {GlassKind::Bk7, 0.0f};
+    }
+    if (lower == "bak4") {
+        return {GlassKind::Bak4, 0.0f};
+    }
+    const std::optional<double> index = numberIn(text);
+    if (!index || *index <= 1.0 || *index > largestIndex) {
+        throw ReportFailure("--glass '" + text +
+                            "': expected bk7, bak4 or a refractive index above 1 and up to 3");
+    }
+    return {GlassKind::GivenIndex, static_cast<float>(*index)};
+}
+
+std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOptions& options,
+                                    std::ostream& out, std::ostream& err) {
+    CLI::App app{
+        "Figures of LUMEPATH designs the main screen does not show: the illumination across the "
+        "field, eyepieces, the prism glass, the catalogue, and a picture of the layout.",
+        programName};
+    app.set_version_flag("--version", std::string(programName) + " " + LUMEPATH_VERSION);
+    std::vector<std::string> eyepieceTexts;
+    std::string glassText;
+    bool json = false;
+    bool catalogue = false;
+    app.add_option("DESIGN", options.designs, "design files to report on")->required();
+    app.add_option("--eyepiece", eyepieceTexts,
+                   "FOCAL[:APPARENT_FIELD]: an eyepiece's focal length in mm and its apparent "
+                   "field in degrees; may be repeated");
+    app.add_option("--glass", glassText,
+                   "bk7, bak4 or a refractive index N, in place of the main program's rule");
+    app.add_flag("--json", json, "print JSON instead of text");
+    app.add_option("--svg", options.svgPath, "write the report page as SVG");
+    app.add_option("--png", options.pngPath, "write the report page as PNG");
+    app.add_flag("--catalogue", catalogue, "try every catalogue prism and mirror in the design");
+    try {
+        app.parse(argc, argv);
+        for (const std::string& text : eyepieceTexts) {
+            options.request.eyepieces.push_back(parseEyepiece(text));
+        }
+        if (!glassText.empty()) {
+            options.request.glass = parseGlass(glassText);
+        }
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help, out, err);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version, out, err);
+    } catch (const CLI::ParseError& error) {
+        err << programName << ": " << error.what() << " (see --help)\n";
+        return 2;
+    } catch (const ReportFailure& failure) {
+        err << programName << ": " << failure.what() << "\n";
+        return 2;
+    }
+    options.format = json ? OutputFormat::Json : OutputFormat::Text;
+    options.request.catalogue = catalogue ? CatalogueChoice::Survey : CatalogueChoice::Skip;
+    return std::nullopt;
+}
+
+}  // namespace lumepath::report

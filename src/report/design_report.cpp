@@ -1,0 +1,23 @@
+// Gathers the figures of one design.
+#include "report/design_report.h"
+
+namespace lumepath::report {
+
+DesignReport buildDesignReport(const std::string& file, const Design& design,
+                               const ReportRequest& request) {
+    DesignReport report;
+    report.file = file;
+    report.design = design;
+    report.screen = screenFigures(design);
+    report.glass = glassFigures(design, request.glass);
+    report.illumination = illuminationFigures(design, report.glass);
+    for (const EyepieceChoice& eyepiece : request.eyepieces) {
+        report.eyepieces.push_back(eyepieceFigures(design, report.screen, eyepiece));
+    }
+    if (request.catalogue == CatalogueChoice::Survey) {
+        report.catalogue = catalogueSurvey(design, request.glass);
+    }
+    return report;
+}
+
+}  // namespace lumepath::report

@@ -1,0 +1,38 @@
+// Everything the report says about one design, gathered once so that the
+// text, the JSON and the picture all show the same figures.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/catalogue_survey.h"
+#include "report/eyepieces.h"
+#include "report/glass.h"
+#include "report/illumination.h"
+#include "report/program_adapter.h"
+
+namespace lumepath::report {
+
+enum class CatalogueChoice { Skip, Survey };
+
+struct ReportRequest {
+    std::vector<EyepieceChoice> eyepieces;
+    GlassChoice glass;
+    CatalogueChoice catalogue = CatalogueChoice::Skip;
+};
+
+struct DesignReport {
+    std::string file;
+    Design design;
+    ScreenFigures screen;
+    GlassFigures glass;
+    IlluminationFigures illumination;
+    std::vector<EyepieceFigures> eyepieces;
+    std::vector<CatalogueFit> catalogue;
+};
+
+// Raises ReportFailure when the design's figures cannot be computed.
+DesignReport buildDesignReport(const std::string& file, const Design& design,
+                               const ReportRequest& request);
+
+}  // namespace lumepath::report

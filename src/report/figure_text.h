@@ -1,0 +1,36 @@
+// The texts of figures that the terminal report and the page both show, so
+// that the two say the same thing in the same words.
+#pragma once
+
+#include <string>
+
+#include "report/glass.h"
+#include "report/illumination.h"
+#include "report/program_adapter.h"
+
+namespace lumepath::report {
+
+// value with exactly `decimals` digits after the point, "-0" shown as "0".
+std::string fixedText(double value, int decimals);
+
+std::string millimetres(double value, int decimals);
+std::string degreesText(double value, int decimals);
+std::string percentText(double fraction);  // a fraction 0-1 as "71.5 %"
+
+// A length the main screen shows, in its own number field: "62.3 mm".
+std::string screenLength(float value);
+
+// The panel's "eff": the effective aperture with "!" when the front face
+// limits, the objective diameter otherwise.
+std::string screenEffective(const ScreenFigures& screen);
+
+// "Prism to obj." or "Diag. to obj.", as the panel labels it.
+std::string objectiveLabel(const Design& design);
+
+// "total", "not total" or "mirror".
+std::string reflectionWord(Reflection reflection);
+
+// "27.06 mm (4.43°)"
+std::string litFieldText(const LitField& field);
+
+}  // namespace lumepath::report

@@ -1,0 +1,51 @@
+// The prism glass: its index, how far it moves the focus, where that puts
+// the objective and what aperture is left, and whether the steepest ray
+// still reflects totally at a 45 degree face.
+#pragma once
+
+#include <string>
+
+#include "report/program_adapter.h"
+
+namespace lumepath::report {
+
+// The main program counts a glass path T as lengthening the path to the
+// focus by 0.333 T; the other choices put (n - 1) / n in its place.
+enum class GlassKind { ProgramRule, Bk7, Bak4, GivenIndex };
+
+struct GlassChoice {
+    GlassKind kind = GlassKind::ProgramRule;
+    float givenIndex = 0.0f;  // GivenIndex only
+};
+
+enum class Reflection { Total, PartlyLost, NoGlass };
+
+struct GlassFigures {
+    GlassKind kind = GlassKind::ProgramRule;
+    std::string name;  // "program rule", "BK7", "BaK4", "n = 1.6000"
+    float index = 0.0f;
+    float pathFraction = 0.0f;  // (n - 1) / n; exactly 0.333 for the program rule
+    float focusShiftMm = 0.0f;  // pathFraction * T
+
+    // The main screen's formulas with pathFraction in place of 0.333.
+    float focusPathLength = 0.0f;
+    float objectiveDistance = 0.0f;
+    float reducedFrontDistance = 0.0f;  // air-equivalent, field stop to front face
+    float effectiveAperture = 0.0f;
+    bool apertureLimited = false;
+
+    // Total internal reflection at a 45 degree face, in degrees: the
+    // steepest ray is the cone's rim from the edge of the field.
+    Reflection reflection = Reflection::NoGlass;
+    float steepestRayInAirDeg = 0.0f;
+    float steepestRayInGlassDeg = 0.0f;
+    float criticalAngleDeg = 0.0f;
+    float reflectionMarginDeg = 0.0f;  // smallest incidence minus the critical angle
+};
+
+inline constexpr float bk7Index = 1.5168f;
+inline constexpr float bak4Index = 1.5688f;
+
+GlassFigures glassFigures(const Design& design, const GlassChoice& choice);
+
+}  // namespace lumepath::report

@@ -1,0 +1,70 @@
+// How much of the objective's light reaches each height of the field-stop
+// plane, and the diameters of the fully, 75 % and 50 % lit fields.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "report/glass.h"
+#include "report/program_adapter.h"
+
+namespace lumepath::report {
+
+// A face seen from the field-stop plane: its clear diameter and its
+// air-equivalent distance from the stop.
+struct FaceAperture {
+    double diameterMm;
+    double distanceMm;
+};
+
+// The beam as the illumination sees it: the objective at its focal length
+// from the stop, the front and rear faces in between.
+struct BeamGeometry {
+    double objectiveDiameterMm;
+    double focalLengthMm;
+    FaceAperture front;
+    FaceAperture rear;
+    bool mirror;  // the two faces are one diagonal
+};
+
+BeamGeometry beamGeometry(const Design& design, const GlassFigures& glass);
+
+enum class LimitingFace { None, Front, Rear, BothFaces, Diagonal };
+std::string_view limitingFaceName(LimitingFace face);
+
+struct IlluminationPoint {
+    float heightMm = 0.0f;
+    float fieldDeg = 0.0f;                // angle off the axis seen from the objective
+    float fraction = 0.0f;                // 0 to 1 of the objective's light
+    std::optional<float> magnitudesLost;  // 2.5 log10(1 / fraction); none when dark
+    LimitingFace limitedBy = LimitingFace::None;
+};
+
+// The fraction of the objective disc that both faces let through to the
+// point at heightMm.
+IlluminationPoint illuminationAt(const BeamGeometry& beam, double heightMm);
+
+struct LitField {
+    float diameterMm = 0.0f;
+    float diameterDeg = 0.0f;
+};
+
+struct IlluminationFigures {
+    std::vector<IlluminationPoint> curve;      // centre to field-stop edge in 5 % steps
+    std::vector<IlluminationPoint> plotCurve;  // centre to plotReachMm, finer
+    float plotReachMm = 0.0f;                  // past the stop's edge and the 50 % edge
+    LitField full;
+    LitField threeQuarters;
+    LitField half;
+    IlluminationPoint stopEdge;
+    bool stopWiderThanFullField = false;
+};
+
+IlluminationFigures illuminationFigures(const Design& design, const GlassFigures& glass);
+
+// The field diameter inside which at least `level` (0 to 1) of the light
+// arrives, found by a scan outwards and a bisection at the first crossing.
+LitField litField(const BeamGeometry& beam, double level);
+
+}  // namespace lumepath::report

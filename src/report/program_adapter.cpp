@@ -1,0 +1,143 @@
+// Calls into the main program and turns its silent ProgramFailure into a
+// ReportFailure that says why.
+#include "report/program_adapter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "app/catalogue.h"
+#include "app/design.h"
+#include "app/diagram_input.h"
+#include "core/program_failure.h"
+#include "core/single_precision.h"
+#include "display/diagram.h"
+#include "files/design_file.h"
+#include "panel/field_format.h"
+#include "report/report_failure.h"
+
+namespace lumepath::report {
+
+namespace {
+
+// The program's reader says nothing about why a file failed, so the common
+// reasons are found out first; whatever it still refuses is not a design.
+void checkReadable(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        throw ReportFailure("no such file");
+    }
+    if (error) {
+        throw ReportFailure(error.message());
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
+        throw ReportFailure("a directory, not a design file");
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        throw ReportFailure("not a regular file");
+    }
+    errno = 0;
+    std::ifstream probe(path, std::ios::binary);
+    if (!probe) {
+        throw ReportFailure(std::string("cannot be read (") +
+                            (errno != 0 ? std::strerror(errno) : "open failed") + ")");
+    }
+}
+
+}  // namespace
+
+Design readDesign(const std::string& path) {
+    checkReadable(path);
+    Design design;
+    try {
+        readDesignFile(path, design);
+    } catch (const ProgramFailure&) {
+        throw ReportFailure("not a design file (fewer than sixteen items or a bad number)");
+    }
+    return design;
+}
+
+ScreenFigures screenFigures(const Design& design) {
+    ScreenFigures figures;
+    try {
+        computeOpticalQuantities(design, figures.derived);
+        computeEndOnView(figures.derived, axialView);
+    } catch (const ProgramFailure&) {
+        throw ReportFailure(
+            "the main screen cannot compute this design (a division by zero or a figure out of "
+            "range)");
+    }
+    figures.apertureLimited = apertureLimited(figures.derived);
+    figures.apertureInUse =
+        figures.apertureLimited ? figures.derived.effectiveAperture : design.objectiveDiameter;
+    return figures;
+}
+
+std::string screenText(float value, ScreenField field) {
+    const NumericTemplate fieldTemplate = field == ScreenField::Length ? lengthField
+                                          : field == ScreenField::EffectiveAperture
+                                              ? effectiveApertureField
+                                              : twoDecimalField;
+    const std::string text = formatField(value, fieldTemplate);
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+float storedFigure(double value) {
+    try {
+        return storeSingle(value);
+    } catch (const ProgramFailure&) {
+        throw ReportFailure("a figure is out of range");
+    }
+}
+
+double figureQuotient(double dividend, double divisor) {
+    try {
+        return checkedQuotient(dividend, divisor);
+    } catch (const ProgramFailure&) {
+        throw ReportFailure("a figure divides by zero");
+    }
+}
+
+std::vector<CatalogueRow> catalogueRows() {
+    std::vector<CatalogueRow> rows;
+    int row = 1;
+    for (const CatalogueEntry& entry : prismCatalogue) {
+        rows.push_back({row++, std::string(entry.name), entry.aperture, entry.thickness});
+    }
+    return rows;
+}
+
+Design withCatalogueRow(const Design& design, int row) {
+    Design changed = design;
+    changed.prismType = static_cast<std::int16_t>(row);
+    applyCatalogueEntry(changed);
+    return changed;
+}
+
+std::vector<LayoutPrimitive> layoutPrimitives(const Design& design, RayView view) {
+    ViewState viewState;
+    viewState.raysShown = view == RayView::Axial ? axialView : fieldEdgeView;
+    std::vector<LayoutPrimitive> layout;
+    try {
+        DerivedQuantities derived;
+        computeOpticalQuantities(design, derived);
+        computeEndOnView(derived, viewState.raysShown);
+        for (const DiagramPrimitive& primitive :
+             diagramPrimitives(diagramInput(design, viewState, derived))) {
+            if (const auto* line = std::get_if<DiagramLine>(&primitive)) {
+                layout.emplace_back(
+                    LayoutLine{line->x1, line->y1, line->x2, line->y2, line->colour});
+            } else {
+                const auto& circle = std::get<DiagramCircle>(primitive);
+                layout.emplace_back(LayoutCircle{circle.x, circle.y, circle.radius, circle.colour});
+            }
+        }
+    } catch (const ProgramFailure&) {
+        throw ReportFailure("the light-path diagram cannot be drawn for this design");
+    }
+    return layout;
+}
+
+}  // namespace lumepath::report

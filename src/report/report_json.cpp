@@ -1,0 +1,144 @@
+// JSON form of the report. Numbers are the stored floats themselves; a
+// figure that does not exist (no apparent field given, a dark point) is null.
+#include "report/report_json.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string>
+
+namespace lumepath::report {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A float as the shortest decimal that reads back as the same float, so
+// 4.42f is written 4.42 and not as its longer double expansion.
+Json figure(float value) {
+    std::array<char, 32> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    return Json(std::stod(std::string(digits.data(), result.ptr)));
+}
+
+Json optionalNumber(const std::optional<float>& value) {
+    return value ? figure(*value) : Json(nullptr);
+}
+
+Json designJson(const Design& design) {
+    return {{"objectiveDiameter", figure(design.objectiveDiameter)},
+            {"objectiveFocalLength", figure(design.objectiveFocalLength)},
+            {"prismType", design.prismType},
+            {"prismName", design.prismName},
+            {"frontAperture", figure(design.frontAperture)},
+            {"rearAperture", figure(design.rearAperture)},
+            {"prismThickness", figure(design.prismThickness)},
+            {"fieldStopDiameter", figure(design.fieldStopDiameter)},
+            {"stopDistance", figure(design.stopDistance)}};
+}
+
+Json derivedJson(const ScreenFigures& screen) {
+    const DerivedQuantities& derived = screen.derived;
+    return {{"fieldOfView", figure(derived.fieldOfView)},
+            {"focalRatio", figure(derived.focalRatio)},
+            {"focusPathLength", figure(derived.focusPathLength)},
+            {"objectiveDistance", figure(derived.objectiveDistance)},
+            {"effectiveAperture", figure(derived.effectiveAperture)},
+            {"apertureLimited", screen.apertureLimited}};
+}
+
+Json reflectionJson(Reflection reflection) {
+    switch (reflection) {
+        case Reflection::Total:
+            return "total";
+        case Reflection::PartlyLost:
+            return "partly lost";
+        case Reflection::NoGlass:
+            return "no glass";
+    }
+    return nullptr;
+}
+
+Json glassJson(const GlassFigures& glass) {
+    return {{"index", figure(glass.index)},
+            {"focusShift", figure(glass.focusShiftMm)},
+            {"name", glass.name},
+            {"pathFraction", figure(glass.pathFraction)},
+            {"objectiveDistance", figure(glass.objectiveDistance)},
+            {"effectiveAperture", figure(glass.effectiveAperture)},
+            {"apertureLimited", glass.apertureLimited},
+            {"reflection", reflectionJson(glass.reflection)},
+            {"reflectionMarginDeg", glass.reflection == Reflection::NoGlass
+                                        ? Json(nullptr)
+                                        : figure(glass.reflectionMarginDeg)}};
+}
+
+Json illuminationJson(const IlluminationFigures& light) {
+    Json curve = Json::array();
+    for (const IlluminationPoint& point : light.curve) {
+        curve.push_back({{"heightMm", figure(point.heightMm)},
+                         {"fieldDeg", figure(point.fieldDeg)},
+                         {"percent", figure(100.0f * point.fraction)},
+                         {"magnitudes", optionalNumber(point.magnitudesLost)},
+                         {"limitedBy", std::string(limitingFaceName(point.limitedBy))}});
+    }
+    return {{"curve", curve},
+            {"fullDiameterMm", figure(light.full.diameterMm)},
+            {"diameter75Mm", figure(light.threeQuarters.diameterMm)},
+            {"diameter50Mm", figure(light.half.diameterMm)},
+            {"fullDiameterDeg", figure(light.full.diameterDeg)},
+            {"diameter75Deg", figure(light.threeQuarters.diameterDeg)},
+            {"diameter50Deg", figure(light.half.diameterDeg)},
+            {"stopWiderThanFullField", light.stopWiderThanFullField}};
+}
+
+Json eyepiecesJson(const std::vector<EyepieceFigures>& eyepieces) {
+    Json list = Json::array();
+    for (const EyepieceFigures& eyepiece : eyepieces) {
+        list.push_back(
+            {{"focalLength", figure(eyepiece.eyepiece.focalLengthMm)},
+             {"magnification", figure(eyepiece.magnification)},
+             {"exitPupil", figure(eyepiece.exitPupilMm)},
+             {"trueField", figure(eyepiece.trueFieldDeg)},
+             {"apparentField", optionalNumber(eyepiece.eyepiece.apparentFieldDeg)},
+             {"trueFieldFromStop", figure(eyepiece.trueFieldFromStopDeg)},
+             {"trueFieldFromApparent", optionalNumber(eyepiece.trueFieldFromApparentDeg)},
+             {"neededFieldStop", optionalNumber(eyepiece.neededFieldStopMm)}});
+    }
+    return list;
+}
+
+Json catalogueJson(const std::vector<CatalogueFit>& fits) {
+    Json list = Json::array();
+    for (const CatalogueFit& fit : fits) {
+        Json row = {{"row", fit.row.row},
+                    {"name", fit.row.name},
+                    {"aperture", figure(fit.row.apertureMm)},
+                    {"thickness", figure(fit.row.thicknessMm)}};
+        if (fit.failure.empty()) {
+            row["effectiveAperture"] = figure(fit.effectiveAperture);
+            row["apertureLimited"] = fit.apertureLimited;
+            row["objectiveDistance"] = figure(fit.objectiveDistance);
+            row["fullDiameterMm"] = figure(fit.fullFieldMm);
+            row["edgePercent"] = figure(fit.edgePercent);
+        } else {
+            row["error"] = fit.failure;
+        }
+        list.push_back(row);
+    }
+    return list;
+}
+
+}  // namespace
+
+nlohmann::ordered_json designReportJson(const DesignReport& report) {
+    return {{"file", report.file},
+            {"design", designJson(report.design)},
+            {"derived", derivedJson(report.screen)},
+            {"glass", glassJson(report.glass)},
+            {"illumination", illuminationJson(report.illumination)},
+            {"eyepieces", eyepiecesJson(report.eyepieces)},
+            {"catalogue", catalogueJson(report.catalogue)}};
+}
+
+}  // namespace lumepath::report
