@@ -11,17 +11,19 @@ namespace lumepath::report {
 namespace {
 
 // The area under the upper half of a disc from its left end to abscissa x,
-// relative to its centre: the integral of sqrt(r^2 - u^2).
+// relative to its centre: the integral of sqrt(r^2 - u^2). Near the ends
+// asin(u / r) would lose half the digits to the rounding of u / r; atan2 of
+// the two legs, with r^2 - u^2 taken as (r - u)(r + u), keeps them.
 double halfChordIntegral(const Disc& disc, double abscissa) {
     const double radius = disc.radius;
     const double offset = std::clamp(abscissa - disc.centre, -radius, radius);
-    return 0.5 * (offset * std::sqrt(std::max(0.0, radius * radius - offset * offset)) +
-                  radius * radius * std::asin(offset / radius));
+    const double leg = std::sqrt((radius - offset) * (radius + offset));
+    return 0.5 * (offset * leg + radius * radius * std::atan2(offset, leg));
 }
 
 double halfChord(const Disc& disc, double abscissa) {
     const double offset = abscissa - disc.centre;
-    return std::sqrt(std::max(0.0, disc.radius * disc.radius - offset * offset));
+    return std::sqrt(std::max(0.0, (disc.radius - offset) * (disc.radius + offset)));
 }
 
 }  // namespace

@@ -16,9 +16,6 @@ namespace lumepath::report {
 
 namespace {
 
-// Anything this close to the whole disc counts as fully lit, so rounding in
-// the areas cannot make a fully lit point look cut.
-constexpr double fullyLit = 1.0 - 1e-9;
 constexpr int curveSteps = 20;
 constexpr int plotSteps = 200;
 // The plot runs a quarter past the field stop's edge, or a tenth past the
@@ -31,6 +28,13 @@ constexpr int bisections = 60;
 Disc projectedFace(const BeamGeometry& beam, const FaceAperture& face, double heightMm) {
     const double magnification = figureQuotient(beam.focalLengthMm, face.distanceMm);
     return {heightMm * (1.0 - magnification), face.diameterMm / 2.0 * magnification};
+}
+
+// Whether a face leaves the whole objective disc lit: decided from the
+// circles themselves rather than from an area near 1, so the edge of the
+// fully lit field is exact.
+bool holds(const Disc& face, const Disc& objective) {
+    return std::abs(face.centre - objective.centre) + objective.radius <= face.radius;
 }
 
 double fieldDegrees(double heightMm, double focalLengthMm) {
@@ -82,9 +86,14 @@ IlluminationPoint illuminationAt(const BeamGeometry& beam, double heightMm) {
     const Disc objective{0.0, beam.objectiveDiameterMm / 2.0};
     const Disc front = projectedFace(beam, beam.front, heightMm);
     const Disc rear = projectedFace(beam, beam.rear, heightMm);
-    const double objectiveArea = std::numbers::pi * objective.radius * objective.radius;
-    const std::array<Disc, 3> discs{objective, front, rear};
-    const double fraction = std::clamp(figureQuotient(commonArea(discs), objectiveArea), 0.0, 1.0);
+    const bool frontCuts = !holds(front, objective);
+    const bool rearCuts = !holds(rear, objective);
+    double fraction = 1.0;
+    if (frontCuts || rearCuts) {
+        const double objectiveArea = std::numbers::pi * objective.radius * objective.radius;
+        const std::array<Disc, 3> discs{objective, front, rear};
+        fraction = std::clamp(figureQuotient(commonArea(discs), objectiveArea), 0.0, 1.0);
+    }
 
     IlluminationPoint point;
     point.heightMm = storedFigure(heightMm);
@@ -93,21 +102,18 @@ IlluminationPoint illuminationAt(const BeamGeometry& beam, double heightMm) {
     if (fraction > 0.0) {
         point.magnitudesLost = storedFigure(2.5 * std::log10(1.0 / fraction));
     }
-    if (fraction < fullyLit) {
-        const bool frontCuts = lensArea(objective, front) / objectiveArea < fullyLit;
-        const bool rearCuts = lensArea(objective, rear) / objectiveArea < fullyLit;
-        point.limitedBy = beam.mirror             ? LimitingFace::Diagonal
-                          : frontCuts && rearCuts ? LimitingFace::BothFaces
-                          : rearCuts              ? LimitingFace::Rear
-                                                  : LimitingFace::Front;
-    }
+    point.limitedBy = !frontCuts && !rearCuts ? LimitingFace::None
+                      : beam.mirror           ? LimitingFace::Diagonal
+                      : frontCuts && rearCuts ? LimitingFace::BothFaces
+                      : rearCuts              ? LimitingFace::Rear
+                                              : LimitingFace::Front;
     return point;
 }
 
 LitField litField(const BeamGeometry& beam, double level) {
-    const double threshold = std::min(level, fullyLit);
     const auto lit = [&](double heightMm) {
-        return illuminationAt(beam, heightMm).fraction >= threshold;
+        const IlluminationPoint point = illuminationAt(beam, heightMm);
+        return level >= 1.0 ? point.limitedBy == LimitingFace::None : point.fraction >= level;
     };
     LitField field;
     if (!lit(0.0)) {
@@ -150,7 +156,7 @@ IlluminationFigures illuminationFigures(const Design& design, const GlassFigures
             illuminationAt(beam, static_cast<double>(figures.plotReachMm) * step / plotSteps));
     }
     figures.stopEdge = figures.curve.back();
-    figures.stopWiderThanFullField = figures.stopEdge.fraction < fullyLit;
+    figures.stopWiderThanFullField = figures.stopEdge.limitedBy != LimitingFace::None;
     return figures;
 }
 

@@ -1,0 +1,115 @@
+// The glass figures: the program's rule reproduces the main screen, the
+// named glasses move the focus by (n - 1) / n of the glass path, and the
+// reflection test at a 45 degree face against angles worked by hand.
+#include "report/glass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report/program_adapter.h"
+#include "support/test_designs.h"
+
+namespace lumepath::report {
+namespace {
+
+struct ExampleDesign {
+    std::string name;
+    Design design;
+};
+
+class ProgramRule : public ::testing::TestWithParam<ExampleDesign> {};
+
+TEST_P(ProgramRule, GivesTheMainScreensFiguresExactly) {
+    const Design& design = GetParam().design;
+    const ScreenFigures screen = screenFigures(design);
+    const GlassFigures glass = glassFigures(design, {});
+    EXPECT_EQ(glass.pathFraction, 0.333f);
+    EXPECT_EQ(glass.focusPathLength, screen.derived.focusPathLength);
+    EXPECT_EQ(glass.objectiveDistance, screen.derived.objectiveDistance);
+    EXPECT_EQ(glass.reducedFrontDistance, screen.derived.reducedFrontDistance);
+    EXPECT_EQ(glass.effectiveAperture, screen.derived.effectiveAperture);
+    EXPECT_EQ(glass.apertureLimited, screen.apertureLimited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ProgramRule,
+    ::testing::Values(ExampleDesign{"FilePrism", lumepath::testing::smallPrismRefractor()},
+                      ExampleDesign{"FileMirror", lumepath::testing::diagonalRefractor()},
+                      ExampleDesign{"Limited", lumepath::testing::vignettingPorroRefractor()},
+                      ExampleDesign{"DiagramPrism", lumepath::testing::twoInchPrismRefractor()}),
+    [](const ::testing::TestParamInfo<ExampleDesign>& info) { return info.param.name; });
+
+// The prism example: D 60, F 350, stop 27 mm, glass path 34.6 mm. Its
+// steepest ray leaves the objective's rim for the stop's edge at
+// atan(60/700) + atan(27/700) = 7.1080 degrees.
+struct GlassCase {
+    std::string name;
+    GlassChoice choice;
+    float index;
+    float focusShiftMm;  // 34.6 (n - 1) / n
+    float inGlassDeg;    // asin(sin 7.1080 / n)
+    float criticalDeg;   // asin(1 / n)
+    Reflection reflection;
+};
+
+class NamedGlass : public ::testing::TestWithParam<GlassCase> {};
+
+TEST_P(NamedGlass, MovesFocusAndTestsReflection) {
+    const GlassCase& expected = GetParam();
+    const GlassFigures glass =
+        glassFigures(lumepath::testing::smallPrismRefractor(), expected.choice);
+    EXPECT_NEAR(glass.index, expected.index, 1e-4);
+    EXPECT_NEAR(glass.focusShiftMm, expected.focusShiftMm, 1e-4);
+    EXPECT_NEAR(glass.steepestRayInAirDeg, 7.10798, 1e-4);
+    EXPECT_NEAR(glass.steepestRayInGlassDeg, expected.inGlassDeg, 1e-3);
+    EXPECT_NEAR(glass.criticalAngleDeg, expected.criticalDeg, 1e-3);
+    EXPECT_EQ(glass.reflection, expected.reflection);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrismExample, NamedGlass,
+    ::testing::Values(
+        // 45 - 4.679 - 41.245 = -0.92: the steepest rays leave the glass.
+        GlassCase{"Bk7",
+                  {GlassKind::Bk7, 0.0f},
+                  1.5168f,
+                  11.78882f,
+                  4.67936f,
+                  41.24519f,
+                  Reflection::PartlyLost},
+        // 45 - 4.524 - 39.600 = +0.88: BaK4 still reflects them all.
+        GlassCase{"Bak4",
+                  {GlassKind::Bak4, 0.0f},
+                  1.5688f,
+                  12.54493f,
+                  4.52392f,
+                  39.60044f,
+                  Reflection::Total},
+        // The program's 0.333 is the glass of index 1 / 0.667 = 1.49925.
+        GlassCase{
+            "ProgramRule", {}, 1.49925f, 11.5218f, 4.73425f, 41.83594f, Reflection::PartlyLost}),
+    [](const ::testing::TestParamInfo<GlassCase>& info) { return info.param.name; });
+
+TEST(Glass, GivenIndexMovesObjectiveAndAperture) {
+    // The Porro example (T 88, L 30, F 300) with n 1.6: the glass shortens
+    // by 0.375 * 88 = 33 mm, so the front face stands 30 + 88 - 33 = 85 mm
+    // from the stop, the objective 300 + 33 - 118 = 215 mm from the face,
+    // and the effective aperture grows to 300 / 85 * 20 = 70.588 mm.
+    const GlassFigures glass =
+        glassFigures(lumepath::testing::vignettingPorroRefractor(), {GlassKind::GivenIndex, 1.6f});
+    EXPECT_NEAR(glass.pathFraction, 0.375f, 1e-6);
+    EXPECT_NEAR(glass.reducedFrontDistance, 85.0f, 1e-4);
+    EXPECT_NEAR(glass.objectiveDistance, 215.0f, 1e-4);
+    EXPECT_NEAR(glass.effectiveAperture, 70.588235f, 1e-4);
+    EXPECT_TRUE(glass.apertureLimited);
+}
+
+TEST(Glass, MirrorHasNoGlassToReflectIn) {
+    const GlassFigures glass = glassFigures(lumepath::testing::diagonalRefractor(), {});
+    EXPECT_EQ(glass.reflection, Reflection::NoGlass);
+    EXPECT_EQ(glass.focusShiftMm, 0.0f);
+}
+
+}  // namespace
+}  // namespace lumepath::report

@@ -1,0 +1,222 @@
+// The program from its command line: exit statuses and the one-line
+// messages for bad arguments and unreadable designs, several designs with
+// one failing, and the text report of each example design against the
+// main screen's own panel for the same design.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/design.h"
+#include "display/screen.h"
+#include "files/design_file.h"
+#include "panel/text_panel.h"
+#include "report_invocation.h"
+#include "support/screen_reader.h"
+#include "support/working_directory.h"
+
+namespace lumepath::report {
+namespace {
+
+const std::string examplesDir = std::string(LUMEPATH_SOURCE_DIR) + "/examples/";
+const std::string designFilesDir = std::string(LUMEPATH_TEST_DATA_DIR) + "/design_files/";
+
+using testing::RunResult;
+
+RunResult run(const std::vector<std::string>& arguments) {
+    return testing::runReportWith(arguments);
+}
+
+std::size_t lineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+struct FailingRun {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string message;  // the whole line on err
+};
+
+class BadRun : public ::testing::TestWithParam<FailingRun> {};
+
+TEST_P(BadRun, SaysWhyOnOneLineAndExitsTwo) {
+    const RunResult result = run(GetParam().arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BadRun,
+    ::testing::Values(
+        FailingRun{"NoDesign", {}, "lumepath-report: DESIGN is required (see --help)"},
+        FailingRun{"UnknownOption",
+                   {examplesDir + "PRISM.DAT", "--colour"},
+                   "lumepath-report: The following argument was not expected: --colour (see "
+                   "--help)"},
+        FailingRun{"EyepieceNotANumber",
+                   {examplesDir + "PRISM.DAT", "--eyepiece", "wide"},
+                   "lumepath-report: --eyepiece 'wide': the focal length must be a number of mm "
+                   "above 0"},
+        FailingRun{"EyepieceZero",
+                   {examplesDir + "PRISM.DAT", "--eyepiece", "0:50"},
+                   "lumepath-report: --eyepiece '0:50': the focal length must be a number of mm "
+                   "above 0"},
+        FailingRun{"ApparentFieldTooWide",
+                   {examplesDir + "PRISM.DAT", "--eyepiece", "25:200"},
+                   "lumepath-report: --eyepiece '25:200': the apparent field must be a number "
+                   "of degrees between 0 and 180"},
+        FailingRun{"ApparentFieldMissing",
+                   {examplesDir + "PRISM.DAT", "--eyepiece", "25:"},
+                   "lumepath-report: --eyepiece '25:': the apparent field must be a number of "
+                   "degrees between 0 and 180"},
+        FailingRun{"GlassUnknown",
+                   {examplesDir + "PRISM.DAT", "--glass", "flint"},
+                   "lumepath-report: --glass 'flint': expected bk7, bak4 or a refractive index "
+                   "above 1 and up to 3"},
+        FailingRun{"GlassIndexBelowOne",
+                   {examplesDir + "PRISM.DAT", "--glass", "0.9"},
+                   "lumepath-report: --glass '0.9': expected bk7, bak4 or a refractive index "
+                   "above 1 and up to 3"}),
+    [](const ::testing::TestParamInfo<FailingRun>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, BadRun,
+    ::testing::Values(
+        FailingRun{"Missing",
+                   {"/nonexistent/NOPE.DAT"},
+                   "lumepath-report: /nonexistent/NOPE.DAT: no such file"},
+        FailingRun{"Directory",
+                   {examplesDir},
+                   "lumepath-report: " + examplesDir + ": a directory, not a design file"},
+        FailingRun{"Device", {"/dev/null"}, "lumepath-report: /dev/null: not a regular file"},
+        FailingRun{"SevenLines",
+                   {designFilesDir + "seven_lines.dat"},
+                   "lumepath-report: " + designFilesDir +
+                       "seven_lines.dat: not a design file (fewer than sixteen items or a bad "
+                       "number)"},
+        FailingRun{"NumberTooLarge",
+                   {designFilesDir + "number_too_large.dat"},
+                   "lumepath-report: " + designFilesDir +
+                       "number_too_large.dat: not a design file (fewer than sixteen items or a "
+                       "bad number)"}),
+    [](const ::testing::TestParamInfo<FailingRun>& info) { return info.param.name; });
+
+TEST(ReportRun, DesignTheScreenCannotComputeIsNamed) {
+    const ::lumepath::testing::TemporaryWorkingDirectory directory;
+    ::lumepath::testing::writeFileBytes(
+        "ZERO.DAT",
+        " 60 , a\r\n 350 , b\r\n 3 , 1-1/4 in. prism\r\n 33 , c\r\n 33 , d\r\n"
+        " 34.6 , e\r\n 27 , f\r\n 0 , g\r\n");
+    const RunResult result = run({"ZERO.DAT"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              "lumepath-report: ZERO.DAT: the main screen cannot compute this design (a division "
+              "by zero or a figure out of range)\n");
+}
+
+TEST(ReportRun, UnreadableFileIsNamed) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads any file";
+    }
+    const ::lumepath::testing::TemporaryWorkingDirectory directory;
+    ::lumepath::testing::writeFileBytes("LOCKED.DAT", "");
+    std::filesystem::permissions("LOCKED.DAT", std::filesystem::perms::none);
+    const RunResult result = run({"LOCKED.DAT"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "lumepath-report: LOCKED.DAT: cannot be read (Permission denied)\n");
+}
+
+TEST(ReportRun, OneFailingDesignAmongSeveralLetsTheOthersThrough) {
+    const RunResult result =
+        run({examplesDir + "PRISM.DAT", "/nonexistent/NOPE.DAT", examplesDir + "MIRROR.DAT"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "lumepath-report: /nonexistent/NOPE.DAT: no such file\n");
+    EXPECT_NE(result.out.find("PRISM.DAT: 1-1/4 in. prism"), std::string::npos);
+    EXPECT_NE(result.out.find("MIRROR.DAT: 1.52 in. mirror"), std::string::npos);
+    // The comparison ends the text, one column for each design reported.
+    const std::size_t table = result.out.find("Side by side\n");
+    ASSERT_NE(table, std::string::npos);
+    const std::string header =
+        result.out.substr(table + 13, result.out.find('\n', table + 13) - (table + 13));
+    EXPECT_NE(header.find("PRISM.DAT"), std::string::npos);
+    EXPECT_NE(header.find("MIRROR.DAT"), std::string::npos);
+    EXPECT_EQ(header.find("NOPE"), std::string::npos);
+}
+
+TEST(ReportRun, HelpAndVersion) {
+    const RunResult help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--eyepiece"), std::string::npos);
+    EXPECT_NE(help.out.find("--catalogue"), std::string::npos);
+    const RunResult version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "lumepath-report 1.0.0\n");
+}
+
+TEST(ReportRun, PictureThatCannotBeWrittenIsNamed) {
+    const RunResult result = run({examplesDir + "PRISM.DAT", "--svg", "/nonexistent/dir/page.svg"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("lumepath-report: /nonexistent/dir/page.svg: cannot write (", 0),
+              0u);
+    EXPECT_EQ(lineCount(result.err), 1u);
+}
+
+// The numbers the main screen's panel shows for an example design, read
+// from the panel drawn on a headless screen, and the same figures as the
+// report writes them.
+struct PanelFigures {
+    std::string objectiveDistance;
+    std::string effective;  // with "!" when the aperture is limited
+    std::string focalRatio;
+    std::string fieldOfView;
+};
+
+std::string firstMatch(const std::string& text, const std::string& pattern) {
+    std::smatch match;
+    const std::regex expression(pattern);
+    return std::regex_search(text, match, expression) ? match[1].str() + match[2].str() : "";
+}
+
+class ExampleReport : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ExampleReport, AgreesWithTheMainScreenToTheLastDigit) {
+    Design design;
+    readDesignFile(examplesDir + GetParam(), design);
+    Screen screen;
+    screen.open();
+    DerivedQuantities derived;
+    drawTextPanel(screen, design, GetParam(), axialView, derived);
+    std::string panel;
+    for (int row = 1; row <= 10; ++row) {
+        panel += ::lumepath::testing::trimmedRow(screen, row) + "\n";
+    }
+    const PanelFigures shown{firstMatch(panel, R"(to obj\.\s+(-?[0-9.]+)()\n)"),
+                             firstMatch(panel, R"(eff\s+([0-9.]+)(!?))"),
+                             firstMatch(panel, R"(f/\s+([0-9.]+)())"),
+                             firstMatch(panel, R"(FOV\s+([0-9.]+)())")};
+    ASSERT_FALSE(shown.objectiveDistance.empty()) << panel;
+    ASSERT_FALSE(shown.fieldOfView.empty()) << panel;
+
+    const RunResult result = run({examplesDir + GetParam()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string& text = result.out;
+    EXPECT_EQ(firstMatch(text, R"(to obj\.\s+(-?[0-9.]+) mm()\n)"), shown.objectiveDistance);
+    EXPECT_EQ(firstMatch(text, R"(\n    eff\s+([0-9.]+) mm ?(!?)\n)"), shown.effective);
+    EXPECT_EQ(firstMatch(text, R"(\n    f/\s+([0-9.]+)()\n)"), shown.focalRatio);
+    EXPECT_EQ(firstMatch(text, R"(\n    FOV\s+([0-9.]+)()°\n)"), shown.fieldOfView);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleReport,
+                         ::testing::Values("PRISM.DAT", "MIRROR.DAT", "PORRO.DAT"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param.substr(0, info.param.find('.'));
+                         });
+
+}  // namespace
+}  // namespace lumepath::report
