@@ -13,7 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 command=${1:-run}
 
-build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev fonts-spleen libgtest-dev libbenchmark-dev libpng-dev)
+build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev fonts-spleen libgtest-dev libbenchmark-dev libpng-dev libcli11-dev nlohmann-json3-dev libcairo2-dev)
 test_packages=(xvfb xdotool imagemagick x11-xserver-utils x11-utils util-linux python3)
 fuzz_packages=(clang libclang-rt-14-dev)
 

@@ -1,8 +1,11 @@
 #!/bin/sh
-# Writes the reference SVG page of the report tests again, after a
-# deliberate change of the page. Look at it in a browser before committing.
+# Writes the reference SVG page of the report tests and the README's report
+# picture again, after a deliberate change of the page. Look at both before
+# committing. The argument is the build directory (default: build).
 set -eu
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 (cd examples && "../$build/src/report/lumepath-report" PRISM.DAT --svg ../tests/report/data/prism_page.svg >/dev/null)
 echo "wrote tests/report/data/prism_page.svg"
+(cd examples && "../$build/src/report/lumepath-report" PORRO.DAT --png ../docs/report-page.png >/dev/null)
+echo "wrote docs/report-page.png"
