@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct OverlapCase {
     std::vector<Disc> discs;
     double area;
 };
+
+void PrintTo(const OverlapCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class TwoDiscs : public ::testing::TestWithParam<OverlapCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "report/program_adapter.h"
@@ -17,6 +18,10 @@ struct ExampleDesign {
     std::string name;
     Design design;
 };
+
+void PrintTo(const ExampleDesign& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class ProgramRule : public ::testing::TestWithParam<ExampleDesign> {};
 
@@ -52,6 +57,10 @@ struct GlassCase {
     float criticalDeg;   // asin(1 / n)
     Reflection reflection;
 };
+
+void PrintTo(const GlassCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class NamedGlass : public ::testing::TestWithParam<GlassCase> {};
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -41,6 +42,10 @@ struct FailingRun {
     std::vector<std::string> arguments;
     std::string message;  // the whole line on err
 };
+
+void PrintTo(const FailingRun& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class BadRun : public ::testing::TestWithParam<FailingRun> {};
 
