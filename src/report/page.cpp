@@ -197,15 +197,15 @@ void addFigureTable(PageBuilder& builder, const DesignReport& report) {
     }
     builder.text({tableLeftPx, tableTopPx - 15.0}, "Figures", 15.0, black, TextAnchor::Start,
                  TextWeight::Bold);
-    double y = tableTopPx + 10.0;
+    double baselineY = tableTopPx + 10.0;
     for (const auto& [label, value] : rows) {
-        builder.text({tableLeftPx, y}, label, 13.0, darkGrey);
-        builder.text({pageWidthPx - marginPx, y}, value, 13.0, black, TextAnchor::End);
-        y += tableRowPx;
+        builder.text({tableLeftPx, baselineY}, label, 13.0, darkGrey);
+        builder.text({pageWidthPx - marginPx, baselineY}, value, 13.0, black, TextAnchor::End);
+        baselineY += tableRowPx;
     }
     if (light.stopWiderThanFullField) {
-        builder.text({tableLeftPx, y + 6.0}, "The field stop is wider than the 100 % field.", 12.0,
-                     stopRed);
+        builder.text({tableLeftPx, baselineY + 6.0},
+                     "The field stop is wider than the 100 % field.", 12.0, stopRed);
     }
 }
 

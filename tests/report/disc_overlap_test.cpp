@@ -78,13 +78,13 @@ double gridArea(const std::vector<Disc>& discs, double left, double right, doubl
     const double height = 2.0 * halfHeight / cells;
     long inside = 0;
     for (int i = 0; i < cells; ++i) {
-        const double x = left + (i + 0.5) * width;
+        const double cellX = left + (i + 0.5) * width;
         for (int j = 0; j < cells; ++j) {
-            const double y = -halfHeight + (j + 0.5) * height;
+            const double cellY = -halfHeight + (j + 0.5) * height;
             bool inAll = true;
             for (const Disc& disc : discs) {
-                inAll = inAll &&
-                        (x - disc.centre) * (x - disc.centre) + y * y <= disc.radius * disc.radius;
+                inAll = inAll && (cellX - disc.centre) * (cellX - disc.centre) + cellY * cellY <=
+                                     disc.radius * disc.radius;
             }
             inside += inAll ? 1 : 0;
         }
