@@ -37,7 +37,7 @@ GlassFigures glassFigures(const Design& design, const GlassChoice& choice) {
             glass.index = bak4Index;
             break;
         case GlassKind::GivenIndex:
-            glass.name = "n = " + fixedText(choice.givenIndex, 4);
+            glass.name = "index " + fixedText(choice.givenIndex, 4);
             glass.index = choice.givenIndex;
             break;
     }

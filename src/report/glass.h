@@ -22,7 +22,7 @@ enum class Reflection { Total, PartlyLost, NoGlass };
 
 struct GlassFigures {
     GlassKind kind = GlassKind::ProgramRule;
-    std::string name;  // "program rule", "BK7", "BaK4", "n = 1.6000"
+    std::string name;  // "program rule", "BK7", "BaK4", "index 1.6000"
     float index = 0.0f;
     float pathFraction = 0.0f;  // (n - 1) / n; exactly 0.333 for the program rule
     float focusShiftMm = 0.0f;  // pathFraction * T

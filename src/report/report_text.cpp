@@ -91,8 +91,11 @@ void writeDesignBlock(std::ostringstream& out, const DesignReport& report) {
 void writeGlassBlock(std::ostringstream& out, const DesignReport& report) {
     const GlassFigures& glass = report.glass;
     const DerivedQuantities& derived = report.screen.derived;
-    out << "\n  Glass: " << glass.name << ", index " << fixedText(glass.index, 4)
-        << ", focus shift " << millimetres(glass.focusShiftMm, 2) << " ("
+    out << "\n  Glass: " << glass.name;
+    if (glass.kind != GlassKind::GivenIndex) {
+        out << ", index " << fixedText(glass.index, 4);
+    }
+    out << ", focus shift " << millimetres(glass.focusShiftMm, 2) << " ("
         << fixedText(glass.pathFraction, 4) << " of the glass path)\n";
     if (glass.kind != GlassKind::ProgramRule) {
         out << tableText(
