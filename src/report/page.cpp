@@ -185,7 +185,9 @@ void addFigureTable(PageBuilder& builder, const DesignReport& report) {
         {"75 % lit field", litFieldText(light.threeQuarters)},
         {"50 % lit field", litFieldText(light.half)},
         {"light at stop edge", percentText(light.stopEdge.fraction)},
-        {"glass", report.glass.name + ", n " + fixedText(report.glass.index, 4)},
+        {"glass", report.glass.kind == GlassKind::GivenIndex
+                      ? report.glass.name
+                      : report.glass.name + ", n " + fixedText(report.glass.index, 4)},
         {"focus shift", millimetres(report.glass.focusShiftMm, 2)},
         {"reflection at 45°", report.glass.reflection == Reflection::Total        ? "total"
                               : report.glass.reflection == Reflection::PartlyLost ? "not total"
