@@ -292,6 +292,7 @@ function downloadAll() {
 function programEnded() {
     state.ended = true;
     writeBackIfChanged();
+    document.body.classList.add('ended');
     document.getElementById('ended').hidden = false;
     document.getElementById('restart').focus();
 }
