@@ -148,6 +148,28 @@ const cases = {
         assert.deepEqual(problems, []);
     },
 
+    // A character that does not fit the line sounds the bell: a short tone.
+    'bell': async ({ browser, url }) => {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.evaluateOnNewDocument(() => {
+            window.tones = [];
+            const start = OscillatorNode.prototype.start;
+            OscillatorNode.prototype.start = function recordedStart(...when) {
+                window.tones.push({ type: this.type, frequencyHz: this.frequency.value });
+                return start.apply(this, when);
+            };
+        });
+        const { cdp, problems } = await openPage(context, url, page);
+        await type(page, cdp, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ');
+        assert.deepEqual(await page.evaluate(() => window.tones), []);
+        await type(page, cdp, 'x'.repeat(300));
+        const tones = await page.evaluate(() => window.tones);
+        assert.ok(tones.length >= 1, 'no tone for a full line');
+        assert.deepEqual(tones[0], { type: 'square', frequencyHz: 880 });
+        assert.deepEqual(problems, []);
+    },
+
     // The current design and the whole folder as downloads.
     'downloads': async ({ browser, url }) => {
         const downloads = mkdtempSync(join(tmpdir(), 'lumepath-downloads-'));
