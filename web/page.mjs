@@ -27,6 +27,7 @@ const frame = context.createImageData(widthPx, heightPx);
 const framePixels = new Uint32Array(frame.data.buffer);
 const colours = new Uint32Array(16);
 const message = document.getElementById('message');
+const littleEndian = new Uint8Array(Uint32Array.of(1).buffer)[0] === 1;
 
 // What the tests and the figures script read.
 const state = {
@@ -56,7 +57,6 @@ function say(text) {
 // ---- the picture ------------------------------------------------------------
 
 function present(indices, rgb) {
-    const littleEndian = new Uint8Array(Uint32Array.of(1).buffer)[0] === 1;
     for (let index = 0; index < 16; ++index) {
         const [red, green, blue] = rgb.subarray(3 * index, 3 * index + 3);
         colours[index] = littleEndian
