@@ -120,7 +120,7 @@ case "$command" in
         install_web_test_modules
         # The browser's frames are compared with lumepath-replay from a native build of its own.
         configure_and_build "$root/build-native" -DLUMEPATH_BUILD_TESTS=OFF -DLUMEPATH_BUILD_BENCHMARKS=OFF
-        build_web -DLUMEPATH_REPLAY="$root/build-native/tools/lumepath-replay"
+        build_web -DLUMEPATH_WERROR=ON -DLUMEPATH_REPLAY="$root/build-native/tools/lumepath-replay"
         ctest --test-dir "$root/build-web" -L web --output-on-failure -j "$jobs"
         ;;
     *)

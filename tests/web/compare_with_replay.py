@@ -34,8 +34,10 @@ def main():
         print(f"{name}: the page saved no frames")
         return 1
     failed = False
-    # The same fixed folder as the native scenario check, under the same lock.
-    with open(folder_path + ".lock", "w") as lock:
+    # The same fixed folder as the native scenario check, under the same lock:
+    # the one on the directory that folder stands in.
+    lock = os.open(os.path.dirname(folder_path), os.O_RDONLY | os.O_DIRECTORY)
+    try:
         fcntl.flock(lock, fcntl.LOCK_EX)
         for step in steps:
             page_prefix = os.path.join(output_dir, step)
@@ -78,6 +80,8 @@ def main():
                 print(f"{name} [{stem}]: {problem}")
                 failed = True
         shutil.rmtree(folder_path, ignore_errors=True)
+    finally:
+        os.close(lock)
     print(f"{name}: {len(steps)} frames {'differ' if failed else 'match lumepath-replay'}")
     return 1 if failed else 0
 
