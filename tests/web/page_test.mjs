@@ -36,13 +36,19 @@ async function waitForFile(path) {
     return readFileSync(path);
 }
 
+// The page in a fresh profile, with watch run in it before the page's own scripts.
+async function openWatched(browser, url, watch) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(watch);
+    return openPage(context, url, page);
+}
+
 const cases = {
     // A saved design is in storage once the save has completed, with no
     // temporary file ever written there, and is listed and loads after a reload.
     'save-reload': async ({ browser, url }) => {
-        const context = await browser.createBrowserContext();
-        const page = await context.newPage();
-        await page.evaluateOnNewDocument(() => {
+        const { page, cdp, problems } = await openWatched(browser, url, () => {
             window.storedKeys = [];
             const put = IDBObjectStore.prototype.put;
             IDBObjectStore.prototype.put = function recordedPut(value, key) {
@@ -50,7 +56,6 @@ const cases = {
                 return put.apply(this, [value, key]);
             };
         });
-        const { cdp, problems } = await openPage(context, url, page);
         const listing = (await screenRows(page)).join('\n');
         assert.match(listing, /^\/designs$/m);
         for (const name of examples) {
@@ -150,9 +155,7 @@ const cases = {
 
     // A character that does not fit the line sounds the bell: a short tone.
     'bell': async ({ browser, url }) => {
-        const context = await browser.createBrowserContext();
-        const page = await context.newPage();
-        await page.evaluateOnNewDocument(() => {
+        const { page, cdp, problems } = await openWatched(browser, url, () => {
             window.tones = [];
             const start = OscillatorNode.prototype.start;
             OscillatorNode.prototype.start = function recordedStart(...when) {
@@ -160,7 +163,6 @@ const cases = {
                 return start.apply(this, when);
             };
         });
-        const { cdp, problems } = await openPage(context, url, page);
         await type(page, cdp, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ');
         assert.deepEqual(await page.evaluate(() => window.tones), []);
         await type(page, cdp, 'x'.repeat(300));
