@@ -6,6 +6,8 @@
 #   ./project.sh fuzz [SECONDS] build the libFuzzer targets with clang and run each for SECONDS (default 60)
 #   ./project.sh bench          build and run the benchmarks
 #   ./project.sh format         check that every C++ file is as clang-format leaves it
+#   ./project.sh web [PORT]     build LUMEPATH for the browser and serve it on http://127.0.0.1:PORT/
+#   ./project.sh web-test       build it and run its browser tests (headless Chromium)
 # Each command builds in a folder of its own (build/, build-run/, build-sanitize/, ...),
 # so that one command's settings never leak into another's.
 set -euo pipefail
@@ -16,6 +18,8 @@ command=${1:-run}
 build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev fonts-spleen libgtest-dev libbenchmark-dev libpng-dev libcli11-dev nlohmann-json3-dev libcairo2-dev)
 test_packages=(xvfb xdotool imagemagick x11-xserver-utils x11-utils util-linux python3)
 fuzz_packages=(clang libclang-rt-14-dev)
+web_packages=(emscripten nodejs cmake ninja-build fonts-spleen python3)
+web_test_packages=(chromium)
 
 install_missing() {
     local missing=()
@@ -44,6 +48,28 @@ configure_and_build() {
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# The browser build: Debian's emscripten, offline. Its JS optimiser needs the
+# Debian node modules, and emcmake's default node flag is one node 20 rejects.
+build_web() {
+    NODE_PATH=/usr/share/nodejs emcmake cmake -S "$root" -B "$root/build-web" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node "$@" >/dev/null
+    NODE_PATH=/usr/share/nodejs cmake --build "$root/build-web" --parallel
+}
+
+# puppeteer-core as pinned in tests/web, without a browser of its own.
+install_web_test_modules() {
+    # A node from elsewhere (NodeSource) brings its own npm, which Debian's npm would conflict with.
+    command -v npm >/dev/null || install_missing npm
+    local pinned installed=""
+    pinned=$(node -p "require('$root/tests/web/package.json').dependencies['puppeteer-core']")
+    if [ -f "$root/tests/web/node_modules/puppeteer-core/package.json" ]; then
+        installed=$(node -p "require('$root/tests/web/node_modules/puppeteer-core/package.json').version")
+    fi
+    if [ "$installed" != "$pinned" ]; then
+        (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+    fi
+}
 
 case "$command" in
     run)
@@ -82,8 +108,23 @@ case "$command" in
         cd "$root"
         git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
         ;;
+    web)
+        install_missing "${web_packages[@]}"
+        build_web
+        port=${2:-8080}
+        echo "LUMEPATH in a web browser: http://127.0.0.1:$port/  (Ctrl+C stops the server)"
+        exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web/page"
+        ;;
+    web-test)
+        install_missing "${build_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+        install_web_test_modules
+        # The browser's frames are compared with lumepath-replay from a native build of its own.
+        configure_and_build "$root/build-native" -DLUMEPATH_BUILD_TESTS=OFF -DLUMEPATH_BUILD_BENCHMARKS=OFF
+        build_web -DLUMEPATH_WERROR=ON -DLUMEPATH_REPLAY="$root/build-native/tools/lumepath-replay"
+        ctest --test-dir "$root/build-web" -L web --output-on-failure -j "$jobs"
+        ;;
     *)
-        sed -n '2,11p' "$0"
+        sed -n '2,13p' "$0"
         exit 2
         ;;
 esac

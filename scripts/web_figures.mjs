@@ -1,0 +1,144 @@
+// Figures of the browser build: size of the program (.wasm + .js, raw and
+// gzipped), time from page load to the first frame on 127.0.0.1, and time
+// per key (keydown to the program waiting again, frame drawn). Each figure
+// is printed beside the same figure of a reference page that does nothing
+// but draw one 640 x 480 ImageData frame from palette indices, and the ratio.
+//   node scripts/web_figures.mjs [PAGE-DIR]     (default build-web/page)
+import { mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const { launchChromium, openPage, pressKey, serveFolder, settle } =
+    await import(join(root, 'tests/web/browser.mjs'));
+const { keyScriptEvents } = await import(join(root, 'tests/web/key_events.mjs'));
+
+const pageDir = resolve(process.argv[2] ?? join(root, 'build-web/page'));
+const loads = 15;
+const keyPresses = 200;
+
+const referencePage = `<!doctype html>
+<html><head><meta charset="utf-8"><link rel="icon" href="data:,"><title>reference</title></head>
+<body style="margin:0;background:#000">
+<canvas id="screen" width="640" height="480" style="image-rendering:pixelated"></canvas>
+<script>
+const context = document.getElementById('screen').getContext('2d', { alpha: false });
+const frame = context.createImageData(640, 480);
+const pixels = new Uint32Array(frame.data.buffer);
+const indices = new Uint8Array(640 * 480).map((_, i) => (i * 7 + (i >> 9)) & 15);
+const colours = new Uint32Array(16).map((_, i) => 0xff000000 | (i * 0x0f0f0f));
+const state = { firstFrameMs: null, keyMs: [], waiting: true, ended: false };
+window.lumepath = state;
+function draw() {
+    for (let i = 0; i < pixels.length; ++i) pixels[i] = colours[indices[i] & 15];
+    context.putImageData(frame, 0, 0);
+}
+draw();
+state.firstFrameMs = performance.now();
+window.addEventListener('keydown', (event) => {
+    const start = performance.now();
+    indices[(event.key.charCodeAt(0) * 997) % indices.length] ^= 1;
+    draw();
+    state.keyMs.push(performance.now() - start);
+});
+</script></body></html>
+`;
+
+function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.floor(sorted.length / 2)];
+}
+
+function percentile95(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.95))];
+}
+
+function sizeOf(names) {
+    const raw = names.reduce((sum, name) => sum + readFileSync(join(pageDir, name)).length, 0);
+    const gzipped = names.reduce(
+        (sum, name) => sum + gzipSync(readFileSync(join(pageDir, name)), { level: 9 }).length, 0);
+    return { raw, gzipped };
+}
+
+async function firstFrameMs(browser, url) {
+    const times = [];
+    for (let run = 0; run < loads; ++run) {
+        const context = await browser.createBrowserContext();
+        const { page } = await openPage(context, url);
+        await page.waitForFunction(() => window.lumepath.firstFrameMs !== null);
+        times.push(await page.evaluate(() => window.lumepath.firstFrameMs));
+        await context.close();
+    }
+    return times;
+}
+
+async function keyMs(browser, url, setUp) {
+    const context = await browser.createBrowserContext();
+    const { page, cdp } = await openPage(context, url);
+    for (const step of keyScriptEvents(setUp)) {
+        for (const press of step.presses) {
+            await pressKey(cdp, press);
+        }
+        await settle(page);
+    }
+    await page.evaluate(() => {
+        window.lumepath.keyMs.length = 0;
+    });
+    const framesBefore = await page.evaluate(() => window.lumepath.frames ?? 0);
+    // Alternately the next and the previous prism: each key redraws the whole main screen.
+    for (let press = 0; press < keyPresses; ++press) {
+        const key = press % 2 === 0 ? '6' : '4';
+        await pressKey(cdp, { key, code: `Digit${key}`, text: key, keyCode: key.charCodeAt(0) });
+        await settle(page);
+    }
+    const times = await page.evaluate(() => window.lumepath.keyMs);
+    times.frames = (await page.evaluate(() => window.lumepath.frames ?? 0)) - framesBefore;
+    await context.close();
+    return times;
+}
+
+const served = mkdtempSync(join(tmpdir(), 'lumepath-figures-'));
+for (const name of readdirSync(pageDir)) {
+    symlinkSync(join(pageDir, name), join(served, name));
+}
+writeFileSync(join(served, 'reference.html'), referencePage);
+const server = await serveFolder(served);
+const { browser, close } = await launchChromium();
+try {
+    const program = sizeOf(['lumepath.wasm', 'lumepath.js']);
+    const wholePage = sizeOf(readdirSync(pageDir));
+    const reference = { raw: Buffer.byteLength(referencePage),
+        gzipped: gzipSync(referencePage, { level: 9 }).length };
+    const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+    const ratio = (ours, theirs) => `x${(ours / theirs).toFixed(2)}`;
+    console.log(`size .wasm + .js:      ${kb(program.raw)} raw, ${kb(program.gzipped)} gzipped` +
+        ` (target: under 300 KB gzipped)`);
+    console.log(`size of the whole page: ${kb(wholePage.raw)} raw, ${kb(wholePage.gzipped)} gzipped`);
+    console.log(`  reference page:       ${kb(reference.raw)} raw, ${kb(reference.gzipped)} gzipped;` +
+        ` ratio ${ratio(program.gzipped, reference.gzipped)} gzipped`);
+
+    // Warm the server and the browser's compile cache alike for both pages.
+    await firstFrameMs(browser, server.url);
+    const ours = await firstFrameMs(browser, server.url);
+    const theirs = await firstFrameMs(browser, `${server.url}reference.html`);
+    console.log(`first frame after load: median ${median(ours).toFixed(1)} ms,` +
+        ` worst ${Math.max(...ours).toFixed(1)} ms of ${loads} fresh profiles (target: under 150 ms)`);
+    console.log(`  reference page:       median ${median(theirs).toFixed(1)} ms;` +
+        ` ratio ${ratio(median(ours), median(theirs))}`);
+
+    const perKey = await keyMs(browser, server.url, 'PRISM.DAT\n<Enter>\n');
+    const perReferenceKey = await keyMs(browser, `${server.url}reference.html`, '');
+    console.log(`time per key:           median ${median(perKey).toFixed(2)} ms,` +
+        ` 95th percentile ${percentile95(perKey).toFixed(2)} ms over ${perKey.length} keys,` +
+        ` ${perKey.frames} frames drawn` +
+        ` (target: under 2 ms)`);
+    console.log(`  reference page:       median ${median(perReferenceKey).toFixed(2)} ms` +
+        ` (one frame drawn); ratio ${ratio(median(perKey), median(perReferenceKey))}`);
+} finally {
+    await close();
+    server.stop();
+    rmSync(served, { recursive: true, force: true });
+}

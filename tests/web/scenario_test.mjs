@@ -1,0 +1,89 @@
+// Replays a whole-program scenario in the page: the scenario's folder is
+// uploaded into a fresh browser profile's folder of the same path, the key
+// script is typed as keyboard events, and after every line of it the canvas
+// and the screen's text are saved. compare_with_replay.py then checks each
+// of those frames against lumepath-replay on the script up to that line.
+//   node scenario_test.mjs PAGE-URL-OR-DIR SCENARIO-DIR REPLAY OUTPUT-DIR
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { basename, dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchChromium, openPage, pressKey, serveFolder, settle } from './browser.mjs';
+import { saveFrame } from './frames.mjs';
+import { keyScriptEvents } from './key_events.mjs';
+
+const [pageDir, scenarioArg, replay, outputArg] = process.argv.slice(2);
+if (!outputArg) {
+    console.error('usage: node scenario_test.mjs PAGE-DIR SCENARIO-DIR REPLAY OUTPUT-DIR');
+    process.exit(2);
+}
+const scenarioDir = resolve(scenarioArg);
+const name = basename(scenarioDir);
+const outputDir = resolve(outputArg, name);
+const folderPath = `/tmp/lumepath-scenario-${name}`;
+rmSync(outputDir, { recursive: true, force: true });
+mkdirSync(outputDir, { recursive: true });
+
+const steps = keyScriptEvents(readFileSync(join(scenarioDir, 'keys'), 'utf8'));
+const server = await serveFolder(resolve(pageDir));
+const { browser, close } = await launchChromium();
+let failed = false;
+try {
+    const context = await browser.createBrowserContext();
+    const { page, problems, cdp } = await openPage(context,
+        `${server.url}?folder=${encodeURIComponent(folderPath)}`);
+    const designs = readdirSync(join(scenarioDir, 'folder')).map((file) =>
+        join(scenarioDir, 'folder', file));
+    if (designs.length > 0) {
+        const upload = await page.$('#upload');
+        await upload.uploadFile(...designs);
+        await page.waitForFunction(
+            () => document.getElementById('message').textContent.startsWith('Added'));
+        await page.evaluate(() => window.lumepath.storageIdle());
+    }
+    // Start afresh on the uploaded folder, as a returning visitor would.
+    await page.reload();
+    await settle(page);
+
+    let script = '';
+    let index = 0;
+    const checkpoints = {};
+    const record = async () => {
+        const stem = join(outputDir, `step${String(index).padStart(2, '0')}`);
+        writeFileSync(`${stem}.keys`, script);
+        await saveFrame(page, stem);
+        index += 1;
+    };
+    await record();
+    for (const step of steps) {
+        if (step.check) {
+            checkpoints[step.check] = index - 1;
+            continue;
+        }
+        for (const press of step.presses) {
+            await pressKey(cdp, press);
+        }
+        await settle(page);
+        script += `${step.line}\n`;
+        await record();
+    }
+    writeFileSync(join(outputDir, 'checkpoints.json'), JSON.stringify(checkpoints));
+    // The files the page's folder holds at the end, for the folder checks.
+    const files = await page.evaluate(() => window.lumepath.folderFiles());
+    mkdirSync(join(outputDir, 'folder'));
+    for (const [fileName, bytes] of Object.entries(files)) {
+        writeFileSync(join(outputDir, 'folder', fileName), Buffer.from(bytes));
+    }
+    if (problems.length > 0) {
+        console.log(`${name}: the page reported: ${problems.join(' | ')}`);
+        failed = true;
+    }
+} finally {
+    await close();
+    server.stop();
+}
+
+const here = dirname(fileURLToPath(import.meta.url));
+const comparison = spawnSync('python3',
+    [join(here, 'compare_with_replay.py'), scenarioDir, replay, outputDir], { stdio: 'inherit' });
+process.exit(failed || comparison.status !== 0 ? 1 : 0);

@@ -1,0 +1,363 @@
+// The LUMEPATH page: starts the program, shows its frames on the canvas,
+// brings it the keys, keeps its folder of designs in the browser's IndexedDB,
+// and offers uploads and downloads of designs beside the screen.
+import createLumepath from './lumepath.js';
+import { keyTextOf } from './keys.mjs';
+import { zipArchive } from './zip.mjs';
+
+const widthPx = 640;
+const heightPx = 480;
+const seedFolder = '/seed';  // the examples, built into the program
+const largestUploadBytes = 1 << 20;
+const bellFrequencyHz = 880;
+const bellDurationS = 0.08;
+const bellFadeS = 0.005;
+const bellGain = 0.18;
+
+// ?folder=/some/path works in another folder, kept apart in storage and not
+// filled with the examples (the tests use it to start from a known folder).
+const query = new URLSearchParams(location.search);
+const folder = query.get('folder') || '/designs';
+const fillWithExamples = !query.has('folder');
+
+const stage = document.getElementById('stage');
+const canvas = document.getElementById('screen');
+const context = canvas.getContext('2d', { alpha: false });
+const frame = context.createImageData(widthPx, heightPx);
+const framePixels = new Uint32Array(frame.data.buffer);
+const colours = new Uint32Array(16);
+const message = document.getElementById('message');
+const littleEndian = new Uint8Array(Uint32Array.of(1).buffer)[0] === 1;
+
+// What the tests and the figures script read.
+const state = {
+    frames: 0,
+    firstFrameMs: null,
+    keyMs: [],
+    waiting: false,
+    ended: false,
+    storedWrites: 0,
+};
+window.lumepath = state;
+
+const keys = [];
+let wakeProgram = null;
+let keyArrivedMs = null;
+let rightAltHeld = false;
+let audio = null;
+let bellEndsS = 0;
+let storage = Promise.resolve();
+let storedFingerprint = '';
+let module = null;
+
+function say(text) {
+    message.textContent = text;
+}
+
+// ---- the picture ------------------------------------------------------------
+
+function present(indices, rgb) {
+    for (let index = 0; index < 16; ++index) {
+        const [red, green, blue] = rgb.subarray(3 * index, 3 * index + 3);
+        colours[index] = littleEndian
+            ? (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0
+            : ((red << 24) | (green << 16) | (blue << 8) | 0xff) >>> 0;
+    }
+    for (let i = 0; i < framePixels.length; ++i) {
+        framePixels[i] = colours[indices[i] & 15];
+    }
+    context.putImageData(frame, 0, 0);
+    state.frames += 1;
+    if (state.firstFrameMs === null) {
+        state.firstFrameMs = performance.now();
+    }
+}
+
+// Whole multiples of device pixels while the picture fits at least once;
+// smaller windows get the picture shrunk to fit.
+function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const fit = Math.min((stage.clientWidth * ratio) / widthPx, (stage.clientHeight * ratio) / heightPx);
+    const scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.1);
+    canvas.style.width = `${(widthPx * scale) / ratio}px`;
+    canvas.style.height = `${(heightPx * scale) / ratio}px`;
+}
+
+function toggleFullscreen() {
+    if (document.fullscreenElement) {
+        document.exitFullscreen().catch(() => {});
+    } else {
+        stage.requestFullscreen?.().catch(() => say('Full screen is not allowed here.'));
+    }
+}
+
+// ---- keys -------------------------------------------------------------------
+
+function onKeyDown(event) {
+    if (event.code === 'AltRight') {
+        rightAltHeld = true;
+    }
+    if (state.ended || event.target instanceof HTMLInputElement) {
+        return;
+    }
+    const outcome = keyTextOf({
+        key: event.key,
+        code: event.code,
+        location: event.location,
+        ctrlKey: event.ctrlKey,
+        altKey: event.altKey,
+        altGraph: event.getModifierState?.('AltGraph') ?? false,
+        rightAltHeld,
+        repeat: event.repeat,
+    });
+    if (outcome.preventDefault) {
+        event.preventDefault();
+    }
+    if (outcome.fullscreen) {
+        toggleFullscreen();
+    }
+    if (outcome.keyText) {
+        keys.push(outcome.keyText);
+        keyArrivedMs ??= performance.now();
+        if (wakeProgram) {
+            const wake = wakeProgram;
+            wakeProgram = null;
+            state.waiting = false;
+            wake();
+        }
+    }
+}
+
+function takeKey() {
+    return keys.shift();
+}
+
+// The program calls this whenever it has nothing left to do: the moment a
+// save has completed, and the moment to write the folder back.
+async function awaitKey() {
+    if (keyArrivedMs !== null && keys.length === 0) {
+        state.keyMs.push(performance.now() - keyArrivedMs);
+        keyArrivedMs = null;
+    }
+    writeBackIfChanged();
+    if (keys.length > 0) {
+        return;
+    }
+    state.waiting = true;
+    await new Promise((resolve) => {
+        wakeProgram = resolve;
+    });
+}
+
+function bell() {
+    try {
+        audio ??= new AudioContext();
+        const now = audio.currentTime;
+        if (now < bellEndsS - bellDurationS / 2) {
+            return;  // a burst of bells must not pile up into a long noise
+        }
+        const tone = audio.createOscillator();
+        const envelope = audio.createGain();
+        tone.type = 'square';
+        tone.frequency.value = bellFrequencyHz;
+        envelope.gain.setValueAtTime(0, now);
+        envelope.gain.linearRampToValueAtTime(bellGain, now + bellFadeS);
+        envelope.gain.setValueAtTime(bellGain, now + bellDurationS - bellFadeS);
+        envelope.gain.linearRampToValueAtTime(0, now + bellDurationS);
+        tone.connect(envelope).connect(audio.destination);
+        tone.start(now);
+        tone.stop(now + bellDurationS);
+        bellEndsS = now + bellDurationS;
+    } catch {
+        // No sound in this browser: the bell stays silent.
+    }
+}
+
+// ---- the folder -------------------------------------------------------------
+
+function syncFolder(populate) {
+    return new Promise((resolve, reject) =>
+        module.FS.syncfs(populate, (error) => (error ? reject(error) : resolve())));
+}
+
+function designFiles() {
+    const FS = module.FS;
+    return FS.readdir(folder)
+        .filter((name) => name !== '.' && name !== '..')
+        .map((name) => ({ name, status: FS.stat(`${folder}/${name}`) }))
+        .filter((entry) => FS.isFile(entry.status.mode));
+}
+
+function fingerprint() {
+    return designFiles()
+        .map(({ name, status }) => `${name}\n${status.size}\n${status.mtime.getTime()}`)
+        .sort()
+        .join('\n');
+}
+
+// Writes go one after another; each looks at the folder when its turn comes,
+// which is always between two keys, never inside a save.
+function writeBackIfChanged() {
+    storage = storage.then(async () => {
+        const now = fingerprint();
+        if (now === storedFingerprint) {
+            return;
+        }
+        try {
+            await syncFolder(false);
+            storedFingerprint = now;
+            state.storedWrites += 1;
+        } catch (error) {
+            say(`Could not keep the designs in this browser: ${error}`);
+        }
+    });
+    return storage;
+}
+
+async function openFolder() {
+    const FS = module.FS;
+    FS.mkdirTree(folder);
+    FS.mount(FS.filesystems.IDBFS, {}, folder);
+    try {
+        await syncFolder(true);
+    } catch (error) {
+        say(`This browser keeps no designs (${error}); they last until the page closes.`);
+    }
+    if (fillWithExamples && designFiles().length === 0) {
+        for (const name of FS.readdir(seedFolder)) {
+            if (FS.isFile(FS.stat(`${seedFolder}/${name}`).mode)) {
+                FS.writeFile(`${folder}/${name}`, FS.readFile(`${seedFolder}/${name}`));
+            }
+        }
+        await writeBackIfChanged();
+    }
+    storedFingerprint = fingerprint();
+    FS.chdir(folder);
+}
+
+async function addDesigns(fileList) {
+    const added = [];
+    for (const file of fileList) {
+        const name = file.name;
+        if (!name || name === '.' || name === '..' || name.includes('/')) {
+            continue;
+        }
+        if (file.size > largestUploadBytes) {
+            say(`${name} is too large for a design file.`);
+            continue;
+        }
+        module.FS.writeFile(`${folder}/${name}`, new Uint8Array(await file.arrayBuffer()));
+        added.push(name);
+    }
+    if (added.length > 0) {
+        await writeBackIfChanged();
+        say(`Added ${added.join(', ')}. Type the name at the file prompt.`);
+    }
+}
+
+function offerDownload(name, bytes, type) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+function downloadCurrent() {
+    const name = module.UTF8ToString(module._lumepath_current_file_name());
+    if (!name) {
+        say('No design is loaded yet.');
+        return;
+    }
+    try {
+        offerDownload(name.split('/').pop(), module.FS.readFile(name), 'text/plain');
+    } catch {
+        say(`${name} is not saved in the folder yet.`);
+    }
+}
+
+function downloadAll() {
+    const files = designFiles().map(({ name, status }) => ({
+        name,
+        bytes: module.FS.readFile(`${folder}/${name}`),
+        modified: status.mtime,
+    }));
+    offerDownload('lumepath-designs.zip', zipArchive(files), 'application/zip');
+}
+
+// ---- the end ----------------------------------------------------------------
+
+function programEnded() {
+    state.ended = true;
+    writeBackIfChanged();
+    document.body.classList.add('ended');
+    document.getElementById('ended').hidden = false;
+    document.getElementById('restart').focus();
+}
+
+async function restart() {
+    await storage;
+    location.reload();
+}
+
+// ---- start ------------------------------------------------------------------
+
+function connectPage() {
+    window.addEventListener('keydown', onKeyDown);
+    window.addEventListener('keyup', (event) => {
+        if (event.code === 'AltRight') {
+            rightAltHeld = false;
+        }
+    });
+    window.addEventListener('blur', () => {
+        rightAltHeld = false;
+    });
+    window.addEventListener('resize', fitCanvas);
+    document.addEventListener('fullscreenchange', fitCanvas);
+    fitCanvas();
+
+    const upload = document.getElementById('upload');
+    upload.addEventListener('change', async () => {
+        await addDesigns(upload.files);
+        upload.value = '';
+        stage.focus();
+    });
+    document.addEventListener('dragover', (event) => {
+        event.preventDefault();
+        document.body.classList.add('dropping');
+    });
+    document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+    document.addEventListener('drop', (event) => {
+        event.preventDefault();
+        document.body.classList.remove('dropping');
+        addDesigns(event.dataTransfer?.files ?? []);
+    });
+    for (const [id, action] of [
+        ['download', downloadCurrent],
+        ['download-all', downloadAll],
+        ['restart', restart],
+    ]) {
+        document.getElementById(id).addEventListener('click', () => {
+            action();
+            if (id !== 'restart') {
+                stage.focus();
+            }
+        });
+    }
+    stage.focus();
+}
+
+connectPage();
+module = {
+    page: { present, takeKey, awaitKey, bell, openFolder, programEnded },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+};
+state.screenText = () => module.UTF8ToString(module._lumepath_screen_text());
+state.folder = folder;
+state.folderFiles = () => Object.fromEntries(designFiles().map(({ name }) =>
+    [name, Array.from(module.FS.readFile(`${folder}/${name}`))]));
+state.storageIdle = () => storage;
+createLumepath(module).catch((error) => say(`LUMEPATH could not start: ${error}`));
