@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds, runs and tests LUMEPATH on Debian.
 #   ./project.sh run [FOLDER]   install what is missing, build, start LUMEPATH in FOLDER (default: examples/)
-#   ./project.sh test           install what is missing, build, run every test
-#   ./project.sh sanitize       the same tests in an AddressSanitizer + UndefinedBehaviorSanitizer build
+#   ./project.sh test           install what is missing, build, run every test (desktop, report, browser)
+#   ./project.sh sanitize       the desktop and report tests in an AddressSanitizer + UndefinedBehaviorSanitizer build
 #   ./project.sh fuzz [SECONDS] build the libFuzzer targets with clang and run each for SECONDS (default 60)
 #   ./project.sh bench          build and run the benchmarks
 #   ./project.sh format         check that every C++ file is as clang-format leaves it
@@ -49,6 +49,14 @@ configure_and_build() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# The browser build and its tests in headless Chromium. The page's frames are
+# compared with lumepath-replay from the test build in build/.
+run_web_tests() {
+    install_web_test_modules
+    build_web -DLUMEPATH_WERROR=ON -DLUMEPATH_REPLAY="$root/build/tools/lumepath-replay"
+    ctest --test-dir "$root/build-web" -L web --output-on-failure --no-tests=error -j "$jobs"
+}
+
 # The browser build: Debian's emscripten, offline. Its JS optimiser needs the
 # Debian node modules, and emcmake's default node flag is one node 20 rejects.
 build_web() {
@@ -81,9 +89,11 @@ case "$command" in
         exec "$root/build-run/lumepath"
         ;;
     test)
-        install_missing "${build_packages[@]}" "${test_packages[@]}"
+        install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" \
+            "${web_test_packages[@]}"
         configure_and_build "$root/build" -DLUMEPATH_BUILD_TESTS=ON -DLUMEPATH_WERROR=ON
         ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j "$jobs"
+        run_web_tests
         ;;
     sanitize)
         install_missing "${build_packages[@]}" "${test_packages[@]}"
@@ -116,12 +126,10 @@ case "$command" in
         exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web/page"
         ;;
     web-test)
-        install_missing "${build_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
-        install_web_test_modules
-        # The browser's frames are compared with lumepath-replay from a native build of its own.
-        configure_and_build "$root/build-native" -DLUMEPATH_BUILD_TESTS=OFF -DLUMEPATH_BUILD_BENCHMARKS=OFF
-        build_web -DLUMEPATH_WERROR=ON -DLUMEPATH_REPLAY="$root/build-native/tools/lumepath-replay"
-        ctest --test-dir "$root/build-web" -L web --output-on-failure -j "$jobs"
+        install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" \
+            "${web_test_packages[@]}"
+        configure_and_build "$root/build" -DLUMEPATH_BUILD_TESTS=ON -DLUMEPATH_WERROR=ON
+        run_web_tests
         ;;
     *)
         sed -n '2,13p' "$0"
