@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "display/screen.h"
+// Callers of promptLine meet the editor's line limit and the answer rule too.
 #include "files/line_answer.h"
 #include "files/line_editor.h"
 

@@ -227,7 +227,6 @@ TEST_F(ReplaceFileFaults, WithoutPermissionFails) {
     const Case cases[] = {
         {"read-only file in a writable directory", 0755, nobodyUser, 0444, "plan.dat"},
         {"another user's file in a writable directory", 0755, 0, 0644, "plan.dat"},
-        {"writable file in a read-only directory", 0555, nobodyUser, 0644, "plan.dat"},
         {"new file in a read-only directory", 0555, nobodyUser, 0644, "new.dat"},
     };
     for (const Case& test : cases) {
@@ -247,6 +246,88 @@ TEST_F(ReplaceFileFaults, WithoutPermissionFails) {
                   "");
         expectOldFileAlone(where);
     }
+}
+
+// A directory that allows no new file leaves only the file's own bytes to
+// overwrite: the save succeeds, growing and shrinking the same file.
+TEST_F(ReplaceFileTest, WritableFileInAReadOnlyDirectoryIsRewrittenInPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << rootNeeded;
+    }
+    const std::string where = directory / "read-only";
+    const std::string name = where + "/plan.dat";
+    fs::create_directory(where);
+    writeFileBytes(name, oldText);
+    ASSERT_EQ(::chown(name.c_str(), nobodyUser, nobodyGroup), 0);
+    ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
+    ASSERT_EQ(::chown(where.c_str(), nobodyUser, nobodyGroup), 0);
+    ASSERT_EQ(::chmod(where.c_str(), 0555), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(name.c_str(), &before), 0);
+    const std::string longer = oldText + oldText + "and more\r\n";
+    EXPECT_EQ(inChildProcess([&]() -> std::string {
+                  std::string problem = becomeNobody(directory.path());
+                  if (!problem.empty()) {
+                      return problem;
+                  }
+                  if (replaceFile(name, longer) != WriteOutcome::Written) {
+                      return "the longer contents were not written";
+                  }
+                  if (readFileBytes(name) != longer) {
+                      return "the longer contents did not arrive whole";
+                  }
+                  if (replaceFile(name, newText) != WriteOutcome::Written) {
+                      return "the shorter contents were not written";
+                  }
+                  return expectReplaceFails(where + "/new.dat");
+              }),
+              "");
+    EXPECT_EQ(readFileBytes(name), newText);
+    struct stat after {};
+    ASSERT_EQ(::stat(name.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, nobodyUser);
+    EXPECT_EQ(entriesOf(where), Names{"plan.dat"});
+}
+
+// Without /proc an ordinary user cannot give an unnamed file a name, so the
+// replacement goes through a named temporary file, as on file systems that
+// have no unnamed files; the result is the same.
+TEST_F(ReplaceFileTest, WithoutProcANamedTemporaryFileServes) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << rootNeeded;
+    }
+    const std::string where = directory / "open";
+    fs::create_directory(where);
+    writeFileBytes(where + "/plan.dat", oldText);
+    ASSERT_EQ(::chown((where + "/plan.dat").c_str(), nobodyUser, nobodyGroup), 0);
+    ASSERT_EQ(::chmod((where + "/plan.dat").c_str(), 0640), 0);
+    ASSERT_EQ(::chown(where.c_str(), nobodyUser, nobodyGroup), 0);
+    EXPECT_EQ(inChildProcess([&]() -> std::string {
+                  std::string problem = mountPrivateTmpfs("/proc", "size=4k");
+                  if (problem.empty()) {
+                      problem = becomeNobody(directory.path());
+                  }
+                  if (!problem.empty()) {
+                      return problem;
+                  }
+                  if (fs::exists("/proc/self/fd")) {
+                      return "/proc is still there";
+                  }
+                  if (replaceFile(where + "/plan.dat", newText) != WriteOutcome::Written ||
+                      replaceFile(where + "/new.dat", newText) != WriteOutcome::Written) {
+                      return "a replacement failed";
+                  }
+                  return "";
+              }),
+              "");
+    EXPECT_EQ(readFileBytes(where + "/plan.dat"), newText);
+    EXPECT_EQ(readFileBytes(where + "/new.dat"), newText);
+    struct stat status {};
+    ASSERT_EQ(::stat((where + "/plan.dat").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(entriesOf(where), (Names{"new.dat", "plan.dat"}));
 }
 
 TEST_F(ReplaceFileFaults, ReadOnlyFileSystemFails) {
