@@ -55,7 +55,14 @@ std::string reflectionWord(Reflection reflection) {
 }
 
 std::string litFieldText(const LitField& field) {
+    if (field.diameterMm <= 0.0f) {
+        return "none";  // even the centre of the field gets less
+    }
     return millimetres(field.diameterMm, 2) + " (" + degreesText(field.diameterDeg, 2) + ")";
+}
+
+std::string besideMark(const std::string& text) {
+    return text + "  ";
 }
 
 }  // namespace lumepath::report

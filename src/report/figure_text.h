@@ -33,4 +33,8 @@ std::string reflectionWord(Reflection reflection);
 // "27.06 mm (4.43°)"
 std::string litFieldText(const LitField& field);
 
+// A figure in a column where another row may carry the "!" of a limited
+// aperture: two blanks in its place keep the digits of the column aligned.
+std::string besideMark(const std::string& text);
+
 }  // namespace lumepath::report

@@ -47,6 +47,11 @@ std::string tableText(const std::vector<std::vector<std::string>>& rows, const s
     return text;
 }
 
+std::string effectiveInColumn(const ScreenFigures& screen) {
+    const std::string text = screenEffective(screen);
+    return screen.apertureLimited ? text : besideMark(text);
+}
+
 std::string magnitudesText(const IlluminationPoint& point) {
     return point.magnitudesLost ? fixedText(*point.magnitudesLost, 2) + " mag" : "dark";
 }
@@ -81,10 +86,13 @@ void writeDesignBlock(std::ostringstream& out, const DesignReport& report) {
                      "  ", Alignment::Left, Alignment::Left);
     out << "\n  As on the main screen\n";
     out << tableText(
-        {{objectiveLabel(design), screenLength(report.screen.derived.objectiveDistance)},
-         {"eff", screenEffective(report.screen)},
-         {"f/", screenText(report.screen.derived.focalRatio, ScreenField::TwoDecimals)},
-         {"FOV", screenText(report.screen.derived.fieldOfView, ScreenField::TwoDecimals) + "°"}},
+        {{objectiveLabel(design),
+          besideMark(screenLength(report.screen.derived.objectiveDistance))},
+         {"eff", effectiveInColumn(report.screen)},
+         {"f/", besideMark(screenText(report.screen.derived.focalRatio, ScreenField::TwoDecimals))},
+         {"FOV",
+          besideMark(screenText(report.screen.derived.fieldOfView, ScreenField::TwoDecimals) +
+                     "°")}},
         "    ");
 }
 
@@ -102,7 +110,7 @@ void writeGlassBlock(std::ostringstream& out, const DesignReport& report) {
             {{"", "main program", glass.name},
              {objectiveLabel(report.design), screenLength(derived.objectiveDistance),
               millimetres(glass.objectiveDistance, 2)},
-             {"eff", screenEffective(report.screen),
+             {"eff", effectiveInColumn(report.screen),
               glass.apertureLimited ? millimetres(glass.effectiveAperture, 2) + " !"
                                     : millimetres(report.design.objectiveDiameter, 2) + "  "},
              {"front face from stop", millimetres(derived.reducedFrontDistance, 2),
@@ -136,7 +144,10 @@ void writeIlluminationBlock(std::ostringstream& out, const DesignReport& report)
     out << tableText(rows, "    ", Alignment::Right);
     out << "    Lit fields: 100 % " << litFieldText(light.full) << ", 75 % "
         << litFieldText(light.threeQuarters) << ", 50 % " << litFieldText(light.half) << "\n";
-    if (light.stopWiderThanFullField) {
+    if (light.stopWiderThanFullField && light.full.diameterMm <= 0.0f) {
+        out << "    Warning: no part of the field stop gets all the light; its edge gets "
+            << percentText(light.stopEdge.fraction) << ".\n";
+    } else if (light.stopWiderThanFullField) {
         out << "    Warning: the field stop (" << screenLength(report.design.fieldStopDiameter)
             << ") is wider than the fully lit field (" << millimetres(light.full.diameterMm, 2)
             << "); its edge gets " << percentText(light.stopEdge.fraction) << " of the light.\n";
@@ -149,14 +160,16 @@ void writeEyepieceBlock(std::ostringstream& out, const DesignReport& report) {
     }
     out << "\n  Eyepieces\n";
     std::vector<std::vector<std::string>> rows{{"focal length", "apparent", "magnification",
-                                                "exit pupil", "true field", "from stop",
-                                                "stop needed"}};
+                                                "exit pupil", "true field", "by apparent",
+                                                "by stop", "stop needed"}};
     for (const EyepieceFigures& eyepiece : report.eyepieces) {
         const auto& apparent = eyepiece.eyepiece.apparentFieldDeg;
         rows.push_back(
             {millimetres(eyepiece.eyepiece.focalLengthMm, 1),
              apparent ? degreesText(*apparent, 1) : "-", fixedText(eyepiece.magnification, 1) + "x",
              millimetres(eyepiece.exitPupilMm, 2), degreesText(eyepiece.trueFieldDeg, 2),
+             eyepiece.trueFieldFromApparentDeg ? degreesText(*eyepiece.trueFieldFromApparentDeg, 2)
+                                               : "-",
              degreesText(eyepiece.trueFieldFromStopDeg, 2),
              eyepiece.neededFieldStopMm ? millimetres(*eyepiece.neededFieldStopMm, 1) : "-"});
     }
@@ -218,18 +231,18 @@ std::string comparisonText(const std::vector<DesignReport>& reports) {
         const std::string cells[] = {
             report.file,
             report.design.prismName,
-            screenLength(report.design.objectiveDiameter),
-            screenLength(report.design.objectiveFocalLength),
-            screenLength(derived.objectiveDistance),
-            screenEffective(report.screen),
-            screenText(derived.focalRatio, ScreenField::TwoDecimals),
-            screenText(derived.fieldOfView, ScreenField::TwoDecimals) + "°",
-            screenLength(report.design.fieldStopDiameter),
-            millimetres(light.full.diameterMm, 2),
-            millimetres(light.threeQuarters.diameterMm, 2),
-            millimetres(light.half.diameterMm, 2),
-            percentText(light.stopEdge.fraction),
-            reflectionWord(report.glass.reflection)};
+            besideMark(screenLength(report.design.objectiveDiameter)),
+            besideMark(screenLength(report.design.objectiveFocalLength)),
+            besideMark(screenLength(derived.objectiveDistance)),
+            effectiveInColumn(report.screen),
+            besideMark(screenText(derived.focalRatio, ScreenField::TwoDecimals)),
+            besideMark(screenText(derived.fieldOfView, ScreenField::TwoDecimals) + "°"),
+            besideMark(screenLength(report.design.fieldStopDiameter)),
+            besideMark(litFieldText(light.full)),
+            besideMark(litFieldText(light.threeQuarters)),
+            besideMark(litFieldText(light.half)),
+            besideMark(percentText(light.stopEdge.fraction)),
+            besideMark(reflectionWord(report.glass.reflection))};
         for (std::size_t i = 0; i < rows.size(); ++i) {
             rows[i].push_back(cells[i]);
         }

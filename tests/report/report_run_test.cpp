@@ -18,7 +18,9 @@
 #include "files/design_file.h"
 #include "panel/text_panel.h"
 #include "report_invocation.h"
+#include "support/child_process.h"
 #include "support/screen_reader.h"
+#include "support/temporary_directory.h"
 #include "support/working_directory.h"
 
 namespace lumepath::report {
@@ -125,16 +127,31 @@ TEST(ReportRun, DesignTheScreenCannotComputeIsNamed) {
               "by zero or a figure out of range)\n");
 }
 
+// The reason is the system's own, so the design is read by a user who may
+// not read it: nobody, in a child process, when the tests run as root.
 TEST(ReportRun, UnreadableFileIsNamed) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads any file";
+    const ::lumepath::testing::TemporaryDirectory directory;
+    const std::string name = directory / "LOCKED.DAT";
+    ::lumepath::testing::writeFileBytes(name, "");
+    std::filesystem::permissions(name, std::filesystem::perms::none);
+    const auto reportLocked = [&]() -> std::string {
+        const RunResult result = run({name});
+        const std::string expected =
+            "lumepath-report: " + name + ": cannot be read (Permission denied)\n";
+        if (result.status != 2 || result.err != expected) {
+            return "exit " + std::to_string(result.status) + ", said: " + result.err;
+        }
+        return "";
+    };
+    if (::geteuid() != 0) {
+        EXPECT_EQ(reportLocked(), "");
+        return;
     }
-    const ::lumepath::testing::TemporaryWorkingDirectory directory;
-    ::lumepath::testing::writeFileBytes("LOCKED.DAT", "");
-    std::filesystem::permissions("LOCKED.DAT", std::filesystem::perms::none);
-    const RunResult result = run({"LOCKED.DAT"});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "lumepath-report: LOCKED.DAT: cannot be read (Permission denied)\n");
+    EXPECT_EQ(::lumepath::testing::inChildProcess([&]() -> std::string {
+                  const std::string dropped = ::lumepath::testing::becomeNobody(directory.path());
+                  return dropped.empty() ? reportLocked() : dropped;
+              }),
+              "");
 }
 
 TEST(ReportRun, OneFailingDesignAmongSeveralLetsTheOthersThrough) {
