@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the report page of each example as SVG, checks that it is
-well-formed XML, and renders it in headless Chromium when Chromium is
-installed: the render must succeed and show more than a blank page."""
+well-formed XML, and renders it in headless Chromium: the render must succeed
+and show more than a blank page. Without Chromium the test is reported as
+skipped (exit 77) once the XML has been checked."""
 import os
 import shutil
 import subprocess
@@ -24,7 +25,13 @@ def main():
             if chromium is None:
                 continue
             shot = os.path.join(work, name + ".png")
-            subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu",
+            # Chromium refuses to start as root unless its sandbox is off;
+            # nobody else needs that.
+            sandbox = ["--no-sandbox"] if os.geteuid() == 0 else []
+            subprocess.run([chromium, "--headless", "--disable-gpu", *sandbox,
+                            "--no-first-run", "--disable-background-networking",
+                            "--disable-component-update", "--disable-sync",
+                            f"--user-data-dir={os.path.join(work, 'profile')}",
                             f"--screenshot={shot}", "--window-size=1000,800",
                             "file://" + svg],
                            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -37,6 +44,7 @@ def main():
             print(f"{name}: rendered, {size} bytes")
     if chromium is None:
         print("chromium not installed: checked the XML only")
+        sys.exit(77)
 
 
 if __name__ == "__main__":
