@@ -218,6 +218,8 @@ def print_table(columns, reference):
     header = f"{'':52}" + "".join(f"{label:>22}" for label, _ in columns)
     print(header)
     for key, title, unit in ROWS:
+        if all(figures.get(key) is None for _, figures in columns):
+            continue
         line = f"{title + ' [' + unit + ']':52}"
         for _, figures in columns:
             value = figures.get(key)
@@ -252,7 +254,8 @@ def main():
             server.close()
 
         for scale, size in ((1, (1024, 768)), (2, (1400, 1000))):
-            print(f"\n== presenting paths at {scale}x (CPU per key typed, start, memory)")
+            print(f"\n== presenting paths at {scale}x: the reference's picture modes scale a "
+                  "640 x 480 picture; LUMEPATH with SDL_RENDER_DRIVER forced")
             server = Server(*size)
             try:
                 columns = [("reference", Program("reference", [reference, "colour",

@@ -7,7 +7,9 @@
  *                                        recoloured and presented on each key,
  *                                        scaled SCALE times; PATH is opengl or
  *                                        software (SDL renderers) or surface
- *                                        (own scaling into the window surface) */
+ *                                        (own scaling into the window surface);
+ *                                        the last two present through X11
+ *                                        images, not SDL's default GL texture */
 #include <SDL.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -28,6 +30,9 @@ static void expand(void) {
 int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "colour";
     const int scale = argc > 2 ? atoi(argv[2]) : 1;
+    if (strcmp(mode, "picture-software") == 0 || strcmp(mode, "picture-surface") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         SDL_Log("SDL_Init: %s", SDL_GetError());
         return 1;

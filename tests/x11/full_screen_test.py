@@ -39,11 +39,18 @@ def placement(width, height):
 
 
 class FullScreenSession(Session):
-    def __init__(self, lumepath, replay, work_dir, window_manager):
+    def __init__(self, lumepath, replay, work_dir, window_manager, render_driver):
         super().__init__(lumepath, replay, work_dir)
         self.screen_size = f"{SCREEN[0]}x{SCREEN[1]}x24"
         self.window_manager = window_manager
+        self.render_driver = render_driver
         self.manager = None
+
+    def environment(self):
+        env = super().environment()
+        if self.render_driver:
+            env["SDL_RENDER_DRIVER"] = self.render_driver
+        return env
 
     def start_window_manager(self):
         if not self.window_manager:
@@ -132,15 +139,19 @@ def main():
               file=sys.stderr)
         return 2
     lumepath, replay = (os.path.abspath(argument) for argument in sys.argv[1:])
-    for window_manager in (None, "openbox"):
+    # The renderer the program picks here (the software one), and GL, which
+    # counts rows from the bottom of the window SDL believes in.
+    for window_manager, render_driver in ((None, None), (None, "opengl"), ("openbox", None),
+                                          ("openbox", "opengl")):
         work_dir = tempfile.mkdtemp(prefix="lumepath-full-screen-")
-        session = FullScreenSession(lumepath, replay, work_dir, window_manager)
-        print(f"-- {window_manager or 'no window manager'}")
+        session = FullScreenSession(lumepath, replay, work_dir, window_manager, render_driver)
+        print(f"-- {window_manager or 'no window manager'}, {render_driver or 'chosen'} renderer")
         try:
             require_tools()
             session.run()
         except Failure as failure:
-            print(f"FAILED ({window_manager or 'no window manager'}): {failure}", file=sys.stderr)
+            print(f"FAILED ({window_manager or 'no window manager'}, "
+                  f"{render_driver or 'chosen'} renderer): {failure}", file=sys.stderr)
             print(f"(logs kept in {work_dir})", file=sys.stderr)
             return 1
         finally:
