@@ -145,23 +145,14 @@ class SdlWindowTest : public ::testing::Test {
     };
 
     // What the renderer's target holds now, the whole window with its bars.
-    // The read is bounded by the viewport, so the letterboxing is lifted for
-    // the read and put back afterwards.
     ReadBack readBack() const {
         ReadBack result;
-        int logicalWidthPx = 0;
-        int logicalHeightPx = 0;
-        SDL_RenderGetLogicalSize(renderer(), &logicalWidthPx, &logicalHeightPx);
-        const SDL_bool integerScale = SDL_RenderGetIntegerScale(renderer());
-        SDL_RenderSetLogicalSize(renderer(), 0, 0);
         SDL_GetRendererOutputSize(renderer(), &result.widthPx, &result.heightPx);
         result.argb.resize(static_cast<std::size_t>(result.widthPx) * result.heightPx);
         EXPECT_EQ(SDL_RenderReadPixels(renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
                                        result.argb.data(), result.widthPx * 4),
                   0)
             << SDL_GetError();
-        SDL_RenderSetLogicalSize(renderer(), logicalWidthPx, logicalHeightPx);
-        SDL_RenderSetIntegerScale(renderer(), integerScale);
         return result;
     }
 
@@ -313,18 +304,24 @@ TEST_F(SdlWindowTest, QuitCloseAndSignalsRequestTheEnd) {
     }
 }
 
-TEST_F(SdlWindowTest, IdleWaitSleeps) {
-    const auto wallStart = Clock::now();
+// The wait has no time limit: it returns for an event and not before. (Under
+// the dummy driver SDL polls inside the wait; under X11 it sleeps in the
+// kernel, which scripts/window_figures.sh counts.)
+TEST_F(SdlWindowTest, IdleWaitReturnsOnlyForAnEvent) {
+    const auto start = Clock::now();
     const double cpuStart = threadCpuSeconds();
-    int waits = 0;
-    while (Clock::now() - wallStart < 1s) {
-        window.awaitInput(screen);
-        ++waits;
-    }
-    const double wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    EXPECT_LT(threadCpuSeconds() - cpuStart, 0.25 * wallSeconds);
-    EXPECT_LE(waits, 20);
-    EXPECT_TRUE(takeKeys().empty());
+    std::thread sender([] {
+        std::this_thread::sleep_for(600ms);
+        SDL_Event text = textInput("w");
+        SDL_PushEvent(&text);
+    });
+    window.awaitInput(screen);
+    const auto waited = Clock::now() - start;
+    sender.join();
+    EXPECT_GE(waited, 550ms);
+    EXPECT_LT(waited, 1500ms);
+    EXPECT_LT(threadCpuSeconds() - cpuStart, 0.25 * std::chrono::duration<double>(waited).count());
+    EXPECT_EQ(takeKeys(), std::vector<std::string>{"w"});
     EXPECT_FALSE(window.endRequested());
 }
 
@@ -446,21 +443,18 @@ TEST_F(SdlWindowTest, ScalingLetterboxesAndUsesWholeMultiplesFromTwice) {
 
     struct ScaleCase {
         int windowWidthPx, windowHeightPx;
-        bool wholeMultiples;
         SDL_Rect picture;  // where the picture lands in the window
     };
     const ScaleCase cases[] = {
-        {1400, 1000, true, {60, 20, 1280, 960}},
-        {1000, 800, false, {0, 25, 1000, 750}},
-        {1920, 1000, true, {320, 20, 1280, 960}},
-        {640, 480, false, {0, 0, 640, 480}},
+        {1400, 1000, {60, 20, 1280, 960}},
+        {1000, 800, {0, 25, 1000, 750}},
+        {1920, 1000, {320, 20, 1280, 960}},
+        {640, 480, {0, 0, 640, 480}},
     };
     for (const ScaleCase& scaleCase : cases) {
         SCOPED_TRACE(::testing::Message()
                      << scaleCase.windowWidthPx << " x " << scaleCase.windowHeightPx);
         resizeWindow(scaleCase.windowWidthPx, scaleCase.windowHeightPx);
-        EXPECT_EQ(SDL_RenderGetIntegerScale(renderer()),
-                  scaleCase.wholeMultiples ? SDL_TRUE : SDL_FALSE);
         const ReadBack shown = readBack();
         ASSERT_EQ(shown.widthPx, scaleCase.windowWidthPx);
         const SDL_Rect& p = scaleCase.picture;
@@ -494,11 +488,12 @@ TEST_F(SdlWindowTest, ShowOpensTheWindowTheProgramAsksFor) {
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
     SDL_GetWindowSize(sdlWindow(), &widthPx, &heightPx);
     EXPECT_EQ((WindowSizePx{widthPx, heightPx}), defaultWindowSize({usable.w, usable.h}));
-    int logicalWidthPx = 0;
-    int logicalHeightPx = 0;
-    SDL_RenderGetLogicalSize(renderer(), &logicalWidthPx, &logicalHeightPx);
-    EXPECT_EQ(logicalWidthPx, 640);
-    EXPECT_EQ(logicalHeightPx, 480);
+}
+
+TEST_F(SdlWindowTest, NamedRendererIsTaken) {
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(renderer(), &info), 0);
+    EXPECT_STREQ(info.name, "software");  // what the tests name through SDL's hint
 }
 
 TEST_F(SdlWindowTest, HideLeavesNothingBehindAndCanBeRepeated) {
@@ -515,17 +510,32 @@ TEST_F(SdlWindowTest, HideLeavesNothingBehindAndCanBeRepeated) {
     EXPECT_NE(window.windowId(), 0u);
 }
 
-TEST_F(SdlWindowTest, BellQueuesOneShortToneAtATime) {
+TEST_F(SdlWindowTest, BellOpensTheSoundOnlyWhileATonePlays) {
+    // Nothing of the sound system runs before the first bell.
+    EXPECT_EQ(window.audioDeviceId(), 0u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    window.bell();
     const SDL_AudioDeviceID device = window.audioDeviceId();
     ASSERT_NE(device, 0u);
-    window.bell();
-    const Uint32 oneTone = SDL_GetQueuedAudioSize(device);
-    EXPECT_GT(oneTone, 0u);
+    EXPECT_GT(SDL_GetQueuedAudioSize(device), 0u);
     for (int i = 0; i < 50; ++i) {
         window.bell();
     }
     // 80 ms of 48 kHz 16-bit mono is 7680 bytes; a burst must not pile up.
     EXPECT_LE(SDL_GetQueuedAudioSize(device), 7680u * 3 / 2);
+
+    // The waits end by themselves once the tone has played, and the device
+    // and the sound system are closed then.
+    const auto start = Clock::now();
+    while (window.audioDeviceId() != 0 && Clock::now() - start < 3s) {
+        window.awaitInput(screen);
+    }
+    EXPECT_EQ(window.audioDeviceId(), 0u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_LT(Clock::now() - start, 1s);
+
+    window.bell();  // and the next bell opens it again
+    EXPECT_NE(window.audioDeviceId(), 0u);
 }
 
 TEST(SdlWindowWithoutSound, OpensAndRingsWithoutAnAudioDevice) {
@@ -535,8 +545,10 @@ TEST(SdlWindowWithoutSound, OpensAndRingsWithoutAnAudioDevice) {
     SdlWindow window;
     showHeadless(window, screen);
     EXPECT_NE(window.windowId(), 0u);
-    EXPECT_EQ(window.audioDeviceId(), 0u);
     window.bell();  // flashes the window instead, where the driver can
+    window.bell();  // without trying the sound system again
+    EXPECT_EQ(window.audioDeviceId(), 0u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     window.hide();
 }
 
@@ -551,6 +563,28 @@ TEST(SdlWindowWithoutVideo, ShowFailsAndLeavesNothingOpen) {
     window.collectKeys(screen);  // nothing to collect from, and no failure either
     EXPECT_FALSE(window.endRequested());
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // SDL never started, so nothing else forgets it
+}
+
+// ---------------------------------------------------------------- placement
+
+TEST(PictureRect, WholeMultiplesFromTwiceAndFilledBelow) {
+    struct PlacementCase {
+        WindowSizePx window;
+        PictureRect expected;
+    };
+    const PlacementCase cases[] = {
+        {{640, 480}, {0, 0, 640, 480}},         {{1024, 768}, {0, 0, 1024, 768}},
+        {{1000, 800}, {0, 25, 1000, 750}},      {{1300, 480}, {330, 0, 640, 480}},
+        {{1279, 959}, {0, 0, 1278, 959}},       {{1280, 960}, {0, 0, 1280, 960}},
+        {{1300, 1000}, {10, 20, 1280, 960}},    {{1400, 1000}, {60, 20, 1280, 960}},
+        {{1920, 1080}, {320, 60, 1280, 960}},   {{2560, 1440}, {320, 0, 1920, 1440}},
+        {{3840, 2160}, {640, 120, 2560, 1920}}, {{700, 2000}, {0, 737, 700, 525}},
+    };
+    for (const PlacementCase& placement : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << placement.window.widthPx << " x " << placement.window.heightPx);
+        EXPECT_EQ(pictureRect(placement.window), placement.expected);
+    }
 }
 
 // ---------------------------------------------------------------- default size

@@ -12,7 +12,8 @@ the window's picture must become, pixel for pixel, what lumepath-replay draws
 for the same keys (scaled by the window's whole factor); the saved file must
 hold the expected bytes and the program must end with status 0.
 
-Needs Xvfb, xdotool and xset (packages xvfb, xdotool, x11-xserver-utils) and
+Needs Xvfb, xdotool, xset and xwininfo (packages xvfb, xdotool, x11-xserver-utils,
+x11-utils) and
 libX11 / libXtst; ./project.sh test installs them.
 """
 
@@ -184,10 +185,11 @@ def write_png(path, rows):
 
 
 def require_tools():
-    missing = [tool for tool in ("Xvfb", "xdotool", "xset") if shutil.which(tool) is None]
+    missing = [tool for tool in ("Xvfb", "xdotool", "xset", "xwininfo")
+               if shutil.which(tool) is None]
     if missing:
         raise Failure(
-            f"missing {', '.join(missing)}: install xvfb, xdotool and x11-xserver-utils "
+            f"missing {', '.join(missing)}: install xvfb, xdotool, x11-xserver-utils and x11-utils "
             "(./project.sh test installs them)"
         )
     for library, package in (("libX11.so.6", "libx11-6"), ("libXtst.so.6", "libxtst6")):
@@ -252,6 +254,7 @@ class Session:
         self.geometry = None
         self.script = []  # the key script equivalent of every step so far
         self.last_key_time = time.monotonic()
+        self.screen_size = "1024x768x24"
         self.folder = os.path.join(work_dir, "session")
         self.pristine = os.path.join(work_dir, "pristine")
 
@@ -263,7 +266,7 @@ class Session:
         read_end, write_end = os.pipe()
         log = open(os.path.join(self.work_dir, "xvfb.log"), "wb")
         self.server = start_process_group(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen_size,
              "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=log, stderr=log,
         )
@@ -340,14 +343,24 @@ class Session:
         focused = self.tool("xdotool", "getwindowfocus").strip()
         if focused != self.window:
             raise Failure(f"focus is on window {focused}, not on LUMEPATH's {self.window}")
-        shell = self.tool("xdotool", "getwindowgeometry", "--shell", self.window)
-        values = dict(line.split("=", 1) for line in shell.split())
-        x, y, width, height = (int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+        x, y, width, height = self.window_geometry()
         factor = width // WIDTH_PX
         if factor < 1 or width != factor * WIDTH_PX or height != factor * HEIGHT_PX:
             raise Failure(f"the window is {width} x {height}, not a whole multiple of 640 x 480")
         self.geometry = (x, y, width, height, factor)
         print(f"window {self.window}: {width} x {height} at ({x}, {y}), factor {factor}")
+
+    def window_geometry(self):
+        """The window's inside on the screen: x, y, width, height. xwininfo
+        gives the absolute place also when a window manager has put a frame
+        around the window."""
+        info = self.tool("xwininfo", "-id", self.window)
+        values = {}
+        for line in info.splitlines():
+            name, _, value = line.strip().partition(":")
+            values[name] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
 
     # --- keys -----------------------------------------------------------------
 

@@ -1,0 +1,29 @@
+// Asks the X server for a window's geometry. Kept apart because Xlib's
+// headers define macros (KeyPress, Window, ...) that clash with our names.
+#include "window/x11_window_size.h"
+
+#include <SDL_syswm.h>
+
+namespace lumepath {
+
+std::optional<X11WindowSize> x11WindowSize(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return std::nullopt;
+    }
+    ::Window root = 0;
+    int xPx = 0;
+    int yPx = 0;
+    unsigned int widthPx = 0;
+    unsigned int heightPx = 0;
+    unsigned int borderPx = 0;
+    unsigned int depth = 0;
+    if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &xPx, &yPx, &widthPx,
+                     &heightPx, &borderPx, &depth) == 0) {
+        return std::nullopt;
+    }
+    return X11WindowSize{static_cast<int>(widthPx), static_cast<int>(heightPx)};
+}
+
+}  // namespace lumepath
