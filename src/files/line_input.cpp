@@ -72,10 +72,10 @@ class LineEcho {
         if (!mark_) {
             return;
         }
-        std::size_t i = 0;
+        std::size_t covered = 0;
         for (int y = mark_->topPx; y < mark_->topPx + mark_->heightPx; ++y) {
             for (int x = mark_->leftPx; x < mark_->leftPx + mark_->widthPx; ++x) {
-                screen_.drawLine(x, y, x, y, mark_->coveredPixels[i++]);
+                screen_.setPixel(x, y, mark_->coveredPixels[covered++]);
             }
         }
         mark_.reset();
@@ -140,8 +140,8 @@ class LineEcho {
             for (int x = leftPx; x < leftPx + widthPx; ++x) {
                 mark.coveredPixels.push_back(screen_.pixel(x, y));
             }
-            screen_.drawLine(leftPx, y, leftPx + widthPx - 1, y, markColour_);
         }
+        screen_.fillRect(leftPx, topPx, leftPx + widthPx - 1, topPx + heightPx - 1, markColour_);
         mark_ = std::move(mark);
     }
 
