@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/key_texts.h"
 #include "core/utf8.h"
-#include "display/screen.h"
 
 namespace lumepath {
 namespace {
