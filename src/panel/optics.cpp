@@ -18,10 +18,6 @@ namespace {
 constexpr float glassPathFraction = 0.333f;
 
 constexpr float degreesPerTurn = 360.0f;
-// The program's own pi, one unit in the last place above the float nearest
-// to the true value. The fields of view on screen depend on it, so it is not
-// the library's constant.
-constexpr float programPi = 3.141593f;
 constexpr float largestCircleRadiusPx = 100.0f;
 
 }  // namespace

@@ -9,6 +9,11 @@
 
 namespace lumepath {
 
+// The program's own pi, one unit in the last place above the float nearest
+// to the true value. The fields of view on screen depend on it, so it is not
+// the library's constant; any other angle shown beside them uses it too.
+inline constexpr float programPi = 3.141593f;
+
 // Lengths in millimetres, angles in radians, circle sizes and offsets in
 // pixels. The record keeps the values of the last redraw until the next one
 // overwrites them.

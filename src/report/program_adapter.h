@@ -17,10 +17,9 @@ using lumepath::DerivedQuantities;
 using lumepath::Design;
 using lumepath::isMirrorDesign;
 
-// The main program's pi, one unit in the last place above the float nearest
-// to the true value. Its optics keep it to themselves; the report's angles
-// in degrees use the same value so that they agree with the screen's FOV.
-inline constexpr float programPi = 3.141593f;
+// The report's angles in degrees use the main program's own pi, so that they
+// agree with the screen's FOV.
+using lumepath::programPi;
 
 // Reads the design file at path with the program's own reader. A file that
 // is missing, not a regular file, unreadable or not a design raises
