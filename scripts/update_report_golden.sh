@@ -5,7 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 build="${1:-build}"
-(cd examples && "../$build/src/report/lumepath-report" PRISM.DAT --svg ../tests/report/data/prism_page.svg >/dev/null)
+(cd examples && "../$build/lumepath-report" PRISM.DAT --svg ../tests/report/data/prism_page.svg >/dev/null)
 echo "wrote tests/report/data/prism_page.svg"
-(cd examples && "../$build/src/report/lumepath-report" PORRO.DAT --png ../docs/report-page.png >/dev/null)
+(cd examples && "../$build/lumepath-report" PORRO.DAT --png ../docs/report-page.png >/dev/null)
 echo "wrote docs/report-page.png"
