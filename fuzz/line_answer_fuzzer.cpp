@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/key_texts.h"
 #include "core/program_end.h"
 #include "core/program_failure.h"
 #include "core/utf8.h"

@@ -3,8 +3,8 @@
 
 #include <map>
 
+#include "core/key_texts.h"
 #include "core/utf8.h"
-#include "display/screen.h"
 
 namespace lumepath {
 
@@ -12,12 +12,12 @@ namespace {
 
 const std::map<std::string, std::string, std::less<>>& namedKeys() {
     static const std::map<std::string, std::string, std::less<>> names = {
-        {"Enter", "\r"},
-        {"KPEnter", "\r"},
-        {"Backspace", "\b"},
-        {"Tab", "\t"},
-        {"Esc", "\x1b"},
-        {"CtrlC", "\x03"},
+        {"Enter", std::string{keys::enter}},
+        {"KPEnter", std::string{keys::enter}},
+        {"Backspace", std::string{keys::backspace}},
+        {"Tab", std::string{keys::tab}},
+        {"Esc", std::string{keys::escape}},
+        {"CtrlC", std::string{keys::ctrlC}},
         {"Space", " "},
         {"Up", keys::up},
         {"Down", keys::down},

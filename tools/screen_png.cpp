@@ -66,15 +66,14 @@ bool writePng(const std::string& path, int colourType, const std::vector<png_col
 }  // namespace
 
 bool writePicturePng(const Screen& screen, const std::string& path) {
-    // The very pixels the window presents, so a picture file and a
-    // screenshot of the window agree.
-    std::vector<std::uint32_t> argbPixels(static_cast<std::size_t>(screenWidthPx * screenHeightPx));
-    argbFrame(screen, std::span<std::uint32_t, screenWidthPx * screenHeightPx>(argbPixels));
+    // Through the very palette the window presents with, so a picture file
+    // and a screenshot of the window agree.
+    const ArgbPalette colours = argbPalette(screen.palette());
     std::vector<png_byte> row(static_cast<std::size_t>(screenWidthPx) * 3);
     return writePng(path, PNG_COLOR_TYPE_RGB, {}, [&](int y) -> const png_byte* {
         for (int x = 0; x < screenWidthPx; ++x) {
-            const auto rgb =
-                redGreenBlue(argbPixels[static_cast<std::size_t>(y * screenWidthPx + x)]);
+            const auto rgb = redGreenBlue(
+                colours[screen.pixels()[static_cast<std::size_t>(y * screenWidthPx + x)] & 0x0Fu]);
             std::copy(rgb.begin(), rgb.end(), &row[static_cast<std::size_t>(x) * 3]);
         }
         return row.data();

@@ -38,7 +38,7 @@ std::u32string decodeUtf8(std::string_view text) {
             out.push_back(value);
             i += static_cast<std::size_t>(length);
         } else {
-            out.push_back(0xFFFD);
+            out.push_back(replacementCodePoint);
             ++i;
         }
     }

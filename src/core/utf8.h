@@ -7,6 +7,10 @@
 
 namespace lumepath {
 
+// What stands in for a byte that is not valid UTF-8, and for a code point
+// without a glyph.
+inline constexpr char32_t replacementCodePoint = 0xFFFD;
+
 // Bytes that do not form a valid UTF-8 sequence become one U+FFFD each, so a
 // name with stray bytes still shows one cell per byte.
 std::u32string decodeUtf8(std::string_view text);

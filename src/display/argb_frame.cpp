@@ -16,16 +16,12 @@ ArgbPalette argbPalette(const std::array<PaletteLevels, paletteSize>& levels) {
     return colours;
 }
 
-void expandToArgb(const Screen::Pixels& indices, const ArgbPalette& colours,
-                  std::span<std::uint32_t, screenWidthPx * screenHeightPx> argbPixels) {
-    // The mask keeps a stray index inside the table; drawing never stores one.
-    std::transform(indices.begin(), indices.end(), argbPixels.begin(),
-                   [&colours](std::uint8_t index) { return colours[index & 0x0Fu]; });
-}
-
 void argbFrame(const Screen& screen,
                std::span<std::uint32_t, screenWidthPx * screenHeightPx> argbPixels) {
-    expandToArgb(screen.pixels(), argbPalette(screen.palette()), argbPixels);
+    const ArgbPalette colours = argbPalette(screen.palette());
+    // The mask keeps a stray index inside the table; drawing never stores one.
+    std::transform(screen.pixels().begin(), screen.pixels().end(), argbPixels.begin(),
+                   [&colours](std::uint8_t index) { return colours[index & 0x0Fu]; });
 }
 
 }  // namespace lumepath

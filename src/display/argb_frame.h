@@ -15,13 +15,9 @@ using ArgbPalette = std::array<std::uint32_t, paletteSize>;
 // Each entry's 6-bit levels on 8-bit channels, alpha opaque.
 ArgbPalette argbPalette(const std::array<PaletteLevels, paletteSize>& levels);
 
-// Every pixel through the palette into argbPixels, which holds one uint32
-// per picture pixel, row by row. A palette change recolours the whole
-// picture, so there is no partial form.
-void expandToArgb(const Screen::Pixels& indices, const ArgbPalette& colours,
-                  std::span<std::uint32_t, screenWidthPx * screenHeightPx> argbPixels);
-
-// The two steps together for the Screen's current picture and palette.
+// Every pixel of the Screen's picture through its palette into argbPixels,
+// one uint32 per picture pixel, row by row. A palette change recolours the
+// whole picture, so there is no partial form.
 void argbFrame(const Screen& screen,
                std::span<std::uint32_t, screenWidthPx * screenHeightPx> argbPixels);
 

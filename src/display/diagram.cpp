@@ -34,7 +34,6 @@ constexpr float axialImageHeightPx = 0.001f;
 
 // The side view's lengths in pixels, one scale for both directions.
 struct SideViewScale {
-    float pixelsPerMm;
     float objective;
     float focalLength;
     float stopDistance;
@@ -50,15 +49,10 @@ SideViewScale scaleSideView(const DiagramInput& input) {
     const auto toPixels = [pixelsPerMm](float millimetres) {
         return storeSingle(static_cast<double>(millimetres) * pixelsPerMm);
     };
-    return {pixelsPerMm,
-            toPixels(input.objectiveDiameter),
-            toPixels(input.objectiveFocalLength),
-            toPixels(input.stopDistance),
-            toPixels(input.fieldStopDiameter),
-            toPixels(input.prismThickness),
-            toPixels(input.frontAperture),
-            toPixels(input.rearAperture),
-            toPixels(input.objectiveDistance)};
+    return {toPixels(input.objectiveDiameter), toPixels(input.objectiveFocalLength),
+            toPixels(input.stopDistance),      toPixels(input.fieldStopDiameter),
+            toPixels(input.prismThickness),    toPixels(input.frontAperture),
+            toPixels(input.rearAperture),      toPixels(input.objectiveDistance)};
 }
 
 class DiagramTracer {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "core/utf8.h"
+
 namespace lumepath {
 
 // One row per byte, most significant bit the leftmost pixel.
@@ -23,7 +25,5 @@ struct FontMapping {
 // The raw tables, for tests that read text back from the pixels.
 std::span<const GlyphRows> fontGlyphs();
 std::span<const FontMapping> fontMappings();  // sorted by code point
-
-inline constexpr char32_t replacementCodePoint = 0xFFFD;
 
 }  // namespace lumepath

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/key_texts.h"
 #include "core/palette.h"
 
 namespace lumepath {

@@ -27,7 +27,7 @@ std::optional<char32_t> typedCharacter(std::string_view key) {
     constexpr std::size_t replacementCharacterBytes = 3;
     const std::u32string decoded = decodeUtf8(key);
     if (decoded.size() != 1 || isControlCodePoint(decoded[0]) ||
-        (decoded[0] == U'\uFFFD' && key.size() != replacementCharacterBytes)) {
+        (decoded[0] == replacementCodePoint && key.size() != replacementCharacterBytes)) {
         return std::nullopt;
     }
     return decoded[0];

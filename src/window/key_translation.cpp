@@ -1,9 +1,8 @@
 // The mapping from SDL's scan codes, key codes and modifiers to key texts.
 #include "window/key_translation.h"
 
+#include "core/key_texts.h"
 #include "core/utf8.h"
-#include "display/font.h"
-#include "display/screen.h"
 
 namespace lumepath {
 namespace {
@@ -105,23 +104,6 @@ std::optional<std::string> keyPressText(SDL_Scancode scancode, SDL_Keycode keyco
     return std::nullopt;
 }
 
-// How many bytes the UTF-8 sequence that starts with this byte claims.
-std::size_t claimedLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        return 2;
-    }
-    if ((lead & 0xF0) == 0xE0) {
-        return 3;
-    }
-    if ((lead & 0xF8) == 0xF0) {
-        return 4;
-    }
-    return 1;  // a stray continuation or an invalid lead byte
-}
-
 }  // namespace
 
 TranslatedKeyPress translateKeyPress(const KeyPress& press) {
@@ -144,24 +126,14 @@ TranslatedKeyPress translateKeyPress(const KeyPress& press) {
 }
 
 std::vector<std::string> textKeys(std::string_view utf8Text) {
-    // Each sequence is checked by the one strict decoder and, when it holds
-    // exactly one acceptable code point, passed on as the bytes it came in.
+    // The strict decoder accepts only the shortest form of each code point,
+    // so encoding it again gives back the very bytes it came in; a malformed
+    // byte becomes U+FFFD and is no key.
     std::vector<std::string> keyTexts;
-    std::size_t position = 0;
-    while (position < utf8Text.size()) {
-        const std::size_t length =
-            std::min(claimedLength(static_cast<unsigned char>(utf8Text[position])),
-                     utf8Text.size() - position);
-        const std::string_view sequence = utf8Text.substr(position, length);
-        const std::u32string decoded = decodeUtf8(sequence);
-        if (decoded.size() != 1 || decoded[0] == replacementCodePoint) {
-            ++position;  // malformed: this byte is no key, the next may start one
-            continue;
+    for (const char32_t codePoint : decodeUtf8(utf8Text)) {
+        if (!isControlCodePoint(codePoint) && codePoint != replacementCodePoint) {
+            keyTexts.push_back(encodeUtf8(codePoint));
         }
-        if (!isControlCodePoint(decoded[0])) {
-            keyTexts.emplace_back(sequence);
-        }
-        position += length;
     }
     return keyTexts;
 }

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -61,8 +60,8 @@ std::vector<std::int16_t> makeBellTone() {
 }
 
 // The video drivers worth trying when nobody named one: every driver SDL has
-// but the two that show nothing (offscreen, dummy), which SDL would otherwise
-// fall back to in silence. Wayland needs its runtime folder to find a
+// but those that show no window (offscreen, dummy, evdev), which SDL would
+// otherwise fall back to in silence. Wayland needs its runtime folder to find a
 // compositor; without one, trying it only makes libwayland complain.
 std::string realVideoDrivers() {
     std::string drivers;
@@ -80,12 +79,16 @@ std::string realVideoDrivers() {
     return drivers;
 }
 
+bool isGlRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 &&
+           std::string_view{info.name}.substr(0, 6) == "opengl";
+}
+
 // Mesa's GL in software: scaling a 640 x 480 picture through it costs more
 // than SDL's own software renderer, and it keeps libLLVM in memory.
 bool glRunsInSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
-        std::string_view{info.name}.substr(0, 6) != "opengl") {
+    if (!isGlRenderer(renderer)) {
         return false;
     }
     using GetString = const unsigned char* (*)(unsigned int);
@@ -122,10 +125,7 @@ bool graphicsDevicePresent() {
 enum class RowOrigin { Top, Bottom };
 
 RowOrigin rowOriginOf(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    return std::string_view{info.name}.substr(0, 6) == "opengl" ? RowOrigin::Bottom
-                                                                : RowOrigin::Top;
+    return isGlRenderer(renderer) ? RowOrigin::Bottom : RowOrigin::Top;
 }
 
 }  // namespace
@@ -184,7 +184,8 @@ struct SdlWindow::Impl {
     WindowSizePx believedOutputSize;
 
     bool endRequested = false;
-    bool presentNeeded = true;
+    // The picture version on the window; none after anything (a resize, an
+    // expose, full screen) that calls for presenting again.
     std::optional<std::uint64_t> presentedVersion;
     FollowingText followingText = FollowingText::Accept;
 
@@ -244,7 +245,7 @@ struct SdlWindow::Impl {
             outputSize.widthPx = std::min(outputSize.widthPx, granted->widthPx);
             outputSize.heightPx = std::min(outputSize.heightPx, granted->heightPx);
         }
-        presentNeeded = true;
+        presentedVersion.reset();
     }
 
     void present(const Screen& screen) {
@@ -265,11 +266,10 @@ struct SdlWindow::Impl {
         SDL_RenderCopy(renderer, texture, nullptr, &target);
         SDL_RenderPresent(renderer);
         presentedVersion = screen.pictureVersion();
-        presentNeeded = false;
     }
 
     void presentIfNeeded(const Screen& screen) {
-        if (presentNeeded || presentedVersion != screen.pictureVersion()) {
+        if (presentedVersion != screen.pictureVersion()) {
             present(screen);
         }
     }
@@ -378,7 +378,7 @@ struct SdlWindow::Impl {
                 }
                 break;
             case SDL_RENDER_TARGETS_RESET:
-                presentNeeded = true;
+                presentedVersion.reset();
                 break;
             case SDL_RENDER_DEVICE_RESET:
                 // The renderer lost its textures along with the device.
@@ -387,7 +387,7 @@ struct SdlWindow::Impl {
                     texture = nullptr;
                 }
                 createTexture();
-                presentNeeded = true;
+                presentedVersion.reset();
                 break;
             default:
                 break;
@@ -415,7 +415,6 @@ struct SdlWindow::Impl {
             sdlStarted = false;
         }
         presentedVersion.reset();
-        presentNeeded = true;
         followingText = FollowingText::Accept;
     }
 };
@@ -429,7 +428,7 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::show(const Screen& screen) {
     Impl& impl = *impl_;
     if (impl.window != nullptr) {
-        impl.presentNeeded = true;
+        impl.presentedVersion.reset();
         impl.presentIfNeeded(screen);
         return;
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/catalogue.h"
+#include "core/key_texts.h"
 #include "support/screen_reader.h"
 #include "support/test_designs.h"
 

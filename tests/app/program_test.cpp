@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "core/key_texts.h"
 #include "files/design_file.h"
 #include "support/screen_reader.h"
 #include "support/test_designs.h"

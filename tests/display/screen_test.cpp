@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "core/key_texts.h"
 #include "core/program_end.h"
 #include "core/program_failure.h"
 #include "display/font.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/key_texts.h"
 #include "core/utf8.h"
 #include "display/screen.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/key_texts.h"
 #include "core/program_end.h"
 #include "core/program_failure.h"
 #include "support/screen_reader.h"

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "app/catalogue.h"
+#include "core/key_texts.h"
 #include "core/utf8.h"
 #include "files/line_input.h"
 #include "support/screen_reader.h"

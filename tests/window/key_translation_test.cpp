@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/key_texts.h"
 #include "display/screen.h"
 
 namespace lumepath {

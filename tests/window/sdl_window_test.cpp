@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/key_texts.h"
 #include "core/palette.h"
 #include "display/screen.h"
 
