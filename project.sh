@@ -104,8 +104,10 @@ case "$command" in
         ;;
     fuzz)
         install_missing "${build_packages[@]}" "${fuzz_packages[@]}"
-        configure_and_build "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DLUMEPATH_BUILD_FUZZERS=ON \
-            -DLUMEPATH_WERROR=ON -DLUMEPATH_BUILD_TESTS=OFF -DLUMEPATH_BUILD_BENCHMARKS=OFF
+        cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLUMEPATH_BUILD_FUZZERS=ON \
+            -DLUMEPATH_WERROR=ON -DLUMEPATH_BUILD_TESTS=OFF -DLUMEPATH_BUILD_BENCHMARKS=OFF >/dev/null
+        # Only the fuzzers: the rest would be instrumented for nothing.
+        cmake --build "$root/build-fuzz" --parallel --target read_design_fuzzer line_answer_fuzzer
         "$root/scripts/run_fuzzers.sh" "$root/build-fuzz" "${2:-60}"
         ;;
     bench)

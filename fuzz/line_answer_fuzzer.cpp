@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/key_texts.h"
+#include "core/palette.h"
 #include "core/program_end.h"
 #include "core/program_failure.h"
 #include "core/utf8.h"
@@ -109,8 +110,8 @@ void checkEditedAnswer(const std::string& answer, bool quoteTyped) {
     if (lumepath::codePointCount(answer) > lumepath::maxLineLength) {
         fail("an answer longer than a line");
     }
-    for (const char32_t c : lumepath::decodeUtf8(answer)) {
-        if (c < 0x20 || c == 0x7F) {
+    for (const char32_t codePoint : lumepath::decodeUtf8(answer)) {
+        if (lumepath::isControlCodePoint(codePoint)) {
             fail("a control character reached the answer");
         }
     }
@@ -126,7 +127,7 @@ void drivePrompt(const std::vector<std::string>& texts, bool quoteTyped) {
     const auto screen = std::make_unique<lumepath::Screen>();
     screen->open();
     screen->moveCursor(28, 2);
-    screen->setTextColour(12);
+    screen->setTextColour(lumepath::palette::lightRed);
     for (const std::string& text : texts) {
         screen->queueKey(text);
     }

@@ -10,8 +10,7 @@ namespace lumepath {
 
 KeyOutcome confirmLoad(Screen& screen) {
     const std::string answer =
-        askOnQuestionRow(screen, confirmationColour, "Definitely open file (Y/N) ");
-    blankQuestionRow(screen);
+        askAndBlankQuestionRow(screen, confirmationColour, "Definitely open file (Y/N) ");
     return isYes(answer) ? KeyOutcome::SelectFile : KeyOutcome::KeepPolling;
 }
 

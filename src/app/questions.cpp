@@ -24,6 +24,12 @@ void blankQuestionRow(Screen& screen) {
     screen.writeLine(std::string(questionBlanks, ' '));
 }
 
+std::string askAndBlankQuestionRow(Screen& screen, int colour, std::string_view prompt) {
+    std::string answer = askOnQuestionRow(screen, colour, prompt);
+    blankQuestionRow(screen);
+    return answer;
+}
+
 bool isYes(std::string_view answer) {
     return answer == "Y" || answer == "y";
 }

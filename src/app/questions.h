@@ -22,6 +22,9 @@ std::string askOnQuestionRow(Screen& screen, int colour, std::string_view prompt
 // column 1 of row 29. The blanks stay until the next full redraw.
 void blankQuestionRow(Screen& screen);
 
+// The two together, for a question whose row is blanked whatever the answer.
+std::string askAndBlankQuestionRow(Screen& screen, int colour, std::string_view prompt);
+
 // Y or y, and nothing else, confirms.
 bool isYes(std::string_view answer);
 

@@ -18,12 +18,6 @@ constexpr int statusColumn = 35;
 
 enum class SaveChoice { Overwrite, NewName, Cancel, AskAgain };
 
-std::string askAt(Screen& screen, int colour, std::string_view prompt) {
-    std::string answer = askOnQuestionRow(screen, colour, prompt);
-    blankQuestionRow(screen);
-    return answer;
-}
-
 SaveChoice saveChoiceOf(const std::string& answer) {
     if (answer == "O" || answer == "o") {
         return SaveChoice::Overwrite;
@@ -35,10 +29,6 @@ SaveChoice saveChoiceOf(const std::string& answer) {
         return SaveChoice::Cancel;
     }
     return SaveChoice::AskAgain;
-}
-
-bool isCancel(const std::string& answer) {
-    return answer == "E" || answer == "e";
 }
 
 // The main screen shows the name from column 36; the status starts one column
@@ -54,8 +44,9 @@ void showSavedName(Screen& screen, const std::string& name) {
 // changes nothing and asks again, so the design is never lost to a bad name.
 void saveUnderNewName(Screen& screen, const Design& design, ViewState& view) {
     for (;;) {
-        const std::string name = askAt(screen, fileNameQuestionColour, "Save as.. or (E)sc.");
-        if (isCancel(name)) {
+        const std::string name =
+            askAndBlankQuestionRow(screen, fileNameQuestionColour, "Save as.. or (E)sc.");
+        if (saveChoiceOf(name) == SaveChoice::Cancel) {
             return;
         }
         // One character is taken as a slip at the menu, never as a file name.
@@ -74,7 +65,8 @@ void saveUnderNewName(Screen& screen, const Design& design, ViewState& view) {
 
 KeyOutcome saveDesign(Screen& screen, const Design& design, ViewState& view) {
     for (;;) {
-        const std::string answer = askAt(screen, confirmationColour, "(O)verwrite (N)ew (E)sc ");
+        const std::string answer =
+            askAndBlankQuestionRow(screen, confirmationColour, "(O)verwrite (N)ew (E)sc ");
         switch (saveChoiceOf(answer)) {
             case SaveChoice::Overwrite:
                 if (writeDesignFile(view.currentFileName, design) == WriteOutcome::Written) {

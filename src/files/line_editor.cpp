@@ -20,14 +20,11 @@ bool isWordCharacter(char32_t codePoint) {
 }
 
 // The character a key stands for, if it is a single printable code point in
-// well-formed UTF-8. The decoder turns every byte of a malformed sequence
-// into its own U+FFFD, so a single U+FFFD is a real one only when it came
-// from all three bytes of its encoding.
+// well-formed UTF-8: the strict decoder's one code point, encoded again,
+// gives back the very bytes of the key only then.
 std::optional<char32_t> typedCharacter(std::string_view key) {
-    constexpr std::size_t replacementCharacterBytes = 3;
     const std::u32string decoded = decodeUtf8(key);
-    if (decoded.size() != 1 || isControlCodePoint(decoded[0]) ||
-        (decoded[0] == replacementCodePoint && key.size() != replacementCharacterBytes)) {
+    if (decoded.size() != 1 || isControlCodePoint(decoded[0]) || encodeUtf8(decoded[0]) != key) {
         return std::nullopt;
     }
     return decoded[0];

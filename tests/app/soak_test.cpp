@@ -65,9 +65,7 @@ double soakSeconds() {
 
 template <typename Change>
 std::string changedPrism(Change change) {
-    Design design = smallPrismRefractor();
-    change(design);
-    return designFileText(design);
+    return designFileText(testing::smallPrismRefractorWith(change));
 }
 
 // The text up to and including the line end of line lineCount.

@@ -20,6 +20,7 @@
 #include "support/design_description.h"
 #include "support/temporary_directory.h"
 #include "support/test_designs.h"
+#include "support/working_directory.h"
 
 namespace lumepath {
 namespace {
@@ -28,21 +29,15 @@ namespace fs = std::filesystem;
 
 using testing::becomeNobody;
 using testing::describeDesign;
+using testing::designFixturePath;
 using testing::diagonalRefractor;
 using testing::errorText;
 using testing::inChildProcess;
+using testing::openDescriptorCount;
 using testing::rootNeeded;
 using testing::smallPrismRefractor;
+using testing::smallPrismRefractorWith;
 using testing::TemporaryDirectory;
-
-std::string fixturePath(const std::string& name) {
-    return std::string(LUMEPATH_TEST_DATA_DIR) + "/design_files/" + name;
-}
-
-int openDescriptorCount() {
-    return static_cast<int>(
-        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
-}
 
 // ---------------------------------------------------------------------------
 // Fixture files
@@ -71,25 +66,16 @@ TEST_P(ReadDesignFixture, ReadsTheItemsOrFails) {
                                  .stopDistance = 7.0f};
     Design design = before;
     if (fixture.expected) {
-        readDesignFile(fixturePath(fixture.file), design);
+        readDesignFile(designFixturePath(fixture.file), design);
         EXPECT_EQ(describeDesign(design), describeDesign(*fixture.expected));
     } else {
-        EXPECT_THROW(readDesignFile(fixturePath(fixture.file), design), ProgramFailure);
+        EXPECT_THROW(readDesignFile(designFixturePath(fixture.file), design), ProgramFailure);
         EXPECT_EQ(describeDesign(design), describeDesign(before))
             << "a failed read changed the design";
     }
 }
 
 const Design prism = smallPrismRefractor();
-
-// The small prism refractor as read from a fixture that differs from its file
-// in a few items.
-template <typename Change>
-Design smallPrismRefractorWith(Change change) {
-    Design design = smallPrismRefractor();
-    change(design);
-    return design;
-}
 
 INSTANTIATE_TEST_SUITE_P(
     DesignReader, ReadDesignFixture,
@@ -288,9 +274,10 @@ TEST(ReadDesignFile, NamesThatAreNoRegularFileFailAtOnce) {
 TEST(ReadDesignFile, DescriptorsAreClosedOnSuccessAndFailure) {
     const int before = openDescriptorCount();
     Design design;
-    readDesignFile(fixturePath("prism_example.dat"), design);
-    EXPECT_THROW(readDesignFile(fixturePath("type_out_of_range.dat"), design), ProgramFailure);
-    EXPECT_THROW(readDesignFile(fixturePath("end_byte_before_last_label.dat"), design),
+    readDesignFile(designFixturePath("prism_example.dat"), design);
+    EXPECT_THROW(readDesignFile(designFixturePath("type_out_of_range.dat"), design),
+                 ProgramFailure);
+    EXPECT_THROW(readDesignFile(designFixturePath("end_byte_before_last_label.dat"), design),
                  ProgramFailure);
     EXPECT_EQ(openDescriptorCount(), before);
 }

@@ -23,18 +23,16 @@ namespace lumepath {
 namespace {
 
 using testing::describeDesign;
+using testing::designFixturePath;
 using testing::diagonalRefractor;
 using testing::entriesOf;
 using testing::Names;
 using testing::readFileBytes;
 using testing::smallPrismRefractor;
 using testing::smallPrismRefractorFileText;
+using testing::smallPrismRefractorWith;
 using testing::TemporaryDirectory;
 using testing::writeFileBytes;
-
-std::string fixturePath(const std::string& name) {
-    return std::string(LUMEPATH_TEST_DATA_DIR) + "/design_files/" + name;
-}
 
 // ---------------------------------------------------------------------------
 // The bytes
@@ -42,12 +40,12 @@ std::string fixturePath(const std::string& name) {
 TEST(DesignFileText, ExampleDesignsAreWrittenByteForByte) {
     const std::string prism = designFileText(smallPrismRefractor());
     EXPECT_EQ(prism.size(), 263u);
-    EXPECT_EQ(prism, readFileBytes(fixturePath("prism_example.dat")));
+    EXPECT_EQ(prism, readFileBytes(designFixturePath("prism_example.dat")));
     EXPECT_EQ(prism.substr(0, 27), " 60 ,  Objective diameter\r\n");
 
     const std::string mirror = designFileText(diagonalRefractor());
     EXPECT_EQ(mirror.size(), 302u);
-    EXPECT_EQ(mirror, readFileBytes(fixturePath("mirror_example.dat")));
+    EXPECT_EQ(mirror, readFileBytes(designFixturePath("mirror_example.dat")));
 }
 
 TEST(DesignFileText, LabelsFollowThePrismOrMirrorRule) {
@@ -88,12 +86,6 @@ TEST(DesignFileText, LabelsFollowThePrismOrMirrorRule) {
 
 // ---------------------------------------------------------------------------
 // Round trips through real files
-
-Design smallPrismRefractorWith(void (*change)(Design&)) {
-    Design design = smallPrismRefractor();
-    change(design);
-    return design;
-}
 
 TEST(DesignFileRoundTrip, WrittenDesignsReadBackUnchanged) {
     TemporaryDirectory directory;

@@ -10,7 +10,6 @@
 
 #include "core/key_texts.h"
 #include "core/utf8.h"
-#include "display/screen.h"
 
 namespace lumepath {
 namespace {

@@ -33,6 +33,7 @@ using testing::mountPrivateTmpfs;
 using testing::Names;
 using testing::nobodyGroup;
 using testing::nobodyUser;
+using testing::openDescriptorCount;
 using testing::readFileBytes;
 using testing::rootNeeded;
 using testing::TemporaryDirectory;
@@ -45,11 +46,6 @@ std::string expectReplaceFails(const std::string& path) {
         return "";
     }
     return "replacing " + path + " succeeded";
-}
-
-int openDescriptorCount() {
-    return static_cast<int>(
-        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
 
 class ReplaceFileTest : public ::testing::Test {
@@ -86,13 +82,11 @@ TEST_F(ReplaceFileTest, NewFileGetsTheModeOfAPlainCreate) {
 }
 
 TEST_F(ReplaceFileTest, NameWithoutDirectoryIsSavedInTheCurrentDirectory) {
-    const fs::path previous = fs::current_path();
-    fs::current_path(directory.path());
+    const testing::TemporaryWorkingDirectory here;  // comes back even when an assertion fails
     writeFileBytes("plan.dat", oldText);
     ASSERT_EQ(replaceFile("plan.dat", newText), WriteOutcome::Written);
-    fs::current_path(previous);
-    EXPECT_EQ(readFileBytes(directory / "plan.dat"), newText);
-    EXPECT_EQ(entriesOf(directory.path()), Names{"plan.dat"});
+    EXPECT_EQ(readFileBytes(here.path() / "plan.dat"), newText);
+    EXPECT_EQ(entriesOf(here.path()), Names{"plan.dat"});
 }
 
 TEST_F(ReplaceFileTest, SymbolicLinksStayAndTheFileTheyLeadToIsReplaced) {

@@ -2,7 +2,6 @@
 #include "support/screen_reader.h"
 
 #include "core/utf8.h"
-#include "tools/screen_png.h"
 
 namespace lumepath::testing {
 
@@ -47,10 +46,6 @@ void queueKeys(Screen& screen, std::initializer_list<std::string_view> keyTexts)
     for (const std::string_view key : keyTexts) {
         screen.queueKey(std::string(key));
     }
-}
-
-void writeScreenPng(const Screen& screen, const std::string& path) {
-    writePicturePng(screen, path);
 }
 
 }  // namespace lumepath::testing

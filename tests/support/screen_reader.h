@@ -27,7 +27,4 @@ std::string pixelMap(const Screen& screen, int left, int top, int right, int bot
 void typeText(Screen& screen, std::string_view typed);
 void queueKeys(Screen& screen, std::initializer_list<std::string_view> keyTexts);
 
-// Writes the picture as PNG (for looking at a failing test).
-void writeScreenPng(const Screen& screen, const std::string& path);
-
 }  // namespace lumepath::testing

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -34,6 +35,11 @@ Names entriesOf(const std::string& directory) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+int openDescriptorCount() {
+    return static_cast<int>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
 
 }  // namespace lumepath::testing

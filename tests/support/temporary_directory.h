@@ -28,4 +28,7 @@ using Names = std::vector<std::string>;
 // The names in directory, hidden ones included, sorted.
 Names entriesOf(const std::string& directory);
 
+// The file descriptors this process holds open now, to show that nothing leaks one.
+int openDescriptorCount();
+
 }  // namespace lumepath::testing

@@ -107,4 +107,13 @@ inline Design largeDiagonalRefractor() {
             .stopDistance = 100.0f};
 }
 
+// The small prism refractor with one change, for a file or a case that
+// differs from it in a few items.
+template <typename Change>
+Design smallPrismRefractorWith(Change change) {
+    Design design = smallPrismRefractor();
+    change(design);
+    return design;
+}
+
 }  // namespace lumepath::testing

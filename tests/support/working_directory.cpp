@@ -1,8 +1,6 @@
 // Temporary working directories and whole-file reads and writes for tests.
 #include "support/working_directory.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -12,18 +10,13 @@ namespace lumepath::testing {
 namespace fs = std::filesystem;
 
 TemporaryWorkingDirectory::TemporaryWorkingDirectory() : previous_{fs::current_path()} {
-    std::string pattern = (fs::temp_directory_path() / "lumepath-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error{"mkdtemp failed"};
-    }
-    path_ = pattern;
-    fs::current_path(path_);
+    fs::current_path(directory_.path());
 }
 
+// The directory itself goes with its member, once the process has left it.
 TemporaryWorkingDirectory::~TemporaryWorkingDirectory() {
     std::error_code ignored;
     fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
 }
 
 void writeFileBytes(const fs::path& path, const std::string& bytes) {
@@ -37,6 +30,10 @@ void writeFileBytes(const fs::path& path, const std::string& bytes) {
 std::string readFileBytes(const fs::path& path) {
     std::ifstream in{path, std::ios::binary};
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string designFixturePath(const std::string& name) {
+    return std::string(LUMEPATH_TEST_DATA_DIR) + "/design_files/" + name;
 }
 
 }  // namespace lumepath::testing

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/temporary_directory.h"
+
 namespace lumepath::testing {
 
 class TemporaryWorkingDirectory {
@@ -13,14 +15,17 @@ class TemporaryWorkingDirectory {
     ~TemporaryWorkingDirectory();
     TemporaryWorkingDirectory(const TemporaryWorkingDirectory&) = delete;
     TemporaryWorkingDirectory& operator=(const TemporaryWorkingDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path path() const { return directory_.path(); }
 
   private:
     std::filesystem::path previous_;
-    std::filesystem::path path_;
+    TemporaryDirectory directory_;
 };
 
 void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string readFileBytes(const std::filesystem::path& path);
+
+// The path of one of the design files under tests/data/design_files.
+std::string designFixturePath(const std::string& name);
 
 }  // namespace lumepath::testing
