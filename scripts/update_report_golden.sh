@@ -4,8 +4,9 @@
 # committing. The argument is the build directory (default: build).
 set -eu
 cd "$(dirname "$0")/.."
-build="${1:-build}"
-(cd examples && "../$build/lumepath-report" PRISM.DAT --svg ../tests/report/data/prism_page.svg >/dev/null)
+build=$(cd "${1:-build}" && pwd)
+cmake --build "$build" --target lumepath-report
+(cd examples && "$build/lumepath-report" PRISM.DAT --svg ../tests/report/data/prism_page.svg >/dev/null)
 echo "wrote tests/report/data/prism_page.svg"
-(cd examples && "../$build/lumepath-report" PORRO.DAT --png ../docs/report-page.png >/dev/null)
+(cd examples && "$build/lumepath-report" PORRO.DAT --png ../docs/report-page.png >/dev/null)
 echo "wrote docs/report-page.png"

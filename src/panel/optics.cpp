@@ -13,16 +13,13 @@ namespace lumepath {
 
 namespace {
 
-// The glass lengthens the path to the focus, and shortens a distance through
-// it to its air-equivalent length, by this fraction of the glass path.
-constexpr float glassPathFraction = 0.333f;
-
 constexpr float degreesPerTurn = 360.0f;
 constexpr float largestCircleRadiusPx = 100.0f;
 
 }  // namespace
 
-void computeOpticalQuantities(const Design& design, DerivedQuantities& derived) {
+void computeOpticalQuantities(const Design& design, DerivedQuantities& derived,
+                              float glassPathFraction) {
     // Widened once here; every formula below then runs in double.
     const double diameter = design.objectiveDiameter;
     const double focalLength = design.objectiveFocalLength;

@@ -14,6 +14,10 @@ namespace lumepath {
 // the library's constant; any other angle shown beside them uses it too.
 inline constexpr float programPi = 3.141593f;
 
+// The glass lengthens the path to the focus, and shortens a distance through
+// it to its air-equivalent length, by this fraction of the glass path.
+inline constexpr float glassPathFraction = 0.333f;
+
 // Lengths in millimetres, angles in radians, circle sizes and offsets in
 // pixels. The record keeps the values of the last redraw until the next one
 // overwrites them.
@@ -56,8 +60,10 @@ struct DerivedQuantities {
 
 // Fills fieldOfView through effectiveAperture from the design. An arithmetic
 // fault raises ProgramFailure at the step where it arises; the quantities of
-// the later steps then keep their previous values.
-void computeOpticalQuantities(const Design& design, DerivedQuantities& derived);
+// the later steps then keep their previous values. Another fraction of the
+// glass path puts a glass of another index in the program's place.
+void computeOpticalQuantities(const Design& design, DerivedQuantities& derived,
+                              float glassPathFraction = lumepath::glassPathFraction);
 
 // True when the front aperture (or the diagonal) is narrower than the
 // objective's axial cone, so that effectiveAperture rather than the full

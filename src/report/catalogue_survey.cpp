@@ -16,8 +16,7 @@ std::vector<CatalogueFit> catalogueSurvey(const Design& design, const GlassChoic
             const Design tried = withCatalogueRow(design, row.row);
             const GlassFigures glassFigures = lumepath::report::glassFigures(tried, glass);
             fit.apertureLimited = glassFigures.apertureLimited;
-            fit.effectiveAperture =
-                fit.apertureLimited ? glassFigures.effectiveAperture : tried.objectiveDiameter;
+            fit.effectiveAperture = glassFigures.apertureInUse;
             fit.objectiveDistance = glassFigures.objectiveDistance;
             const BeamGeometry beam = beamGeometry(tried, glassFigures);
             fit.fullFieldMm = litField(beam, 1.0).diameterMm;

@@ -35,8 +35,7 @@ std::optional<double> numberIn(const std::string& text) {
     return value;
 }
 
-}  // namespace
-
+// "25" or "25:52": focal length in mm and apparent field in degrees.
 EyepieceChoice parseEyepiece(const std::string& text) {
     const std::size_t colon = text.find(':');
     const std::optional<double> focal = numberIn(text.substr(0, colon));
@@ -58,6 +57,7 @@ EyepieceChoice parseEyepiece(const std::string& text) {
     return eyepiece;
 }
 
+// "bk7", "bak4" (any case) or a refractive index.
 GlassChoice parseGlass(const std::string& text) {
     std::string lower = text;
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -75,6 +75,8 @@ GlassChoice parseGlass(const std::string& text) {
     }
     return {GlassKind::GivenIndex, static_cast<float>(*index)};
 }
+
+}  // namespace
 
 std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOptions& options,
                                     std::ostream& out, std::ostream& err) {

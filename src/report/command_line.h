@@ -28,11 +28,4 @@ inline constexpr char programName[] = "lumepath-report";
 std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOptions& options,
                                     std::ostream& out, std::ostream& err);
 
-// "25" or "25:52": focal length in mm and apparent field in degrees.
-// Raises ReportFailure with the reason.
-EyepieceChoice parseEyepiece(const std::string& text);
-
-// "bk7", "bak4" (any case) or a refractive index. Raises ReportFailure.
-GlassChoice parseGlass(const std::string& text);
-
 }  // namespace lumepath::report

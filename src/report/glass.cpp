@@ -10,12 +10,7 @@ namespace lumepath::report {
 
 namespace {
 
-constexpr float programPathFraction = 0.333f;
 constexpr double reflectingFaceDeg = 45.0;
-
-double degrees(double radians) {
-    return radians * 180.0 / programPi;
-}
 
 }  // namespace
 
@@ -25,7 +20,7 @@ GlassFigures glassFigures(const Design& design, const GlassChoice& choice) {
     switch (choice.kind) {
         case GlassKind::ProgramRule:
             glass.name = "program rule";
-            glass.pathFraction = programPathFraction;
+            glass.pathFraction = glassPathFraction;
             glass.index = storedFigure(figureQuotient(1.0, 1.0 - glass.pathFraction));
             break;
         case GlassKind::Bk7:
@@ -45,26 +40,20 @@ GlassFigures glassFigures(const Design& design, const GlassChoice& choice) {
         glass.pathFraction = storedFigure(figureQuotient(glass.index - 1.0, glass.index));
     }
 
-    const double focalLength = design.objectiveFocalLength;
-    const double glassPath = design.prismThickness;
-    const double shortening = static_cast<double>(glass.pathFraction) * glassPath;
-    glass.focusShiftMm = storedFigure(shortening);
-    glass.focusPathLength = storedFigure(shortening + focalLength);
-    glass.objectiveDistance =
-        storedFigure(glass.focusPathLength - (glassPath + design.stopDistance));
-    const float frontFaceDistance = storedFigure(design.stopDistance + glassPath);
-    glass.reducedFrontDistance = storedFigure(frontFaceDistance - shortening);
-    glass.effectiveAperture = storedFigure(
-        figureQuotient(focalLength, focalLength - glass.objectiveDistance) * design.frontAperture);
-    const float frontApertureAngle = storedFigure(
-        std::atan(figureQuotient(design.frontAperture, 2.0f * glass.reducedFrontDistance)));
-    const float coneAngle =
-        storedFigure(std::atan(figureQuotient(design.objectiveDiameter, 2.0f * focalLength)));
-    glass.apertureLimited = frontApertureAngle < coneAngle;
+    const DerivedQuantities derived = glassQuantities(design, glass.pathFraction);
+    glass.focusShiftMm =
+        storedFigure(static_cast<double>(glass.pathFraction) * design.prismThickness);
+    glass.focusPathLength = derived.focusPathLength;
+    glass.objectiveDistance = derived.objectiveDistance;
+    glass.reducedFrontDistance = derived.reducedFrontDistance;
+    glass.effectiveAperture = derived.effectiveAperture;
+    glass.apertureLimited = apertureLimited(derived);
+    glass.apertureInUse = apertureInUse(design, derived);
 
+    const double coneAngle = derived.coneAngle;
     const double fieldAngle =
-        std::atan(figureQuotient(design.fieldStopDiameter, 2.0f * focalLength));
-    glass.steepestRayInAirDeg = storedFigure(degrees(coneAngle + fieldAngle));
+        std::atan(figureQuotient(design.fieldStopDiameter, 2.0 * design.objectiveFocalLength));
+    glass.steepestRayInAirDeg = storedFigure(degreesFromRadians(coneAngle + fieldAngle));
     if (isMirrorDesign(design) || design.prismThickness == 0.0f) {
         glass.reflection = Reflection::NoGlass;
         return glass;
@@ -73,10 +62,10 @@ GlassFigures glassFigures(const Design& design, const GlassChoice& choice) {
     // 45 degrees less its slope inside the glass.
     const double inGlass = std::asin(std::sin(coneAngle + fieldAngle) / glass.index);
     const double critical = std::asin(1.0 / glass.index);
-    glass.steepestRayInGlassDeg = storedFigure(degrees(inGlass));
-    glass.criticalAngleDeg = storedFigure(degrees(critical));
-    glass.reflectionMarginDeg =
-        storedFigure(reflectingFaceDeg - degrees(inGlass) - degrees(critical));
+    glass.steepestRayInGlassDeg = storedFigure(degreesFromRadians(inGlass));
+    glass.criticalAngleDeg = storedFigure(degreesFromRadians(critical));
+    glass.reflectionMarginDeg = storedFigure(reflectingFaceDeg - degreesFromRadians(inGlass) -
+                                             degreesFromRadians(critical));
     glass.reflection =
         glass.reflectionMarginDeg >= 0.0f ? Reflection::Total : Reflection::PartlyLost;
     return glass;

@@ -10,7 +10,8 @@
 namespace lumepath::report {
 
 // The main program counts a glass path T as lengthening the path to the
-// focus by 0.333 T; the other choices put (n - 1) / n in its place.
+// focus by glassPathFraction T; the other choices put (n - 1) / n in its
+// place.
 enum class GlassKind { ProgramRule, Bk7, Bak4, GivenIndex };
 
 struct GlassChoice {
@@ -24,15 +25,16 @@ struct GlassFigures {
     GlassKind kind = GlassKind::ProgramRule;
     std::string name;  // "program rule", "BK7", "BaK4", "index 1.6000"
     float index = 0.0f;
-    float pathFraction = 0.0f;  // (n - 1) / n; exactly 0.333 for the program rule
+    float pathFraction = 0.0f;  // (n - 1) / n; exactly glassPathFraction for the program rule
     float focusShiftMm = 0.0f;  // pathFraction * T
 
-    // The main screen's formulas with pathFraction in place of 0.333.
+    // The main screen's formulas with pathFraction in place of its own.
     float focusPathLength = 0.0f;
     float objectiveDistance = 0.0f;
     float reducedFrontDistance = 0.0f;  // air-equivalent, field stop to front face
     float effectiveAperture = 0.0f;
     bool apertureLimited = false;
+    float apertureInUse = 0.0f;  // effectiveAperture when limited, else the objective diameter
 
     // Total internal reflection at a 45 degree face, in degrees: the
     // steepest ray is the cone's rim from the edge of the field.

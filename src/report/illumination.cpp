@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "report/disc_overlap.h"
 
@@ -17,11 +18,6 @@ namespace lumepath::report {
 namespace {
 
 constexpr int curveSteps = 20;
-constexpr int plotSteps = 200;
-// The plot runs a quarter past the field stop's edge, or a tenth past the
-// 50 % edge when that lies further out.
-constexpr double plotPastStop = 1.25;
-constexpr double plotPastHalfLight = 1.1;
 constexpr int scanSteps = 2000;
 constexpr int bisections = 60;
 
@@ -38,7 +34,35 @@ bool holds(const Disc& face, const Disc& objective) {
 }
 
 double fieldDegrees(double heightMm, double focalLengthMm) {
-    return std::atan(figureQuotient(heightMm, focalLengthMm)) * 180.0 / programPi;
+    return degreesFromRadians(std::atan(figureQuotient(heightMm, focalLengthMm)));
+}
+
+// The light alone, without the angles and magnitudes of a whole point: what
+// the scans for the lit fields need at each of their thousands of heights.
+struct Light {
+    double fraction;
+    bool frontCuts;
+    bool rearCuts;
+};
+
+Light lightAt(const BeamGeometry& beam, double heightMm) {
+    const Disc objective{0.0, beam.objectiveDiameterMm / 2.0};
+    const Disc front = projectedFace(beam, beam.front, heightMm);
+    const Disc rear = projectedFace(beam, beam.rear, heightMm);
+    Light light{1.0, !holds(front, objective), !holds(rear, objective)};
+    if (light.frontCuts || light.rearCuts) {
+        const double objectiveArea = std::numbers::pi * objective.radius * objective.radius;
+        const std::array<Disc, 3> discs{objective, front, rear};
+        light.fraction = std::clamp(figureQuotient(commonArea(discs), objectiveArea), 0.0, 1.0);
+    }
+    return light;
+}
+
+// Whether a height gets at least `level` of the light. Full light is judged
+// from the circles, any other level from the fraction as a point stores it.
+bool isLit(const Light& light, double level) {
+    return level >= 1.0 ? !light.frontCuts && !light.rearCuts
+                        : storedFigure(light.fraction) >= level;
 }
 
 // Beyond this height one of the faces no longer overlaps the objective at
@@ -83,60 +107,57 @@ std::string_view limitingFaceName(LimitingFace face) {
 }
 
 IlluminationPoint illuminationAt(const BeamGeometry& beam, double heightMm) {
-    const Disc objective{0.0, beam.objectiveDiameterMm / 2.0};
-    const Disc front = projectedFace(beam, beam.front, heightMm);
-    const Disc rear = projectedFace(beam, beam.rear, heightMm);
-    const bool frontCuts = !holds(front, objective);
-    const bool rearCuts = !holds(rear, objective);
-    double fraction = 1.0;
-    if (frontCuts || rearCuts) {
-        const double objectiveArea = std::numbers::pi * objective.radius * objective.radius;
-        const std::array<Disc, 3> discs{objective, front, rear};
-        fraction = std::clamp(figureQuotient(commonArea(discs), objectiveArea), 0.0, 1.0);
-    }
-
+    const Light light = lightAt(beam, heightMm);
     IlluminationPoint point;
     point.heightMm = storedFigure(heightMm);
     point.fieldDeg = storedFigure(fieldDegrees(heightMm, beam.focalLengthMm));
-    point.fraction = storedFigure(fraction);
-    if (fraction > 0.0) {
-        point.magnitudesLost = storedFigure(2.5 * std::log10(1.0 / fraction));
+    point.fraction = storedFigure(light.fraction);
+    if (light.fraction > 0.0) {
+        point.magnitudesLost = storedFigure(2.5 * std::log10(1.0 / light.fraction));
     }
-    point.limitedBy = !frontCuts && !rearCuts ? LimitingFace::None
-                      : beam.mirror           ? LimitingFace::Diagonal
-                      : frontCuts && rearCuts ? LimitingFace::BothFaces
-                      : rearCuts              ? LimitingFace::Rear
-                                              : LimitingFace::Front;
+    point.limitedBy = !light.frontCuts && !light.rearCuts ? LimitingFace::None
+                      : beam.mirror                       ? LimitingFace::Diagonal
+                      : light.frontCuts && light.rearCuts ? LimitingFace::BothFaces
+                      : light.rearCuts                    ? LimitingFace::Rear
+                                                          : LimitingFace::Front;
     return point;
 }
 
-LitField litField(const BeamGeometry& beam, double level) {
-    const auto lit = [&](double heightMm) {
-        const IlluminationPoint point = illuminationAt(beam, heightMm);
-        return level >= 1.0 ? point.limitedBy == LimitingFace::None : point.fraction >= level;
-    };
-    LitField field;
-    if (!lit(0.0)) {
-        return field;
-    }
+std::vector<LitField> litFields(const BeamGeometry& beam, std::span<const double> levels) {
+    std::vector<LitField> fields(levels.size());
+    const Light centre = lightAt(beam, 0.0);
     const double reach = darkHeight(beam);
-    double inside = 0.0;
-    double outside = reach;
-    for (int step = 1; step <= scanSteps; ++step) {
-        const double height = reach * step / scanSteps;
-        if (!lit(height)) {
-            outside = height;
-            break;
+    // A height lit at one level is lit at every lower one, so each level's
+    // scan takes up where the level above it left off: the whole field is
+    // walked once however many levels there are.
+    int step = 1;
+    for (std::size_t index = 0; index < levels.size(); ++index) {
+        const double level = levels[index];
+        if (!isLit(centre, level)) {
+            continue;
         }
-        inside = height;
+        double inside = reach * (step - 1) / scanSteps;
+        double outside = reach;
+        for (; step <= scanSteps; ++step) {
+            const double height = reach * step / scanSteps;
+            if (!isLit(lightAt(beam, height), level)) {
+                outside = height;
+                break;
+            }
+            inside = height;
+        }
+        for (int i = 0; i < bisections && outside > inside; ++i) {
+            const double middle = 0.5 * (inside + outside);
+            (isLit(lightAt(beam, middle), level) ? inside : outside) = middle;
+        }
+        fields[index].diameterMm = storedFigure(2.0 * inside);
+        fields[index].diameterDeg = storedFigure(2.0 * fieldDegrees(inside, beam.focalLengthMm));
     }
-    for (int i = 0; i < bisections && outside > inside; ++i) {
-        const double middle = 0.5 * (inside + outside);
-        (lit(middle) ? inside : outside) = middle;
-    }
-    field.diameterMm = storedFigure(2.0 * inside);
-    field.diameterDeg = storedFigure(2.0 * fieldDegrees(inside, beam.focalLengthMm));
-    return field;
+    return fields;
+}
+
+LitField litField(const BeamGeometry& beam, double level) {
+    return litFields(beam, std::array{level}).front();
 }
 
 IlluminationFigures illuminationFigures(const Design& design, const GlassFigures& glass) {
@@ -146,15 +167,10 @@ IlluminationFigures illuminationFigures(const Design& design, const GlassFigures
     for (int step = 0; step <= curveSteps; ++step) {
         figures.curve.push_back(illuminationAt(beam, stopRadius * step / curveSteps));
     }
-    figures.full = litField(beam, 1.0);
-    figures.threeQuarters = litField(beam, 0.75);
-    figures.half = litField(beam, 0.5);
-    figures.plotReachMm = storedFigure(
-        std::max(plotPastStop * stopRadius, plotPastHalfLight * figures.half.diameterMm / 2.0));
-    for (int step = 0; step <= plotSteps; ++step) {
-        figures.plotCurve.push_back(
-            illuminationAt(beam, static_cast<double>(figures.plotReachMm) * step / plotSteps));
-    }
+    const std::vector<LitField> fields = litFields(beam, std::array{1.0, 0.75, 0.5});
+    figures.full = fields[0];
+    figures.threeQuarters = fields[1];
+    figures.half = fields[2];
     figures.stopEdge = figures.curve.back();
     figures.stopWiderThanFullField = figures.stopEdge.limitedBy != LimitingFace::None;
     return figures;

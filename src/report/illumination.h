@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -51,9 +52,7 @@ struct LitField {
 };
 
 struct IlluminationFigures {
-    std::vector<IlluminationPoint> curve;      // centre to field-stop edge in 5 % steps
-    std::vector<IlluminationPoint> plotCurve;  // centre to plotReachMm, finer
-    float plotReachMm = 0.0f;                  // past the stop's edge and the 50 % edge
+    std::vector<IlluminationPoint> curve;  // centre to field-stop edge in 5 % steps
     LitField full;
     LitField threeQuarters;
     LitField half;
@@ -66,5 +65,8 @@ IlluminationFigures illuminationFigures(const Design& design, const GlassFigures
 // The field diameter inside which at least `level` (0 to 1) of the light
 // arrives, found by a scan outwards and a bisection at the first crossing.
 LitField litField(const BeamGeometry& beam, double level);
+
+// The same for several levels, highest first, in one scan outwards.
+std::vector<LitField> litFields(const BeamGeometry& beam, std::span<const double> levels);
 
 }  // namespace lumepath::report

@@ -30,6 +30,12 @@ constexpr double tableLeftPx = 650.0;
 constexpr double tableTopPx = 445.0;
 constexpr double tableRowPx = 21.0;
 
+// The curve runs a quarter past the field stop's edge, or a tenth past the
+// 50 % edge when that lies further out.
+constexpr int plotSteps = 200;
+constexpr double plotPastStop = 1.25;
+constexpr double plotPastHalfLight = 1.1;
+
 constexpr Colour black{0, 0, 0};
 constexpr Colour darkGrey{80, 80, 80};
 constexpr Colour frameGrey{170, 170, 170};
@@ -41,15 +47,15 @@ constexpr Colour stopRed{210, 40, 40};
 // The main screen's palette entries the diagram uses, darkened for a white page.
 Colour paletteColour(int index) {
     switch (index) {
-        case 3:  // cyan: the objective and its cone
+        case palette::cyan:  // the objective and its cone
             return {0, 150, 165};
-        case 8:  // grey: the prism's edges
+        case palette::grey:  // the prism's edges
             return {125, 125, 125};
-        case 9:  // light blue: the rear face
+        case palette::lightBlue:  // the rear face
             return {40, 70, 225};
-        case 10:  // light green: the front face
+        case palette::lightGreen:  // the front face
             return {20, 155, 50};
-        case 12:  // light red: field stop, axis and chief ray
+        case palette::lightRed:  // field stop, axis and chief ray
             return {220, 40, 40};
         default:
             return black;
@@ -75,18 +81,19 @@ class PageBuilder {
     Page& page_;
 };
 
-void addDiagramPanel(PageBuilder& builder, const Design& design, RayView view, PagePoint corner,
-                     const std::string& title, const std::string& subtitle) {
+void addDiagramPanel(PageBuilder& builder, const DesignReport& report, RayView view,
+                     PagePoint corner, const std::string& title, const std::string& subtitle) {
     const double widthPx = screenWidthPx * panelScale;
     const double heightPx = screenHeightPx * panelScale;
     builder.item(PageRect{corner, widthPx, heightPx, panelShade, frameGrey});
     builder.text({corner.x + 10.0, corner.y + 22.0}, title, 15.0, black, TextAnchor::Start,
                  TextWeight::Bold);
     builder.text({corner.x + 10.0, corner.y + 40.0}, subtitle, 12.0, darkGrey);
-    const std::array<std::pair<int, const char*>, 4> legend{{{3, "objective and its cone"},
-                                                             {10, "front face"},
-                                                             {9, "rear face"},
-                                                             {12, "field stop, axis, chief ray"}}};
+    const std::array<std::pair<int, const char*>, 4> legend{
+        {{palette::cyan, "objective and its cone"},
+         {palette::lightGreen, "front face"},
+         {palette::lightBlue, "rear face"},
+         {palette::lightRed, "field stop, axis, chief ray"}}};
     double legendY = corner.y + 62.0;
     for (const auto& [index, label] : legend) {
         builder.line({corner.x + 10.0, legendY - 4.0}, {corner.x + 30.0, legendY - 4.0},
@@ -98,7 +105,8 @@ void addDiagramPanel(PageBuilder& builder, const Design& design, RayView view, P
         return PagePoint{corner.x + x * panelScale, corner.y + y * panelScale};
     };
     builder.item(PageClip{corner, widthPx, heightPx});
-    for (const LayoutPrimitive& primitive : layoutPrimitives(design, view)) {
+    for (const LayoutPrimitive& primitive :
+         layoutPrimitives(report.design, report.screen.derived, view)) {
         if (const auto* segment = std::get_if<LayoutLine>(&primitive)) {
             builder.line(toPage(segment->x1, segment->y1), toPage(segment->x2, segment->y2),
                          paletteColour(segment->paletteIndex), 1.4);
@@ -126,7 +134,8 @@ double tickStep(double range) {
 void addIlluminationPlot(PageBuilder& builder, const DesignReport& report) {
     const IlluminationFigures& light = report.illumination;
     const double stopRadiusMm = report.design.fieldStopDiameter / 2.0;
-    const double reachMm = light.plotReachMm;
+    const double reachMm = storedFigure(
+        std::max(plotPastStop * stopRadiusMm, plotPastHalfLight * light.half.diameterMm / 2.0));
     const auto toPage = [reachMm](double heightMm, double percent) {
         return PagePoint{plotLeftPx + heightMm / reachMm * plotWidthPx,
                          plotTopPx + plotHeightPx * (1.0 - percent / 100.0)};
@@ -166,8 +175,10 @@ void addIlluminationPlot(PageBuilder& builder, const DesignReport& report) {
     builder.text({stopTop.x - 4.0, stopTop.y + 14.0}, "edge of field stop", 11.0, stopRed,
                  TextAnchor::End);
 
+    const BeamGeometry beam = beamGeometry(report.design, report.glass);
     PagePolyline curve{{}, curveBlue, 2.0};
-    for (const IlluminationPoint& point : light.plotCurve) {
+    for (int step = 0; step <= plotSteps; ++step) {
+        const IlluminationPoint point = illuminationAt(beam, reachMm * step / plotSteps);
         curve.points.push_back(toPage(point.heightMm, 100.0 * point.fraction));
     }
     builder.item(std::move(curve));
@@ -189,9 +200,7 @@ void addFigureTable(PageBuilder& builder, const DesignReport& report) {
                       ? report.glass.name
                       : report.glass.name + ", n " + fixedText(report.glass.index, 4)},
         {"focus shift", millimetres(report.glass.focusShiftMm, 2)},
-        {"reflection at 45°", report.glass.reflection == Reflection::Total        ? "total"
-                              : report.glass.reflection == Reflection::PartlyLost ? "not total"
-                                                                                  : "mirror"}};
+        {"reflection at 45°", reflectionWord(report.glass.reflection)}};
     for (const EyepieceFigures& eyepiece : report.eyepieces) {
         rows.push_back({"eyepiece " + fixedText(eyepiece.eyepiece.focalLengthMm, 1) + " mm",
                         fixedText(eyepiece.magnification, 1) + "x, pupil " +
@@ -226,9 +235,9 @@ Page reportPage(const DesignReport& report) {
                      screenText(report.screen.derived.focalRatio, ScreenField::TwoDecimals),
                  20.0, black, TextAnchor::Start, TextWeight::Bold);
     const double panelWidthPx = screenWidthPx * panelScale;
-    addDiagramPanel(builder, design, RayView::Axial, {marginPx, panelTopPx}, "Axial view",
+    addDiagramPanel(builder, report, RayView::Axial, {marginPx, panelTopPx}, "Axial view",
                     "rays to the centre of the field stop");
-    addDiagramPanel(builder, design, RayView::FieldEdge,
+    addDiagramPanel(builder, report, RayView::FieldEdge,
                     {marginPx + panelWidthPx + panelGapPx, panelTopPx}, "Field-edge view",
                     "rays to the upper edge of the field stop");
     addIlluminationPlot(builder, report);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "app/catalogue.h"
 #include "app/design.h"
@@ -21,8 +22,9 @@ namespace lumepath::report {
 
 namespace {
 
-// The program's reader says nothing about why a file failed, so the common
-// reasons are found out first; whatever it still refuses is not a design.
+// The program's reader says nothing about why a file failed, so once it has
+// refused one the common reasons are looked for; a file that shows none of
+// them is not a design.
 void checkReadable(const std::string& path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
@@ -49,14 +51,18 @@ void checkReadable(const std::string& path) {
 }  // namespace
 
 Design readDesign(const std::string& path) {
-    checkReadable(path);
     Design design;
     try {
         readDesignFile(path, design);
     } catch (const ProgramFailure&) {
+        checkReadable(path);
         throw ReportFailure("not a design file (fewer than sixteen items or a bad number)");
     }
     return design;
+}
+
+double degreesFromRadians(double radians) {
+    return radians * 180.0 / programPi;
 }
 
 ScreenFigures screenFigures(const Design& design) {
@@ -70,9 +76,34 @@ ScreenFigures screenFigures(const Design& design) {
             "range)");
     }
     figures.apertureLimited = apertureLimited(figures.derived);
-    figures.apertureInUse =
-        figures.apertureLimited ? figures.derived.effectiveAperture : design.objectiveDiameter;
+    figures.apertureInUse = apertureInUse(design, figures.derived);
     return figures;
+}
+
+float apertureInUse(const Design& design, const DerivedQuantities& derived) {
+    return apertureLimited(derived) ? derived.effectiveAperture : design.objectiveDiameter;
+}
+
+DerivedQuantities glassQuantities(const Design& design, float glassPathFraction) {
+    DerivedQuantities derived;
+    // A step that never ran keeps NaN, which no zero test below mistakes
+    // for a zero divisor.
+    derived.reducedFrontDistance = std::numeric_limits<float>::quiet_NaN();
+    derived.objectiveDistance = std::numeric_limits<float>::quiet_NaN();
+    try {
+        computeOpticalQuantities(design, derived, glassPathFraction);
+    } catch (const ProgramFailure&) {
+        // The program's failure does not say which rule it broke, so the
+        // divisors of its formulas are looked at: a zero among them is a
+        // division by zero, anything else a figure past the float range.
+        const float focalLength = design.objectiveFocalLength;
+        const bool zeroDivisor =
+            focalLength == 0.0f || design.objectiveDiameter == 0.0f ||
+            design.stopDistance == 0.0f || derived.reducedFrontDistance == 0.0f ||
+            static_cast<double>(focalLength) - derived.objectiveDistance == 0.0;
+        throw ReportFailure(zeroDivisor ? "a figure divides by zero" : "a figure is out of range");
+    }
+    return derived;
 }
 
 std::string screenText(float value, ScreenField field) {
@@ -116,16 +147,19 @@ Design withCatalogueRow(const Design& design, int row) {
     return changed;
 }
 
-std::vector<LayoutPrimitive> layoutPrimitives(const Design& design, RayView view) {
+std::vector<LayoutPrimitive> layoutPrimitives(const Design& design,
+                                              const DerivedQuantities& derived, RayView view) {
     ViewState viewState;
     viewState.raysShown = view == RayView::Axial ? axialView : fieldEdgeView;
     std::vector<LayoutPrimitive> layout;
     try {
-        DerivedQuantities derived;
-        computeOpticalQuantities(design, derived);
-        computeEndOnView(derived, viewState.raysShown);
+        // The field-edge view only adds the circles' offsets to the record.
+        DerivedQuantities viewDerived = derived;
+        if (view == RayView::FieldEdge) {
+            computeEndOnView(viewDerived, fieldEdgeView);
+        }
         for (const DiagramPrimitive& primitive :
-             diagramPrimitives(diagramInput(design, viewState, derived))) {
+             diagramPrimitives(diagramInput(design, viewState, viewDerived))) {
             if (const auto* line = std::get_if<DiagramLine>(&primitive)) {
                 layout.emplace_back(
                     LayoutLine{line->x1, line->y1, line->x2, line->y2, line->colour});

@@ -9,17 +9,21 @@
 #include <vector>
 
 #include "core/design.h"
+#include "core/palette.h"
+#include "display/screen.h"
 #include "panel/optics.h"
 
 namespace lumepath::report {
 
 using lumepath::DerivedQuantities;
 using lumepath::Design;
+using lumepath::glassPathFraction;
 using lumepath::isMirrorDesign;
 
 // The report's angles in degrees use the main program's own pi, so that they
 // agree with the screen's FOV.
 using lumepath::programPi;
+double degreesFromRadians(double radians);
 
 // Reads the design file at path with the program's own reader. A file that
 // is missing, not a regular file, unreadable or not a design raises
@@ -35,6 +39,15 @@ struct ScreenFigures {
 
 // Raises ReportFailure when the program's formulas fail for the design.
 ScreenFigures screenFigures(const Design& design);
+
+// The objective diameter, or the effective aperture when the front face
+// limits: the aperture the light actually uses.
+float apertureInUse(const Design& design, const DerivedQuantities& derived);
+
+// The main screen's formulas with glassPathFraction of the glass path in
+// place of the program's own. Raises ReportFailure saying whether a figure
+// divides by zero or is out of range.
+DerivedQuantities glassQuantities(const Design& design, float glassPathFraction);
 
 // The main screen's number fields, without the blanks that right-align them.
 enum class ScreenField { Length, EffectiveAperture, TwoDecimals };
@@ -57,7 +70,8 @@ std::vector<CatalogueRow> catalogueRows();
 Design withCatalogueRow(const Design& design, int row);
 
 // The main screen's light-path diagram in its 640 x 480 pixel coordinates,
-// colours as its palette indices, in drawing order.
+// colours as its palette indices (named in lumepath::palette), in drawing
+// order.
 struct LayoutLine {
     float x1;
     float y1;
@@ -73,10 +87,13 @@ struct LayoutCircle {
 };
 using LayoutPrimitive = std::variant<LayoutLine, LayoutCircle>;
 
-inline constexpr float screenWidthPx = 640.0f;
-inline constexpr float screenHeightPx = 480.0f;
+using lumepath::screenHeightPx;
+using lumepath::screenWidthPx;
 
+// derived is the axial view's record, as screenFigures leaves it; the
+// field-edge view works on a copy.
 enum class RayView { Axial, FieldEdge };
-std::vector<LayoutPrimitive> layoutPrimitives(const Design& design, RayView view);
+std::vector<LayoutPrimitive> layoutPrimitives(const Design& design,
+                                              const DerivedQuantities& derived, RayView view);
 
 }  // namespace lumepath::report

@@ -106,16 +106,15 @@ void writeGlassBlock(std::ostringstream& out, const DesignReport& report) {
     out << ", focus shift " << millimetres(glass.focusShiftMm, 2) << " ("
         << fixedText(glass.pathFraction, 4) << " of the glass path)\n";
     if (glass.kind != GlassKind::ProgramRule) {
-        out << tableText(
-            {{"", "main program", glass.name},
-             {objectiveLabel(report.design), screenLength(derived.objectiveDistance),
-              millimetres(glass.objectiveDistance, 2)},
-             {"eff", effectiveInColumn(report.screen),
-              glass.apertureLimited ? millimetres(glass.effectiveAperture, 2) + " !"
-                                    : millimetres(report.design.objectiveDiameter, 2) + "  "},
-             {"front face from stop", millimetres(derived.reducedFrontDistance, 2),
-              millimetres(glass.reducedFrontDistance, 2)}},
-            "    ");
+        out << tableText({{"", "main program", glass.name},
+                          {objectiveLabel(report.design), screenLength(derived.objectiveDistance),
+                           millimetres(glass.objectiveDistance, 2)},
+                          {"eff", effectiveInColumn(report.screen),
+                           glass.apertureLimited ? millimetres(glass.apertureInUse, 2) + " !"
+                                                 : besideMark(millimetres(glass.apertureInUse, 2))},
+                          {"front face from stop", millimetres(derived.reducedFrontDistance, 2),
+                           millimetres(glass.reducedFrontDistance, 2)}},
+                         "    ");
     }
     out << "    Reflection at a 45° face: " << reflectionText(glass);
     if (glass.reflection != Reflection::NoGlass) {
@@ -188,9 +187,10 @@ void writeCatalogueBlock(std::ostringstream& out, const DesignReport& report) {
                                      millimetres(fit.row.apertureMm, 1),
                                      millimetres(fit.row.thicknessMm, 1)};
         if (fit.failure.empty()) {
+            const std::string effective =
+                screenText(fit.effectiveAperture, ScreenField::EffectiveAperture);
             row.insert(row.end(),
-                       {screenText(fit.effectiveAperture, ScreenField::EffectiveAperture) +
-                            (fit.apertureLimited ? " !" : "  "),
+                       {fit.apertureLimited ? effective + " !" : besideMark(effective),
                         millimetres(fit.objectiveDistance, 1), millimetres(fit.fullFieldMm, 2),
                         fixedText(fit.edgePercent, 1) + " %"});
         } else {

@@ -120,8 +120,6 @@ class SvgItemWriter {
     int clipCount_ = 0;
 };
 
-}  // namespace
-
 std::string svgText(const Page& page) {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -137,6 +135,8 @@ std::string svgText(const Page& page) {
     out << "</svg>\n";
     return out.str();
 }
+
+}  // namespace
 
 void writeSvgFile(const Page& page, const std::string& path) {
     const std::string text = svgText(page);

@@ -7,8 +7,6 @@
 
 namespace lumepath::report {
 
-std::string svgText(const Page& page);
-
 // Raises ReportFailure naming the reason when the file cannot be written.
 void writeSvgFile(const Page& page, const std::string& path);
 
