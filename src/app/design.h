@@ -6,12 +6,9 @@
 #include <string>
 
 #include "core/design.h"
+#include "panel/optics.h"  // the two views of the light path
 
 namespace lumepath {
-
-// Which of the two views of the light path the diagram shows.
-inline constexpr std::int16_t axialView = 1;
-inline constexpr std::int16_t fieldEdgeView = -1;
 
 struct ViewState {
     std::int16_t selectedRow =

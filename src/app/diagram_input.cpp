@@ -3,11 +3,11 @@
 
 namespace lumepath {
 
-DiagramInput diagramInput(const Design& design, const ViewState& view,
+DiagramInput diagramInput(const Design& design, std::int16_t raysShown,
                           const DerivedQuantities& derived) {
     return {
         .kind = isMirrorDesign(design) ? DiagramKind::Mirror : DiagramKind::Prism,
-        .rays = view.raysShown < 0 ? DiagramRays::FieldEdge : DiagramRays::Axial,
+        .rays = raysShown < 0 ? DiagramRays::FieldEdge : DiagramRays::Axial,
         .objectiveDiameter = design.objectiveDiameter,
         .objectiveFocalLength = design.objectiveFocalLength,
         .frontAperture = design.frontAperture,

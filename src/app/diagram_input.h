@@ -2,13 +2,15 @@
 // worked out from them.
 #pragma once
 
-#include "app/design.h"
+#include <cstdint>
+
+#include "core/design.h"
 #include "display/diagram.h"
 #include "panel/optics.h"
 
 namespace lumepath {
 
-DiagramInput diagramInput(const Design& design, const ViewState& view,
+DiagramInput diagramInput(const Design& design, std::int16_t raysShown,
                           const DerivedQuantities& derived);
 
 }  // namespace lumepath

@@ -47,7 +47,7 @@ void redrawMainScreen(Screen& screen, const Design& design, const ViewState& vie
                       DerivedQuantities& derived) {
     screen.clear();
     drawTextPanel(screen, design, view.currentFileName, view.raysShown, derived);
-    drawDiagram(screen, diagramInput(design, view, derived));
+    drawDiagram(screen, diagramInput(design, view.raysShown, derived));
     drawSelectionMarker(screen, view);
 }
 

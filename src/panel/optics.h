@@ -14,6 +14,11 @@ namespace lumepath {
 // the library's constant; any other angle shown beside them uses it too.
 inline constexpr float programPi = 3.141593f;
 
+// Which of the two views of the light path the end-on view and the diagram
+// show: the beam to the centre of the field stop, or to its upper edge.
+inline constexpr std::int16_t axialView = 1;
+inline constexpr std::int16_t fieldEdgeView = -1;
+
 // The glass lengthens the path to the focus, and shortens a distance through
 // it to its air-equivalent length, by this fraction of the glass path.
 inline constexpr float glassPathFraction = 0.333f;

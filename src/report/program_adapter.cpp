@@ -9,7 +9,6 @@
 #include <limits>
 
 #include "app/catalogue.h"
-#include "app/design.h"
 #include "app/diagram_input.h"
 #include "core/program_failure.h"
 #include "core/single_precision.h"
@@ -149,17 +148,16 @@ Design withCatalogueRow(const Design& design, int row) {
 
 std::vector<LayoutPrimitive> layoutPrimitives(const Design& design,
                                               const DerivedQuantities& derived, RayView view) {
-    ViewState viewState;
-    viewState.raysShown = view == RayView::Axial ? axialView : fieldEdgeView;
+    const std::int16_t raysShown = view == RayView::Axial ? axialView : fieldEdgeView;
     std::vector<LayoutPrimitive> layout;
     try {
         // The field-edge view only adds the circles' offsets to the record.
         DerivedQuantities viewDerived = derived;
         if (view == RayView::FieldEdge) {
-            computeEndOnView(viewDerived, fieldEdgeView);
+            computeEndOnView(viewDerived, raysShown);
         }
         for (const DiagramPrimitive& primitive :
-             diagramPrimitives(diagramInput(design, viewState, viewDerived))) {
+             diagramPrimitives(diagramInput(design, raysShown, viewDerived))) {
             if (const auto* line = std::get_if<DiagramLine>(&primitive)) {
                 layout.emplace_back(
                     LayoutLine{line->x1, line->y1, line->x2, line->y2, line->colour});

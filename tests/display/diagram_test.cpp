@@ -78,9 +78,7 @@ DerivedQuantities derivedFor(const Design& design, std::int16_t raysShown) {
 
 // The diagram's input for the design in the view, as the main screen makes it.
 DiagramInput inputFor(const Design& design, std::int16_t raysShown) {
-    ViewState view;
-    view.raysShown = raysShown;
-    return diagramInput(design, view, derivedFor(design, raysShown));
+    return diagramInput(design, raysShown, derivedFor(design, raysShown));
 }
 
 struct DesignPicture {

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/design.h"
 #include "core/program_failure.h"
 #include "support/test_designs.h"
 

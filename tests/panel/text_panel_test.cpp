@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/design.h"
 #include "core/program_failure.h"
 #include "support/screen_reader.h"
 #include "support/test_designs.h"
