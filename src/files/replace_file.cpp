@@ -229,7 +229,9 @@ mode_t creationModeFor(const ReplaceTarget& target) {
     return target.kind == TargetKind::RegularFile ? 0600 : 0666;
 }
 
-enum class Attempt { Done, Failed, NotPossibleHere };
+// DirectoryRefused: the directory allows no new file there (its permissions),
+// though the target itself may still be writable.
+enum class Attempt { Done, Failed, NotPossibleHere, DirectoryRefused };
 
 #ifdef O_TMPFILE
 // The two steps that give the unnamed file its place, as plain C strings:
@@ -298,7 +300,7 @@ LinkOutcome linkAndRenameBeyondAKill(const LinkSteps& steps) {
 // kill at any earlier moment leaves nothing behind. A file system without
 // unnamed files (or a system without /proc, whose path linkat needs from an
 // ordinary user) makes it NotPossibleHere, as does a directory that refuses
-// the file; errno then tells which.
+// the file; the named temporary file is tried next, and it tells which.
 Attempt replaceThroughUnnamedFile(const ReplaceTarget& target, const std::string& directory,
                                   std::string_view bytes) {
 #ifdef O_TMPFILE
@@ -343,7 +345,8 @@ Attempt replaceThroughNamedFile(const ReplaceTarget& target, const std::string& 
                                 std::string_view bytes) {
     TemporaryFile temporary(directory, creationModeFor(target));
     if (!temporary.isOpen()) {
-        return Attempt::NotPossibleHere;
+        return errno == EACCES || errno == EPERM ? Attempt::DirectoryRefused
+                                                 : Attempt::NotPossibleHere;
     }
     return fillReplacement(temporary.descriptor(), target, bytes) && temporary.closeChecked() &&
                    temporary.renameOver(target.path) && syncDirectory(directory)
@@ -379,10 +382,6 @@ constexpr int accessCheckFlags = 0;
 constexpr int accessCheckFlags = AT_EACCESS;
 #endif
 
-bool directoryRefusedTheFile() {
-    return errno == EACCES || errno == EPERM;
-}
-
 [[nodiscard]] bool replaceWholeFile(const ReplaceTarget& target, std::string_view bytes) {
     // rename checks only the directory's permission, so a file its owner
     // made read-only would be replaced silently without this check.
@@ -395,8 +394,7 @@ bool directoryRefusedTheFile() {
     if (attempt == Attempt::NotPossibleHere) {
         attempt = replaceThroughNamedFile(target, directory, bytes);
     }
-    if (attempt == Attempt::NotPossibleHere && directoryRefusedTheFile() &&
-        target.kind == TargetKind::RegularFile) {
+    if (attempt == Attempt::DirectoryRefused && target.kind == TargetKind::RegularFile) {
         return rewriteRegularFile(target, bytes);
     }
     return attempt == Attempt::Done;
