@@ -13,7 +13,7 @@ const crcTable = (() => {
     return table;
 })();
 
-export function crc32(bytes) {
+function crc32(bytes) {
     let crc = 0xffffffff;
     for (const byte of bytes) {
         crc = crcTable[(crc ^ byte) & 0xff] ^ (crc >>> 8);
