@@ -23,11 +23,7 @@ const fillWithExamples = !query.has('folder');
 const stage = document.getElementById('stage');
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
-const frame = context.createImageData(widthPx, heightPx);
-const framePixels = new Uint32Array(frame.data.buffer);
-const colours = new Uint32Array(16);
 const message = document.getElementById('message');
-const littleEndian = new Uint8Array(Uint32Array.of(1).buffer)[0] === 1;
 
 // What the tests and the figures script read.
 const state = {
@@ -56,17 +52,9 @@ function say(text) {
 
 // ---- the picture ------------------------------------------------------------
 
-function present(indices, rgb) {
-    for (let index = 0; index < 16; ++index) {
-        const [red, green, blue] = rgb.subarray(3 * index, 3 * index + 3);
-        colours[index] = littleEndian
-            ? (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0
-            : ((red << 24) | (green << 16) | (blue << 8) | 0xff) >>> 0;
-    }
-    for (let i = 0; i < framePixels.length; ++i) {
-        framePixels[i] = colours[indices[i] & 15];
-    }
-    context.putImageData(frame, 0, 0);
+// rgba: the program's frame, already in the canvas's byte order.
+function present(rgba) {
+    context.putImageData(new ImageData(rgba, widthPx, heightPx), 0, 0);
     state.frames += 1;
     if (state.firstFrameMs === null) {
         state.firstFrameMs = performance.now();

@@ -1,4 +1,4 @@
-// Expansion of the indexed picture into ARGB8888 through a 16-entry table.
+// Expansion of the indexed picture into 32-bit pixels through a 16-entry table.
 #include "display/argb_frame.h"
 
 #include <algorithm>
@@ -16,12 +16,24 @@ ArgbPalette argbPalette(const std::array<PaletteLevels, paletteSize>& levels) {
     return colours;
 }
 
+RgbaPalette rgbaPalette(const std::array<PaletteLevels, paletteSize>& levels) {
+    RgbaPalette colours = argbPalette(levels);
+    for (std::uint32_t& colour : colours) {
+        colour = (colour & 0xFF00FF00u) | ((colour >> 16) & 0xFFu) | ((colour & 0xFFu) << 16);
+    }
+    return colours;
+}
+
+void paletteFrame(const Screen& screen, const std::array<std::uint32_t, paletteSize>& colours,
+                  std::span<std::uint32_t, screenWidthPx * screenHeightPx> pixels) {
+    // The mask keeps a stray index inside the table; drawing never stores one.
+    std::transform(screen.pixels().begin(), screen.pixels().end(), pixels.begin(),
+                   [&colours](std::uint8_t index) { return colours[index & 0x0Fu]; });
+}
+
 void argbFrame(const Screen& screen,
                std::span<std::uint32_t, screenWidthPx * screenHeightPx> argbPixels) {
-    const ArgbPalette colours = argbPalette(screen.palette());
-    // The mask keeps a stray index inside the table; drawing never stores one.
-    std::transform(screen.pixels().begin(), screen.pixels().end(), argbPixels.begin(),
-                   [&colours](std::uint8_t index) { return colours[index & 0x0Fu]; });
+    paletteFrame(screen, argbPalette(screen.palette()), argbPixels);
 }
 
 }  // namespace lumepath

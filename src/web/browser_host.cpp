@@ -1,12 +1,15 @@
-// The page side of the Screen: the frame goes to the page as palette indices
-// and the 16 palette entries, key texts come from the page's queue, and the
-// wait for a key suspends the program (Asyncify) until the page has one.
+// The page side of the Screen: the frame goes to the page as the RGBA pixels
+// of its canvas, key texts come from the page's queue, and the wait for a key
+// suspends the program (Asyncify) until the page has one.
 #include "web/browser_host.h"
 
 #include <emscripten.h>
 
 #include <array>
+#include <span>
 #include <string>
+
+#include "display/argb_frame.h"
 
 namespace lumepath {
 namespace {
@@ -14,15 +17,11 @@ namespace {
 // A key text is one UTF-8 character (at most four bytes) or NUL and a scan code.
 constexpr int keyTextCapacity = 8;
 
-constexpr int paletteChannels = 3;
-
 // The page's side of these calls is web/page.mjs, reached through Module.page.
 
-EM_JS(void, pagePresent,
-      (const std::uint8_t* indices, int pixelCount, const std::uint8_t* rgb, int rgbCount), {
-          Module.page.present(HEAPU8.subarray(indices, indices + pixelCount),
-                              HEAPU8.subarray(rgb, rgb + rgbCount));
-      });
+// The view is made afresh on each call: a memory growth replaces HEAPU8's buffer.
+EM_JS(void, pagePresent, (const std::uint32_t* rgbaPixels, int byteCount),
+      { Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgbaPixels, byteCount)); });
 
 // Copies the oldest key text of the page's queue into buffer and returns its
 // length in bytes, or -1 when the queue is empty.
@@ -44,14 +43,13 @@ EM_JS(void, pageBell, (), { Module.page.bell(); });
 
 }  // namespace
 
-void BrowserHost::show(const Screen& screen) {
+// Nothing is drawn here or in collectKeys: the page shows a frame only once
+// the program yields to the browser, which it does in awaitInput, so drawing
+// earlier would be work nobody sees.
+void BrowserHost::show(const Screen&) {
     presentedVersion_.reset();
-    presentIfChanged(screen);
 }
 
-// Nothing is presented here: the page shows a frame only once the program
-// yields to the browser, which it does in awaitInput, so drawing here would be
-// work nobody sees.
 void BrowserHost::collectKeys(Screen& screen) {
     std::array<char, keyTextCapacity> buffer{};
     for (;;) {
@@ -73,23 +71,16 @@ void BrowserHost::bell() {
     pageBell();
 }
 
-void BrowserHost::hide() {
-    presentedVersion_.reset();
-}
+// The canvas keeps the last picture, and the next open goes through show().
+void BrowserHost::hide() {}
 
 void BrowserHost::presentIfChanged(const Screen& screen) {
     if (presentedVersion_ == screen.pictureVersion()) {
         return;
     }
-    std::array<std::uint8_t, paletteSize * paletteChannels> rgb{};
-    for (int index = 0; index < paletteSize; ++index) {
-        const PaletteLevels levels = screen.paletteEntry(index);
-        rgb[index * paletteChannels] = levelTo8Bit(levels.red);
-        rgb[index * paletteChannels + 1] = levelTo8Bit(levels.green);
-        rgb[index * paletteChannels + 2] = levelTo8Bit(levels.blue);
-    }
-    pagePresent(screen.pixels().data(), static_cast<int>(screen.pixels().size()), rgb.data(),
-                static_cast<int>(rgb.size()));
+    paletteFrame(screen, rgbaPalette(screen.palette()),
+                 std::span<std::uint32_t, screenWidthPx * screenHeightPx>(rgbaPixels_));
+    pagePresent(rgbaPixels_.data(), static_cast<int>(rgbaPixels_.size() * sizeof(std::uint32_t)));
     presentedVersion_ = screen.pictureVersion();
 }
 

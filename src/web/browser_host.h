@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "display/screen.h"
 
@@ -24,6 +25,10 @@ class BrowserHost final : public ScreenHost {
     void presentIfChanged(const Screen& screen);
 
     std::optional<std::uint64_t> presentedVersion_;
+    // The canvas's pixels, kept between frames so that the page's view of
+    // them needs no allocation; on the heap, as the frame is 1.2 MB.
+    std::vector<std::uint32_t> rgbaPixels_ =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(screenWidthPx * screenHeightPx));
 };
 
 }  // namespace lumepath

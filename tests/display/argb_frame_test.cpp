@@ -1,9 +1,12 @@
-// The indexed picture expanded to ARGB8888: the channels in their places, the
-// default palette's colours, and a palette change recolouring every pixel.
+// The indexed picture expanded to ARGB8888 (and the page's RGBA table): the
+// channels in their places, the default palette's colours, and a palette
+// change recolouring every pixel.
 #include "display/argb_frame.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "display/screen.h"
@@ -46,6 +49,21 @@ TEST(ArgbPalette, EachChannelLandsInItsOwnByte) {
     EXPECT_EQ(colours[4], 0xFF00FF00u);
     EXPECT_EQ(colours[5], 0xFF0000FFu);
     EXPECT_EQ(colours[6], 0xFF0482FBu);
+}
+
+// The page's canvas reads each entry as the bytes R, G, B, A in memory.
+TEST(RgbaPalette, EntriesInTheCanvasByteOrder) {
+    if constexpr (std::endian::native != std::endian::little) {
+        GTEST_SKIP() << "the table is made for a little-endian machine";
+    }
+    std::array<PaletteLevels, paletteSize> levels{};
+    levels[6] = {1, 32, 62};  // 4, 130, 251
+    const RgbaPalette colours = rgbaPalette(levels);
+    std::array<std::uint8_t, 4> bytes{};
+    std::memcpy(bytes.data(), &colours[6], bytes.size());
+    EXPECT_EQ(bytes, (std::array<std::uint8_t, 4>{4, 130, 251, 255}));
+    std::memcpy(bytes.data(), &colours[0], bytes.size());
+    EXPECT_EQ(bytes, (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
 }
 
 TEST(ArgbFrame, EveryPixelThroughThePalette) {
