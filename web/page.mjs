@@ -44,6 +44,7 @@ let audio = null;
 let bellEndsS = 0;
 let storage = Promise.resolve();
 let storedFingerprint = '';
+let folderWritten = false;  // the program has synced a file since the last look
 let module = null;
 
 function say(text) {
@@ -127,7 +128,10 @@ async function awaitKey() {
         state.keyMs.push(performance.now() - keyArrivedMs);
         keyArrivedMs = null;
     }
-    writeBackIfChanged();
+    if (folderWritten) {
+        folderWritten = false;
+        writeBackIfChanged();
+    }
     if (keys.length > 0) {
         return;
     }
@@ -162,6 +166,12 @@ function bell() {
 }
 
 // ---- the folder -------------------------------------------------------------
+
+// The program changes the folder only by saving, and a save syncs what it
+// writes (src/web/fsync.js calls this); uploads write back by themselves.
+function noteFolderWritten() {
+    folderWritten = true;
+}
 
 function syncFolder(populate) {
     return new Promise((resolve, reject) =>
@@ -339,7 +349,8 @@ function connectPage() {
 
 connectPage();
 module = {
-    page: { present, takeKey, awaitKey, bell, openFolder, programEnded },
+    page: { present, takeKey, awaitKey, bell, openFolder, programEnded,
+        folderWritten: noteFolderWritten },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
 };

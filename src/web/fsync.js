@@ -2,6 +2,7 @@
 // it back to IndexedDB once a save has completed. Emscripten's own fd_sync
 // would write the whole folder back from inside the save, while the save's
 // temporary file still exists, and so could leave that file in storage.
+// Telling the page is enough: it looks at the folder at the next key wait.
 mergeInto(LibraryManager.library, {
   fd_sync__deps: ['$SYSCALLS'],
   fd_sync: function(fd) {
@@ -10,6 +11,7 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       return {{{ cDefine('EBADF') }}};
     }
+    Module.page.folderWritten();
     return 0;
   },
 });
