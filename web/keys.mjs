@@ -17,7 +17,8 @@ const cursorScanCodes = {
     Delete: [83, 147],
 };
 
-// What the keypad's digit keys do with Num Lock off; its 5 does nothing.
+// What the keypad's digit keys do with Num Lock off; its 5, not named here,
+// does nothing.
 const keypadCursorKeys = {
     Numpad8: 'ArrowUp',
     Numpad2: 'ArrowDown',
@@ -29,7 +30,6 @@ const keypadCursorKeys = {
     Numpad3: 'PageDown',
     Numpad0: 'Insert',
     NumpadDecimal: 'Delete',
-    Numpad5: null,
 };
 
 const keyLocationNumpad = 3;
@@ -77,19 +77,13 @@ export function keyTextOf(press) {
     const leftAltHeld = Boolean(press.altKey) && !altGr;
     // Keys are told apart by position; a virtual keyboard that reports no
     // position still names the key.
-    const position = press.code || press.key || '';
+    let position = press.code || press.key || '';
 
-    if (press.location === keyLocationNumpad && position in keypadCursorKeys) {
-        if (typedCharacter(press.key)) {
-            // Num Lock on: a digit or the decimal separator, typed as text.
-            return ctrlHeld || leftAltHeld ? nothing : typed(utf8.encode(press.key));
-        }
-        const cursorKey = keypadCursorKeys[position];
-        if (cursorKey === null) {
-            return nothing;
-        }
-        const codes = cursorScanCodes[cursorKey];
-        return typed(scanCode(ctrlHeld ? codes[1] : codes[0]));
+    // With Num Lock off a keypad digit key is the cursor key it stands for;
+    // with Num Lock on it types its character, as any character key does.
+    if (press.location === keyLocationNumpad && position in keypadCursorKeys &&
+        !typedCharacter(press.key)) {
+        position = keypadCursorKeys[position];
     }
     if (position === 'F11') {
         return { keyText: null, fullscreen: !press.repeat, preventDefault: true };
