@@ -4,11 +4,9 @@
 //   node scripts/update_web_screenshot.mjs [PAGE-DIR]     (default build-web/page)
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { launchChromium, openPage, serveFolder, type } from '../tests/web/browser.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const { launchChromium, openPage, pressKey, serveFolder, settle } =
-    await import(join(root, 'tests/web/browser.mjs'));
-const { keyScriptEvents } = await import(join(root, 'tests/web/key_events.mjs'));
 
 const server = await serveFolder(resolve(process.argv[2] ?? join(root, 'build-web/page')));
 const { browser, close } = await launchChromium();
@@ -17,12 +15,7 @@ try {
     const page = await context.newPage();
     await page.setViewport({ width: 920, height: 520 });
     const { cdp } = await openPage(context, server.url, page);
-    for (const step of keyScriptEvents('PRISM.DAT\n<Enter>\n')) {
-        for (const press of step.presses) {
-            await pressKey(cdp, press);
-        }
-        await settle(page);
-    }
+    await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
     await page.screenshot({ path: join(root, 'docs/web-page.png') });
     console.log('wrote docs/web-page.png');
 } finally {

@@ -9,11 +9,10 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
+import { launchChromium, openPage, pressKey, serveFolder, settle, type }
+    from '../tests/web/browser.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const { launchChromium, openPage, pressKey, serveFolder, settle } =
-    await import(join(root, 'tests/web/browser.mjs'));
-const { keyScriptEvents } = await import(join(root, 'tests/web/key_events.mjs'));
 
 const pageDir = resolve(process.argv[2] ?? join(root, 'build-web/page'));
 const loads = 15;
@@ -78,12 +77,7 @@ async function firstFrameMs(browser, url) {
 async function keyMs(browser, url, setUp) {
     const context = await browser.createBrowserContext();
     const { page, cdp } = await openPage(context, url);
-    for (const step of keyScriptEvents(setUp)) {
-        for (const press of step.presses) {
-            await pressKey(cdp, press);
-        }
-        await settle(page);
-    }
+    await type(page, cdp, setUp);
     await page.evaluate(() => {
         window.lumepath.keyMs.length = 0;
     });

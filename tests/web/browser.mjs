@@ -6,6 +6,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { keyScriptEvents } from './key_events.mjs';
 
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
@@ -65,6 +66,17 @@ export async function settle(page) {
     await page.waitForFunction(
         () => window.lumepath && (window.lumepath.ended || window.lumepath.waiting),
         { polling: 'raf', timeout: 10000 });
+}
+
+// Types a key script (the format of lumepath-replay) line by line, letting
+// the program settle after each line.
+export async function type(page, cdp, script) {
+    for (const step of keyScriptEvents(script)) {
+        for (const press of step.presses ?? []) {
+            await pressKey(cdp, press);
+        }
+        await settle(page);
+    }
 }
 
 // browser: a Browser or a BrowserContext; page: one already made there.

@@ -8,20 +8,10 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, openPage, pressKey, serveFolder, settle } from './browser.mjs';
-import { keyScriptEvents } from './key_events.mjs';
+import { launchChromium, openPage, serveFolder, settle, type } from './browser.mjs';
 
 const sourceRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const examples = ['MIRROR.DAT', 'PORRO.DAT', 'PRISM.DAT'];
-
-async function type(page, cdp, script) {
-    for (const step of keyScriptEvents(script)) {
-        for (const press of step.presses ?? []) {
-            await pressKey(cdp, press);
-        }
-        await settle(page);
-    }
-}
 
 async function screenRows(page) {
     return (await page.evaluate(() => window.lumepath.screenText())).split('\n');
