@@ -40,12 +40,18 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-# configure_and_build DIR [CMAKE ARGS...]
+# configure_and_build [--target TARGET] DIR [CMAKE ARGS...]
+# Builds everything, or only TARGET and what it needs.
 configure_and_build() {
+    local target=()
+    if [ "$1" = --target ]; then
+        target=(--target "$2")
+        shift 2
+    fi
     local dir=$1
     shift
     cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" --parallel
+    cmake --build "$dir" --parallel "${target[@]}"
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -54,16 +60,19 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # compared with lumepath-replay from the test build in build/.
 run_web_tests() {
     install_web_test_modules
-    build_web -DLUMEPATH_WERROR=ON -DLUMEPATH_REPLAY="$root/build/tools/lumepath-replay"
+    build_web -DLUMEPATH_REPLAY="$root/build/tools/lumepath-replay"
     ctest --test-dir "$root/build-web" -L web --output-on-failure --no-tests=error -j "$jobs"
 }
 
 # The browser build: Debian's emscripten, offline. Its JS optimiser needs the
-# Debian node modules, and emcmake's default node flag is one node 20 rejects.
+# Debian node modules (the build's linker launcher provides them), and
+# emcmake's default node flag is one node 20 rejects. Warnings are errors in
+# web and web-test alike, so that the two share build-web/ without a rebuild.
 build_web() {
-    NODE_PATH=/usr/share/nodejs emcmake cmake -S "$root" -B "$root/build-web" -G Ninja \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node "$@" >/dev/null
-    NODE_PATH=/usr/share/nodejs cmake --build "$root/build-web" --parallel
+    emcmake cmake -S "$root" -B "$root/build-web" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node \
+        -DLUMEPATH_WERROR=ON "$@" >/dev/null
+    cmake --build "$root/build-web" --parallel
 }
 
 # puppeteer-core as pinned in tests/web, without a browser of its own.
@@ -129,9 +138,10 @@ case "$command" in
         exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web/page"
         ;;
     web-test)
-        install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" \
-            "${web_test_packages[@]}"
-        configure_and_build "$root/build" -DLUMEPATH_BUILD_TESTS=ON -DLUMEPATH_WERROR=ON
+        install_missing "${build_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+        # The settings of `test`, so that the two share build/; only the replay is needed here.
+        configure_and_build --target lumepath-replay "$root/build" -DLUMEPATH_BUILD_TESTS=ON \
+            -DLUMEPATH_WERROR=ON
         run_web_tests
         ;;
     *)

@@ -8,5 +8,5 @@ if [ ! -f "$root/build-web/page/lumepath.wasm" ] || [ ! -d "$root/tests/web/node
     echo "Build the page and the test modules first: ./project.sh web-test" >&2
     exit 1
 fi
-NODE_PATH=/usr/share/nodejs cmake --build "$root/build-web" >/dev/null
+cmake --build "$root/build-web" >/dev/null
 exec node "$root/scripts/web_figures.mjs" "$root/build-web/page"
