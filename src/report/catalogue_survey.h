@@ -6,17 +6,22 @@
 #include <vector>
 
 #include "report/glass.h"
+#include "report/illumination.h"
 #include "report/program_adapter.h"
 
 namespace lumepath::report {
 
 struct CatalogueFit {
     CatalogueRow row;
-    std::string failure;             // empty when the figures could be computed
-    float effectiveAperture = 0.0f;  // as the panel's "eff" shows it
+    // Why the row does not fit: a placement the main program would refuse,
+    // or figures that cannot be computed. Empty when it fits.
+    std::string reason;
+    bool computed = false;           // the figures below were computed (they may not fit)
+    float effectiveAperture = 0.0f;  // the formula's figure, which may exceed the objective
+    float apertureInUse = 0.0f;      // as the panel's "eff" shows it
     bool apertureLimited = false;
     float objectiveDistance = 0.0f;
-    float fullFieldMm = 0.0f;
+    LitField full;
     float edgePercent = 0.0f;  // at the edge of the design's field stop
 };
 

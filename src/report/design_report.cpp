@@ -12,7 +12,7 @@ DesignReport buildDesignReport(const std::string& file, const Design& design,
     report.glass = glassFigures(design, request.glass);
     report.illumination = illuminationFigures(design, report.glass);
     for (const EyepieceChoice& eyepiece : request.eyepieces) {
-        report.eyepieces.push_back(eyepieceFigures(design, report.screen, eyepiece));
+        report.eyepieces.push_back(eyepieceFigures(design, report.screen, report.glass, eyepiece));
     }
     if (request.catalogue == CatalogueChoice::Survey) {
         report.catalogue = catalogueSurvey(design, request.glass);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "report/glass.h"
 #include "report/program_adapter.h"
 
 namespace lumepath::report {
@@ -14,10 +15,13 @@ struct EyepieceChoice {
     std::optional<float> apparentFieldDeg;
 };
 
+// The apparent field and the field stop are tied by the linear rule that
+// eyepiece makers state their field stops by: true field = apparent / M,
+// and the stop an apparent field needs is fe times that field in radians.
 struct EyepieceFigures {
     EyepieceChoice eyepiece;
     float magnification = 0.0f;
-    float exitPupilMm = 0.0f;           // the aperture in use over the magnification
+    float exitPupilMm = 0.0f;           // the glass's aperture in use over the magnification
     float trueFieldFromStopDeg = 0.0f;  // the main screen's FOV
     std::optional<float> trueFieldFromApparentDeg;
     std::optional<float> neededFieldStopMm;
@@ -25,6 +29,6 @@ struct EyepieceFigures {
 };
 
 EyepieceFigures eyepieceFigures(const Design& design, const ScreenFigures& screen,
-                                const EyepieceChoice& eyepiece);
+                                const GlassFigures& glass, const EyepieceChoice& eyepiece);
 
 }  // namespace lumepath::report

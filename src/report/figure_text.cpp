@@ -33,9 +33,21 @@ std::string screenLength(float value) {
     return screenText(value, ScreenField::Length) + " mm";
 }
 
+namespace {
+
+std::string effectiveText(float apertureInUse, bool apertureLimited) {
+    return screenText(apertureInUse, ScreenField::EffectiveAperture) +
+           (apertureLimited ? " mm !" : " mm");
+}
+
+}  // namespace
+
 std::string screenEffective(const ScreenFigures& screen) {
-    return screenText(screen.apertureInUse, ScreenField::EffectiveAperture) +
-           (screen.apertureLimited ? " mm !" : " mm");
+    return effectiveText(screen.apertureInUse, screen.apertureLimited);
+}
+
+std::string screenEffective(const GlassFigures& glass) {
+    return effectiveText(glass.apertureInUse, glass.apertureLimited);
 }
 
 std::string objectiveLabel(const Design& design) {
@@ -55,8 +67,8 @@ std::string reflectionWord(Reflection reflection) {
 }
 
 std::string litFieldText(const LitField& field) {
-    if (field.diameterMm <= 0.0f) {
-        return "none";  // even the centre of the field gets less
+    if (!field.reached) {
+        return "none";
     }
     return millimetres(field.diameterMm, 2) + " (" + degreesText(field.diameterDeg, 2) + ")";
 }

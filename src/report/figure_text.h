@@ -21,8 +21,10 @@ std::string percentText(double fraction);  // a fraction 0-1 as "71.5 %"
 std::string screenLength(float value);
 
 // The panel's "eff": the effective aperture with "!" when the front face
-// limits, the objective diameter otherwise.
+// limits, the objective diameter otherwise. The glass's is the same field
+// for the report's chosen glass.
 std::string screenEffective(const ScreenFigures& screen);
+std::string screenEffective(const GlassFigures& glass);
 
 // "Prism to obj." or "Diag. to obj.", as the panel labels it.
 std::string objectiveLabel(const Design& design);

@@ -150,6 +150,7 @@ std::vector<LitField> litFields(const BeamGeometry& beam, std::span<const double
             const double middle = 0.5 * (inside + outside);
             (isLit(lightAt(beam, middle), level) ? inside : outside) = middle;
         }
+        fields[index].reached = true;
         fields[index].diameterMm = storedFigure(2.0 * inside);
         fields[index].diameterDeg = storedFigure(2.0 * fieldDegrees(inside, beam.focalLengthMm));
     }

@@ -46,7 +46,10 @@ struct IlluminationPoint {
 // point at heightMm.
 IlluminationPoint illuminationAt(const BeamGeometry& beam, double heightMm);
 
+// A level that even the centre of the field does not get has no lit field:
+// reached is false and the diameters stay 0, which the report writes as none.
 struct LitField {
+    bool reached = false;
     float diameterMm = 0.0f;
     float diameterDeg = 0.0f;
 };

@@ -184,12 +184,14 @@ void addIlluminationPlot(PageBuilder& builder, const DesignReport& report) {
     builder.item(std::move(curve));
 }
 
+// The objective distance and eff are the chosen glass's, as every other
+// figure of the table is; with the main program's rule they are the screen's.
 void addFigureTable(PageBuilder& builder, const DesignReport& report) {
     const DerivedQuantities& derived = report.screen.derived;
     const IlluminationFigures& light = report.illumination;
     std::vector<std::pair<std::string, std::string>> rows{
-        {objectiveLabel(report.design), screenLength(derived.objectiveDistance)},
-        {"eff", screenEffective(report.screen)},
+        {objectiveLabel(report.design), screenLength(report.glass.objectiveDistance)},
+        {"eff", screenEffective(report.glass)},
         {"f/", screenText(derived.focalRatio, ScreenField::TwoDecimals)},
         {"FOV", screenText(derived.fieldOfView, ScreenField::TwoDecimals) + "°"},
         {"100 % lit field", litFieldText(light.full)},

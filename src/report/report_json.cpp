@@ -1,5 +1,6 @@
 // JSON form of the report. Numbers are the stored floats themselves; a
-// figure that does not exist (no apparent field given, a dark point) is null.
+// figure that does not exist (no apparent field given, a dark point, a lit
+// field the centre does not reach) is null, never 0.
 #include "report/report_json.h"
 
 #include <array>
@@ -25,6 +26,10 @@ Json optionalNumber(const std::optional<float>& value) {
     return value ? figure(*value) : Json(nullptr);
 }
 
+// Readers check this before the keys: 2 brought inUse, apertureInUse, the
+// catalogue's fits and reason, and null for a lit field that does not exist.
+constexpr int schemaVersion = 2;
+
 Json designJson(const Design& design) {
     return {{"objectiveDiameter", figure(design.objectiveDiameter)},
             {"objectiveFocalLength", figure(design.objectiveFocalLength)},
@@ -44,7 +49,17 @@ Json derivedJson(const ScreenFigures& screen) {
             {"focusPathLength", figure(derived.focusPathLength)},
             {"objectiveDistance", figure(derived.objectiveDistance)},
             {"effectiveAperture", figure(derived.effectiveAperture)},
+            {"apertureInUse", figure(screen.apertureInUse)},
             {"apertureLimited", screen.apertureLimited}};
+}
+
+// The figures that follow the chosen glass, beside derived's from the main
+// program, so that a reader need not know which of the two a figure used.
+Json inUseJson(const GlassFigures& glass) {
+    return {{"objectiveDistance", figure(glass.objectiveDistance)},
+            {"effectiveAperture", figure(glass.effectiveAperture)},
+            {"apertureInUse", figure(glass.apertureInUse)},
+            {"apertureLimited", glass.apertureLimited}};
 }
 
 Json reflectionJson(Reflection reflection) {
@@ -73,6 +88,14 @@ Json glassJson(const GlassFigures& glass) {
                                         : figure(glass.reflectionMarginDeg)}};
 }
 
+Json diameterMm(const LitField& field) {
+    return field.reached ? figure(field.diameterMm) : Json(nullptr);
+}
+
+Json diameterDeg(const LitField& field) {
+    return field.reached ? figure(field.diameterDeg) : Json(nullptr);
+}
+
 Json illuminationJson(const IlluminationFigures& light) {
     Json curve = Json::array();
     for (const IlluminationPoint& point : light.curve) {
@@ -83,12 +106,12 @@ Json illuminationJson(const IlluminationFigures& light) {
                          {"limitedBy", std::string(limitingFaceName(point.limitedBy))}});
     }
     return {{"curve", curve},
-            {"fullDiameterMm", figure(light.full.diameterMm)},
-            {"diameter75Mm", figure(light.threeQuarters.diameterMm)},
-            {"diameter50Mm", figure(light.half.diameterMm)},
-            {"fullDiameterDeg", figure(light.full.diameterDeg)},
-            {"diameter75Deg", figure(light.threeQuarters.diameterDeg)},
-            {"diameter50Deg", figure(light.half.diameterDeg)},
+            {"fullDiameterMm", diameterMm(light.full)},
+            {"diameter75Mm", diameterMm(light.threeQuarters)},
+            {"diameter50Mm", diameterMm(light.half)},
+            {"fullDiameterDeg", diameterDeg(light.full)},
+            {"diameter75Deg", diameterDeg(light.threeQuarters)},
+            {"diameter50Deg", diameterDeg(light.half)},
             {"stopWiderThanFullField", light.stopWiderThanFullField}};
 }
 
@@ -111,20 +134,21 @@ Json eyepiecesJson(const std::vector<EyepieceFigures>& eyepieces) {
 Json catalogueJson(const std::vector<CatalogueFit>& fits) {
     Json list = Json::array();
     for (const CatalogueFit& fit : fits) {
-        Json row = {{"row", fit.row.row},
-                    {"name", fit.row.name},
-                    {"aperture", figure(fit.row.apertureMm)},
-                    {"thickness", figure(fit.row.thicknessMm)}};
-        if (fit.failure.empty()) {
-            row["effectiveAperture"] = figure(fit.effectiveAperture);
-            row["apertureLimited"] = fit.apertureLimited;
-            row["objectiveDistance"] = figure(fit.objectiveDistance);
-            row["fullDiameterMm"] = figure(fit.fullFieldMm);
-            row["edgePercent"] = figure(fit.edgePercent);
-        } else {
-            row["error"] = fit.failure;
-        }
-        list.push_back(row);
+        const auto computed = [&fit](const Json& value) {
+            return fit.computed ? value : Json(nullptr);
+        };
+        list.push_back({{"row", fit.row.row},
+                        {"name", fit.row.name},
+                        {"aperture", figure(fit.row.apertureMm)},
+                        {"thickness", figure(fit.row.thicknessMm)},
+                        {"fits", fit.reason.empty()},
+                        {"reason", fit.reason.empty() ? Json(nullptr) : Json(fit.reason)},
+                        {"effectiveAperture", computed(figure(fit.effectiveAperture))},
+                        {"apertureInUse", computed(figure(fit.apertureInUse))},
+                        {"apertureLimited", computed(fit.apertureLimited)},
+                        {"objectiveDistance", computed(figure(fit.objectiveDistance))},
+                        {"fullDiameterMm", computed(diameterMm(fit.full))},
+                        {"edgePercent", computed(figure(fit.edgePercent))}});
     }
     return list;
 }
@@ -132,9 +156,11 @@ Json catalogueJson(const std::vector<CatalogueFit>& fits) {
 }  // namespace
 
 nlohmann::ordered_json designReportJson(const DesignReport& report) {
-    return {{"file", report.file},
+    return {{"schemaVersion", schemaVersion},
+            {"file", report.file},
             {"design", designJson(report.design)},
             {"derived", derivedJson(report.screen)},
+            {"inUse", inUseJson(report.glass)},
             {"glass", glassJson(report.glass)},
             {"illumination", illuminationJson(report.illumination)},
             {"eyepieces", eyepiecesJson(report.eyepieces)},

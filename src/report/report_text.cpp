@@ -47,9 +47,11 @@ std::string tableText(const std::vector<std::vector<std::string>>& rows, const s
     return text;
 }
 
-std::string effectiveInColumn(const ScreenFigures& screen) {
-    const std::string text = screenEffective(screen);
-    return screen.apertureLimited ? text : besideMark(text);
+// The "!" of a limited aperture sticks out to the right of the column.
+template <typename Figures>
+std::string effectiveInColumn(const Figures& figures) {
+    const std::string text = screenEffective(figures);
+    return figures.apertureLimited ? text : besideMark(text);
 }
 
 std::string magnitudesText(const IlluminationPoint& point) {
@@ -143,7 +145,7 @@ void writeIlluminationBlock(std::ostringstream& out, const DesignReport& report)
     out << tableText(rows, "    ", Alignment::Right);
     out << "    Lit fields: 100 % " << litFieldText(light.full) << ", 75 % "
         << litFieldText(light.threeQuarters) << ", 50 % " << litFieldText(light.half) << "\n";
-    if (light.stopWiderThanFullField && light.full.diameterMm <= 0.0f) {
+    if (light.stopWiderThanFullField && !light.full.reached) {
         out << "    Warning: no part of the field stop gets all the light; its edge gets "
             << percentText(light.stopEdge.fraction) << ".\n";
     } else if (light.stopWiderThanFullField) {
@@ -157,7 +159,8 @@ void writeEyepieceBlock(std::ostringstream& out, const DesignReport& report) {
     if (report.eyepieces.empty()) {
         return;
     }
-    out << "\n  Eyepieces\n";
+    out << "\n  Eyepieces (glass: " << report.glass.name << ", aperture in use "
+        << millimetres(report.glass.apertureInUse, 2) << ")\n";
     std::vector<std::vector<std::string>> rows{{"focal length", "apparent", "magnification",
                                                 "exit pupil", "true field", "by apparent",
                                                 "by stop", "stop needed"}};
@@ -186,15 +189,17 @@ void writeCatalogueBlock(std::ostringstream& out, const DesignReport& report) {
         std::vector<std::string> row{std::to_string(fit.row.row), fit.row.name,
                                      millimetres(fit.row.apertureMm, 1),
                                      millimetres(fit.row.thicknessMm, 1)};
-        if (fit.failure.empty()) {
-            const std::string effective =
-                screenText(fit.effectiveAperture, ScreenField::EffectiveAperture);
-            row.insert(row.end(),
-                       {fit.apertureLimited ? effective + " !" : besideMark(effective),
-                        millimetres(fit.objectiveDistance, 1), millimetres(fit.fullFieldMm, 2),
-                        fixedText(fit.edgePercent, 1) + " %"});
+        if (!fit.computed) {
+            row.push_back(fit.reason);
+        } else if (!fit.reason.empty()) {
+            row.push_back("does not fit: " + fit.reason);
         } else {
-            row.push_back(fit.failure);
+            const std::string effective =
+                screenText(fit.apertureInUse, ScreenField::EffectiveAperture);
+            row.insert(row.end(), {fit.apertureLimited ? effective + " !" : besideMark(effective),
+                                   millimetres(fit.objectiveDistance, 1),
+                                   fit.full.reached ? millimetres(fit.full.diameterMm, 2) : "none",
+                                   fixedText(fit.edgePercent, 1) + " %"});
         }
         rows.push_back(row);
     }
@@ -225,6 +230,8 @@ std::string comparisonText(const std::vector<DesignReport>& reports) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i].push_back(labels[i]);
     }
+    // One run has one glass, so the first design's names it for all.
+    const std::string heading = "Side by side (glass: " + reports.front().glass.name + ")\n";
     for (const DesignReport& report : reports) {
         const DerivedQuantities& derived = report.screen.derived;
         const IlluminationFigures& light = report.illumination;
@@ -233,8 +240,8 @@ std::string comparisonText(const std::vector<DesignReport>& reports) {
             report.design.prismName,
             besideMark(screenLength(report.design.objectiveDiameter)),
             besideMark(screenLength(report.design.objectiveFocalLength)),
-            besideMark(screenLength(derived.objectiveDistance)),
-            effectiveInColumn(report.screen),
+            besideMark(screenLength(report.glass.objectiveDistance)),
+            effectiveInColumn(report.glass),
             besideMark(screenText(derived.focalRatio, ScreenField::TwoDecimals)),
             besideMark(screenText(derived.fieldOfView, ScreenField::TwoDecimals) + "°"),
             besideMark(screenLength(report.design.fieldStopDiameter)),
@@ -247,7 +254,7 @@ std::string comparisonText(const std::vector<DesignReport>& reports) {
             rows[i].push_back(cells[i]);
         }
     }
-    return "Side by side\n" + tableText(rows, "  ");
+    return heading + tableText(rows, "  ");
 }
 
 }  // namespace lumepath::report

@@ -99,7 +99,9 @@ TEST(Illumination, OnAxisAgreesWithTheScreensEffectiveAperture) {
     const double ratio = screen.derived.effectiveAperture / design.objectiveDiameter;
     EXPECT_NEAR(light.curve.front().fraction, ratio * ratio, 1e-6);
     EXPECT_NEAR(light.curve.front().fraction, 0.715014, 1e-6);
-    EXPECT_EQ(light.full.diameterMm, 0.0f);
+    EXPECT_FALSE(light.full.reached);
+    EXPECT_FALSE(light.threeQuarters.reached);  // the centre gets 71.5 %, short of 75 %
+    EXPECT_TRUE(light.half.reached);
     EXPECT_TRUE(light.stopWiderThanFullField);
 }
 

@@ -14,7 +14,7 @@
 namespace lumepath::report {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;  // keeps the keys in the order written
 
 const std::string examplesDir = std::string(LUMEPATH_SOURCE_DIR) + "/examples/";
 const std::string referenceDir = std::string(LUMEPATH_SOURCE_DIR) + "/tests/report/data/";
@@ -25,7 +25,7 @@ int run(const std::vector<std::string>& arguments, std::string& out) {
     return result.status;
 }
 
-enum class Kind { Number, NumberOrNull, Boolean, Text, Array, Object };
+enum class Kind { Number, NumberOrNull, Boolean, Text, TextOrNull, Array, Object };
 
 bool hasKind(const Json& value, Kind kind) {
     switch (kind) {
@@ -37,6 +37,8 @@ bool hasKind(const Json& value, Kind kind) {
             return value.is_boolean();
         case Kind::Text:
             return value.is_string();
+        case Kind::TextOrNull:
+            return value.is_string() || value.is_null();
         case Kind::Array:
             return value.is_array();
         case Kind::Object:
@@ -54,9 +56,13 @@ void expectKeys(const Json& object, const std::vector<std::pair<std::string, Kin
 }
 
 void expectDesignReport(const Json& report) {
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report.begin().key(), "schemaVersion");
+    EXPECT_EQ(report["schemaVersion"], 2);
     expectKeys(report, {{"file", Kind::Text},
                         {"design", Kind::Object},
                         {"derived", Kind::Object},
+                        {"inUse", Kind::Object},
                         {"glass", Kind::Object},
                         {"illumination", Kind::Object},
                         {"eyepieces", Kind::Array},
@@ -76,13 +82,21 @@ void expectDesignReport(const Json& report) {
                                    {"focusPathLength", Kind::Number},
                                    {"objectiveDistance", Kind::Number},
                                    {"effectiveAperture", Kind::Number},
+                                   {"apertureInUse", Kind::Number},
                                    {"apertureLimited", Kind::Boolean}});
+    expectKeys(report["inUse"], {{"objectiveDistance", Kind::Number},
+                                 {"effectiveAperture", Kind::Number},
+                                 {"apertureInUse", Kind::Number},
+                                 {"apertureLimited", Kind::Boolean}});
     expectKeys(report["glass"], {{"index", Kind::Number}, {"focusShift", Kind::Number}});
     const Json& light = report["illumination"];
     expectKeys(light, {{"curve", Kind::Array},
-                       {"fullDiameterMm", Kind::Number},
-                       {"diameter75Mm", Kind::Number},
-                       {"diameter50Mm", Kind::Number}});
+                       {"fullDiameterMm", Kind::NumberOrNull},
+                       {"diameter75Mm", Kind::NumberOrNull},
+                       {"diameter50Mm", Kind::NumberOrNull},
+                       {"fullDiameterDeg", Kind::NumberOrNull},
+                       {"diameter75Deg", Kind::NumberOrNull},
+                       {"diameter50Deg", Kind::NumberOrNull}});
     ASSERT_GE(light["curve"].size(), 5u);
     for (const Json& point : light["curve"]) {
         expectKeys(point, {{"heightMm", Kind::Number},
@@ -102,11 +116,16 @@ void expectDesignReport(const Json& report) {
     for (const Json& row : report["catalogue"]) {
         expectKeys(row, {{"row", Kind::Number},
                          {"name", Kind::Text},
+                         {"fits", Kind::Boolean},
+                         {"reason", Kind::TextOrNull},
                          {"effectiveAperture", Kind::Number},
+                         {"apertureInUse", Kind::Number},
                          {"apertureLimited", Kind::Boolean},
                          {"objectiveDistance", Kind::Number},
-                         {"fullDiameterMm", Kind::Number},
+                         {"fullDiameterMm", Kind::NumberOrNull},
                          {"edgePercent", Kind::Number}});
+        // A reason is given exactly when the row does not fit.
+        EXPECT_EQ(row["fits"].get<bool>(), row["reason"].is_null()) << row.dump();
     }
 }
 

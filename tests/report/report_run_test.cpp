@@ -162,10 +162,12 @@ TEST(ReportRun, OneFailingDesignAmongSeveralLetsTheOthersThrough) {
     EXPECT_NE(result.out.find("PRISM.DAT: 1-1/4 in. prism"), std::string::npos);
     EXPECT_NE(result.out.find("MIRROR.DAT: 1.52 in. mirror"), std::string::npos);
     // The comparison ends the text, one column for each design reported.
-    const std::size_t table = result.out.find("Side by side\n");
+    const std::string heading = "Side by side (glass: program rule)\n";
+    const std::size_t table = result.out.find(heading);
     ASSERT_NE(table, std::string::npos);
+    const std::size_t headerStart = table + heading.size();
     const std::string header =
-        result.out.substr(table + 13, result.out.find('\n', table + 13) - (table + 13));
+        result.out.substr(headerStart, result.out.find('\n', headerStart) - headerStart);
     EXPECT_NE(header.find("PRISM.DAT"), std::string::npos);
     EXPECT_NE(header.find("MIRROR.DAT"), std::string::npos);
     EXPECT_EQ(header.find("NOPE"), std::string::npos);
