@@ -21,24 +21,38 @@ std::size_t textWidth(const std::string& text) {
 enum class Alignment { Left, Right };
 
 // Rows of cells laid out in columns two blanks apart; the first column is
-// aligned as firstColumn says, the others as otherColumns.
+// aligned as firstColumn says, the others as otherColumns. The last cell of
+// a row shorter than the table (a sentence in place of figures) runs on
+// across the columns the row lacks, left-aligned, and widens none of them.
 std::string tableText(const std::vector<std::vector<std::string>>& rows, const std::string& indent,
                       Alignment firstColumn = Alignment::Left,
                       Alignment otherColumns = Alignment::Right) {
-    std::vector<std::size_t> widths;
+    std::size_t columns = 0;
     for (const auto& row : rows) {
-        widths.resize(std::max(widths.size(), row.size()), 0);
+        columns = std::max(columns, row.size());
+    }
+    const auto runsOn = [columns](const std::vector<std::string>& row, std::size_t column) {
+        return column > 0 && column + 1 == row.size() && row.size() < columns;
+    };
+    std::vector<std::size_t> widths(columns, 0);
+    for (const auto& row : rows) {
         for (std::size_t column = 0; column < row.size(); ++column) {
-            widths[column] = std::max(widths[column], textWidth(row[column]));
+            if (!runsOn(row, column)) {
+                widths[column] = std::max(widths[column], textWidth(row[column]));
+            }
         }
     }
     std::string text;
     for (const auto& row : rows) {
         std::string line = indent;
         for (std::size_t column = 0; column < row.size(); ++column) {
+            line += column == 0 ? "" : "  ";
+            if (runsOn(row, column)) {
+                line += row[column];
+                break;
+            }
             const std::string padding(widths[column] - textWidth(row[column]), ' ');
             const bool left = (column == 0 ? firstColumn : otherColumns) == Alignment::Left;
-            line += column == 0 ? "" : "  ";
             line += left ? row[column] + padding : padding + row[column];
         }
         line.erase(line.find_last_not_of(' ') + 1);

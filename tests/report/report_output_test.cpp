@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,6 +161,61 @@ TEST(ReportJson, SeveralDesignsMakeAnArrayInTheirOrder) {
     EXPECT_TRUE(reports[0]["eyepieces"][0]["neededFieldStop"].is_null());
     // Floats are written as their shortest decimal, as the design file has them.
     EXPECT_EQ(reports[1]["design"]["prismThickness"].dump(), "34.6");
+}
+
+// The Porro example's centre gets (67.6468 / 80)^2 = 71.5 % of the light,
+// so it has no 100 % or 75 % field at all; its own catalogue row is the
+// same design; an eyepiece without an apparent field has no field from it.
+TEST(ReportJson, FiguresThatDoNotExistAreNull) {
+    std::string out;
+    ASSERT_EQ(run({examplesDir + "PORRO.DAT", "--json", "--eyepiece", "10", "--catalogue"}, out),
+              0);
+    const Json report = Json::parse(out);
+    const Json& light = report["illumination"];
+    for (const char* key : {"fullDiameterMm", "diameter75Mm", "fullDiameterDeg", "diameter75Deg"}) {
+        EXPECT_TRUE(light[key].is_null()) << key << " is " << light[key].dump();
+    }
+    EXPECT_TRUE(light["diameter50Mm"].is_number());
+    EXPECT_NEAR(light["curve"][0]["percent"].get<double>(), 71.5014, 1e-3);
+    const Json& eyepiece = report["eyepieces"][0];
+    for (const char* key : {"apparentField", "trueFieldFromApparent", "neededFieldStop"}) {
+        EXPECT_TRUE(eyepiece[key].is_null()) << key << " is " << eyepiece[key].dump();
+    }
+    const Json& ownRow = report["catalogue"][4];
+    EXPECT_EQ(ownRow["name"], "small Porro-20");
+    EXPECT_TRUE(ownRow["fullDiameterMm"].is_null());
+    EXPECT_TRUE(ownRow["reason"].is_null());
+}
+
+// A 50 mm f/2 objective with 30 mm from the prism to the stop: the big
+// Porro-24.5's 110 mm of glass puts the objective 100 + 0.333 * 110 - 140 =
+// -3.37 mm from its front face, and the 2.6 in. mirror's 66 mm minor axis
+// needs 33 mm to the stop. The small Porro (88 mm) stands 11.304 mm clear.
+TEST(ReportCatalogue, RowThatDoesNotFitSaysWhy) {
+    const ::lumepath::testing::TemporaryWorkingDirectory directory;
+    ::lumepath::testing::writeFileBytes(
+        "SHORT.DAT",
+        " 50 , a\r\n 100 , b\r\n 3 , 1-1/4 in. prism\r\n 33 , c\r\n 33 , d\r\n"
+        " 34.6 , e\r\n 27 , f\r\n 30 , g\r\n");
+    std::string out;
+    ASSERT_EQ(run({"SHORT.DAT", "--json", "--catalogue"}, out), 0);
+    const Json rows = Json::parse(out)["catalogue"];
+    EXPECT_EQ(rows[5]["fits"], false);
+    EXPECT_EQ(rows[5]["reason"], "the prism reaches 3.37 mm past the objective");
+    EXPECT_NEAR(rows[5]["objectiveDistance"].get<double>(), -3.37, 1e-4);
+    EXPECT_EQ(rows[13]["fits"], false);
+    EXPECT_EQ(rows[13]["reason"],
+              "the diagonal is 30.00 mm from the field stop, less than half its minor axis "
+              "(33.00 mm)");
+    EXPECT_EQ(rows[4]["fits"], true);
+    EXPECT_NEAR(rows[4]["objectiveDistance"].get<double>(), 11.304, 1e-4);
+
+    ASSERT_EQ(run({"SHORT.DAT", "--catalogue"}, out), 0);
+    const std::regex misfit(
+        R"(\n\s+6\s+big Porro-24\.5\s+24\.5 mm\s+110\.0 mm\s+does not fit: the prism reaches 3\.37 mm past the objective\n)");
+    EXPECT_TRUE(std::regex_search(out, misfit)) << out;
+    const std::regex fits(R"(\n\s+5\s+small Porro-20\s+20\.0 mm\s+88\.0 mm\s+.*\s11\.3 mm\s)");
+    EXPECT_TRUE(std::regex_search(out, fits)) << out;
 }
 
 std::string fileBytes(const std::filesystem::path& path) {
