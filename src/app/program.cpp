@@ -90,7 +90,8 @@ int runProgram(Screen& screen, const RedrawObserver& afterRedraw) {
             }
         }
     } catch (const ProgramEnd&) {
-        // Ctrl+C at a question, the window closed, or a signal: end as a Quit does.
+        // Ctrl+C at a question, the window closed, or a signal: end as a Quit
+        // does (the host tells a signal apart in the exit status).
     }
     screen.close();
     return 0;

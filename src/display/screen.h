@@ -62,7 +62,7 @@ class ScreenHost {
     // Present if needed, then sleep until something arrives (a key, a window
     // event, a request to end). Spurious wake-ups are allowed.
     virtual void awaitInput(Screen& screen) = 0;
-    // True once the user has asked the program to end (window closed, SIGINT, SIGTERM).
+    // True once the user has asked the program to end (window closed, an ending signal).
     virtual bool endRequested() const = 0;
     virtual void bell() = 0;
     virtual void hide() = 0;  // close: give the display back

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "core/program_failure.h"
 #include "core/utf8.h"
 #include "files/design_file.h"
+#include "files/leftover_saves.h"
 #include "files/line_input.h"
 
 namespace lumepath {
@@ -151,6 +153,9 @@ std::string directoryCell(std::string_view entryName, EntryKind kind) {
 }
 
 void listDirectory(Screen& screen) {
+    // A save killed at the wrong instant leaves a hidden file; each listing
+    // of the folder tidies up after such saves.
+    removeLeftoverSaves(".", static_cast<long long>(std::time(nullptr)));
     screen.writeLine(currentDirectoryPath());
     const std::vector<DirectoryEntry> entries = visibleEntries();
     if (entries.empty()) {

@@ -1,16 +1,21 @@
 // The durable file replacement: follow symbolic links to the file itself,
 // write the new bytes into an unnamed file beside it (or, where the file
-// system has none, an exclusive temporary file), give it the old file's owner
-// and mode, sync it, rename it over the old one and sync the directory.
-// Devices and FIFOs get their bytes in place, and so does a writable file in
-// a directory that allows no new file.
+// system has none, an exclusive temporary file), give it the old file's
+// owner, mode and extended attributes, sync it, give it a hidden name, rename
+// that over the old one and sync the directory. Devices and FIFOs get their
+// bytes in place, and so does a regular file that renaming would harm (more
+// than one name, attributes that cannot be copied) or that the directory
+// does not let us replace.
 #include "files/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -18,8 +23,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "files/file_descriptor.h"
+#include "files/leftover_saves.h"
 
 namespace lumepath {
 namespace {
@@ -101,7 +108,7 @@ std::optional<ReplaceTarget> resolveReplaceTarget(const std::string& name) {
     return std::nullopt;
 }
 
-// Hidden names beside the target, ".lumepath-save-" and eight random
+// Hidden names beside the target, the save prefix and eight random
 // characters. splitmix64 makes clashes between concurrent saves unlikely;
 // creating or linking without replacing makes them harmless.
 class TemporaryNames {
@@ -113,17 +120,15 @@ class TemporaryNames {
                  (static_cast<std::uint64_t>(::getpid()) << 32U)) {}
 
     std::string next() {
-        static constexpr std::string_view alphabet =
-            "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
         state_ += 0x9E3779B97F4A7C15ULL;
         std::uint64_t mixed = state_;
         mixed = (mixed ^ (mixed >> 30U)) * 0xBF58476D1CE4E5B9ULL;
         mixed = (mixed ^ (mixed >> 27U)) * 0x94D049BB133111EBULL;
         mixed ^= mixed >> 31U;
-        std::string path = directory_ + "/.lumepath-save-";
-        for (int character = 0; character < 8; ++character) {
-            path += alphabet[mixed % alphabet.size()];
-            mixed /= alphabet.size();
+        std::string path = directory_ + "/" + std::string(leftoverSavePrefix);
+        for (std::size_t character = 0; character < leftoverSaveRandomLength; ++character) {
+            path += leftoverSaveAlphabet[mixed % leftoverSaveAlphabet.size()];
+            mixed /= leftoverSaveAlphabet.size();
         }
         return path;
     }
@@ -137,8 +142,9 @@ class TemporaryNames {
 
 // A uniquely named file created beside the target. Unless it has been
 // renamed into place, it is closed and removed on every way out. A kill
-// between its creation and the rename leaves it behind, which is why it is
-// used only where the file system has no unnamed files.
+// between its creation and the rename leaves it behind (for the next listing
+// of the folder to remove), which is why it is used only where the file
+// system has no unnamed files.
 class TemporaryFile {
   public:
     TemporaryFile(const std::string& directory, mode_t creationMode) {
@@ -173,13 +179,9 @@ class TemporaryFile {
 
     [[nodiscard]] bool closeChecked() { return ::close(std::exchange(descriptor_, -1)) == 0; }
 
-    [[nodiscard]] bool renameOver(const std::string& targetPath) {
-        if (::rename(path_.c_str(), targetPath.c_str()) != 0) {
-            return false;
-        }
-        renamed_ = true;
-        return true;
-    }
+    const std::string& path() const { return path_; }
+    // Once renameIntoPlace has run, the name is either the target's or gone.
+    void markGone() { renamed_ = true; }
 
   private:
     std::string path_;
@@ -187,9 +189,23 @@ class TemporaryFile {
     bool renamed_ = false;
 };
 
+// What a step of the whole-file way came to. InPlaceInstead: the whole-file
+// way is refused here (the directory allows no new file or no replacing of
+// this one, or an attribute of the old file cannot be given to a new one),
+// though the file's own bytes may still be overwritten.
+enum class Attempt { Done, Failed, NotPossibleHere, InPlaceInstead };
+
+// Permission errors say the directory (or the attribute) is closed to us;
+// anything else (a full disk, an input/output error) is a failure that
+// writing in place would only make worse.
+Attempt refusalOf(int error) {
+    return error == EACCES || error == EPERM ? Attempt::InPlaceInstead : Attempt::Failed;
+}
+
 // The replacement gets the old file's owner (where the system allows it) and
 // mode. A failed chown is accepted: an ordinary user who may replace the file
-// ends up owning the new one, as with any editor that saves this way.
+// ends up owning the new one, as with any editor that saves this way. The
+// owner comes first, since a chown clears the set-user-ID and set-group-ID bits.
 [[nodiscard]] bool takeOverOwnerAndMode(int descriptor, const struct stat& oldStatus) {
     struct stat newStatus {};
     if (::fstat(descriptor, &newStatus) != 0) {
@@ -199,6 +215,98 @@ class TemporaryFile {
         static_cast<void>(::fchown(descriptor, oldStatus.st_uid, oldStatus.st_gid));
     }
     return ::fchmod(descriptor, oldStatus.st_mode & 07777) == 0;
+}
+
+#ifdef __linux__
+// The attribute calls report the size they need; a value that grows between
+// the two calls gives ERANGE and is read again.
+template <typename Read>
+std::optional<std::string> readSized(const Read& read) {
+    for (;;) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0) {
+            return std::nullopt;
+        }
+        std::string buffer(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = size == 0 ? 0 : read(buffer.data(), buffer.size());
+        if (got >= 0) {
+            buffer.resize(static_cast<std::size_t>(got));
+            return buffer;
+        }
+        if (errno != ERANGE) {
+            return std::nullopt;
+        }
+    }
+}
+
+// A file system without extended attributes has no names to give.
+std::optional<std::vector<std::string>> attributeNames(std::optional<std::string> list) {
+    if (!list) {
+        if (errno == ENOTSUP) {
+            return std::vector<std::string>{};
+        }
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start < list->size();) {
+        const std::size_t end = list->find('\0', start);
+        names.push_back(list->substr(start, end - start));
+        start = end == std::string::npos ? list->size() : end + 1;
+    }
+    return names;
+}
+
+// Copying fails for good only on a real fault; an attribute the new file may
+// not carry (a capability without the right to set it, a name the file
+// system refuses) sends the save to the old file's own bytes.
+Attempt attributeRefusalOf(int error) {
+    return error == ENOTSUP || error == EINVAL || error == ERANGE || error == E2BIG
+               ? Attempt::InPlaceInstead
+               : refusalOf(error);
+}
+#endif
+
+// Every extended attribute of the old file, POSIX ACLs among them
+// (system.posix_acl_access), goes onto the new one, and whatever the new file
+// got by itself that the old had not (a directory's default ACL) comes off,
+// so the replacement carries exactly the old file's attributes. The mode is
+// set before, since an ACL's mask and the mode's group bits are one thing.
+Attempt takeOverAttributes(int descriptor, const std::string& oldPath) {
+#ifdef __linux__
+    const char* old = oldPath.c_str();
+    const auto oldNames = attributeNames(readSized(
+        [old](char* buffer, std::size_t size) { return ::llistxattr(old, buffer, size); }));
+    if (!oldNames) {
+        return attributeRefusalOf(errno);
+    }
+    const auto newNames = attributeNames(readSized([descriptor](char* buffer, std::size_t size) {
+        return ::flistxattr(descriptor, buffer, size);
+    }));
+    if (!newNames) {
+        return attributeRefusalOf(errno);
+    }
+    for (const std::string& name : *newNames) {
+        if (std::find(oldNames->begin(), oldNames->end(), name) == oldNames->end() &&
+            ::fremovexattr(descriptor, name.c_str()) != 0 && errno != ENODATA) {
+            return attributeRefusalOf(errno);
+        }
+    }
+    for (const std::string& name : *oldNames) {
+        const auto value = readSized([old, &name](char* buffer, std::size_t size) {
+            return ::lgetxattr(old, name.c_str(), buffer, size);
+        });
+        if (!value) {
+            return attributeRefusalOf(errno);
+        }
+        if (::fsetxattr(descriptor, name.c_str(), value->data(), value->size(), 0) != 0) {
+            return attributeRefusalOf(errno);
+        }
+    }
+#else
+    static_cast<void>(descriptor);
+    static_cast<void>(oldPath);
+#endif
+    return Attempt::Done;
 }
 
 // Makes the rename itself durable. A directory that cannot be opened for
@@ -212,14 +320,19 @@ class TemporaryFile {
     return ::fsync(handle.get()) == 0 || errno == EINVAL;
 }
 
-// The owner, mode and complete contents of the replacement, on disk.
-[[nodiscard]] bool fillReplacement(int descriptor, const ReplaceTarget& target,
-                                   std::string_view bytes) {
-    if (target.kind == TargetKind::RegularFile &&
-        !takeOverOwnerAndMode(descriptor, target.status)) {
-        return false;
+// The owner, mode, attributes and complete contents of the replacement, on disk.
+Attempt fillReplacement(int descriptor, const ReplaceTarget& target, std::string_view bytes) {
+    if (target.kind == TargetKind::RegularFile) {
+        if (!takeOverOwnerAndMode(descriptor, target.status)) {
+            return Attempt::Failed;
+        }
+        const Attempt attributes = takeOverAttributes(descriptor, target.path);
+        if (attributes != Attempt::Done) {
+            return attributes;
+        }
     }
-    return writeAll(descriptor, bytes) && ::fsync(descriptor) == 0;
+    return writeAll(descriptor, bytes) && ::fsync(descriptor) == 0 ? Attempt::Done
+                                                                   : Attempt::Failed;
 }
 
 // A new file is created with 0666 so that the umask (and any default ACL of
@@ -229,113 +342,78 @@ mode_t creationModeFor(const ReplaceTarget& target) {
     return target.kind == TargetKind::RegularFile ? 0600 : 0666;
 }
 
-// DirectoryRefused: the directory allows no new file there (its permissions),
-// though the target itself may still be writable.
-enum class Attempt { Done, Failed, NotPossibleHere, DirectoryRefused };
-
-#ifdef O_TMPFILE
-// The two steps that give the unnamed file its place, as plain C strings:
-// they may run in a forked child, where nothing may allocate.
-struct LinkSteps {
-    int descriptor;
-    const char* descriptorPath;  // /proc/self/fd/N
-    const char* temporaryName;
-    const char* targetPath;
-};
-
-enum class LinkOutcome : int { Renamed = 0, NameTaken = 1, NoLink = 2, RenameFailed = 3 };
-
-LinkOutcome linkAndRename(const LinkSteps& steps) {
-    int linked =
-        ::linkat(AT_FDCWD, steps.descriptorPath, AT_FDCWD, steps.temporaryName, AT_SYMLINK_FOLLOW);
-    if (linked != 0 && errno == ENOENT) {
-        // No /proc: only a caller allowed to read any file may link by descriptor.
-        linked = ::linkat(steps.descriptor, "", AT_FDCWD, steps.temporaryName, AT_EMPTY_PATH);
+// The complete replacement takes the old file's place and the directory is
+// synced; either way the temporary name is gone afterwards. In a sticky
+// folder only the owner of the old file may replace it, which comes back as
+// a refusal, so the save can still go in place.
+Attempt renameIntoPlace(const std::string& temporaryName, const ReplaceTarget& target,
+                        const std::string& directory) {
+    if (::rename(temporaryName.c_str(), target.path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporaryName.c_str());
+        return refusalOf(error);
     }
-    if (linked != 0) {
-        return errno == EEXIST ? LinkOutcome::NameTaken : LinkOutcome::NoLink;
-    }
-    if (::rename(steps.temporaryName, steps.targetPath) != 0) {
-        ::unlink(steps.temporaryName);
-        return LinkOutcome::RenameFailed;
-    }
-    return LinkOutcome::Renamed;
+    return syncDirectory(directory) ? Attempt::Done : Attempt::Failed;
 }
 
-// A kill of this process between the link and the rename would leave the
-// temporary name behind. A child process does both steps instead: a kill
-// of the saving process cannot stop it, so it always gets to the rename (or,
-// should the rename fail, to the unlink). Without a child to spare (or on a
-// system with no processes at all) the steps run here.
-LinkOutcome linkAndRenameBeyondAKill(const LinkSteps& steps) {
-    const pid_t helper = ::fork();
-    if (helper < 0) {
-        return linkAndRename(steps);
+#ifdef O_TMPFILE
+// The file systems without unnamed files say so in one of these ways.
+bool unnamedFilesMissing(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// The unnamed file gets a name through /proc, which any user may do; where
+// /proc is missing, only a caller allowed to read any file may link by
+// descriptor.
+[[nodiscard]] bool linkUnnamedFile(int descriptor, const std::string& name) {
+    const std::string descriptorPath = "/proc/self/fd/" + std::to_string(descriptor);
+    if (::linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
+        0) {
+        return true;
     }
-    if (helper == 0) {
-        ::_exit(static_cast<int>(linkAndRename(steps)));
-    }
-    int status = 0;
-    while (::waitpid(helper, &status, 0) < 0) {
-        if (errno != EINTR) {
-            status = -1;  // reaped elsewhere: the target itself tells what happened
-            break;
-        }
-    }
-    if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) <= 3) {
-        return static_cast<LinkOutcome>(WEXITSTATUS(status));
-    }
-    struct stat unnamedStatus {};
-    struct stat targetStatus {};
-    const bool renamed = ::fstat(steps.descriptor, &unnamedStatus) == 0 &&
-                         ::stat(steps.targetPath, &targetStatus) == 0 &&
-                         unnamedStatus.st_dev == targetStatus.st_dev &&
-                         unnamedStatus.st_ino == targetStatus.st_ino;
-    return renamed ? LinkOutcome::Renamed : LinkOutcome::RenameFailed;
+    return errno == ENOENT && ::linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 #endif
 
 // The crash-safe way: the contents go into a file without a name, which gets
-// one (a hidden temporary name) only for the instant before the rename, so a
-// kill at any earlier moment leaves nothing behind. A file system without
-// unnamed files (or a system without /proc, whose path linkat needs from an
-// ordinary user) makes it NotPossibleHere, as does a directory that refuses
-// the file; the named temporary file is tried next, and it tells which.
+// one (a hidden temporary name) only for the instant before the rename. A
+// kill at any earlier moment leaves nothing behind; a kill in that instant
+// leaves the hidden name, which the next listing of the folder removes. A
+// file system without unnamed files (or a system without /proc, whose path
+// linkat needs from an ordinary user) makes it NotPossibleHere, and the named
+// temporary file is tried next.
 Attempt replaceThroughUnnamedFile(const ReplaceTarget& target, const std::string& directory,
                                   std::string_view bytes) {
 #ifdef O_TMPFILE
     FileDescriptor unnamed(
         ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, creationModeFor(target)));
     if (!unnamed.isOpen()) {
-        return Attempt::NotPossibleHere;
+        return unnamedFilesMissing(errno) ? Attempt::NotPossibleHere : refusalOf(errno);
     }
-    if (!fillReplacement(unnamed.get(), target, bytes)) {
-        return Attempt::Failed;
+    const Attempt filled = fillReplacement(unnamed.get(), target, bytes);
+    if (filled != Attempt::Done) {
+        return filled;
     }
-    const std::string descriptorPath = "/proc/self/fd/" + std::to_string(unnamed.get());
     TemporaryNames names(directory);
     for (int attempt = 0; attempt < TemporaryNames::mostAttempts; ++attempt) {
         const std::string name = names.next();
-        const LinkSteps steps{unnamed.get(), descriptorPath.c_str(), name.c_str(),
-                              target.path.c_str()};
-        switch (linkAndRenameBeyondAKill(steps)) {
-            case LinkOutcome::Renamed:
-                return unnamed.closeChecked() && syncDirectory(directory) ? Attempt::Done
-                                                                          : Attempt::Failed;
-            case LinkOutcome::NameTaken:
+        if (!linkUnnamedFile(unnamed.get(), name)) {
+            if (errno == EEXIST) {
                 continue;
-            case LinkOutcome::NoLink:
-                return Attempt::NotPossibleHere;
-            case LinkOutcome::RenameFailed:
-                return Attempt::Failed;
+            }
+            return Attempt::NotPossibleHere;
         }
+        const Attempt renamed = renameIntoPlace(name, target, directory);
+        if (renamed != Attempt::Done) {
+            return renamed;
+        }
+        return unnamed.closeChecked() ? Attempt::Done : Attempt::Failed;
     }
     return Attempt::Failed;
 #else
     static_cast<void>(target);
     static_cast<void>(directory);
     static_cast<void>(bytes);
-    errno = EOPNOTSUPP;
     return Attempt::NotPossibleHere;
 #endif
 }
@@ -345,18 +423,23 @@ Attempt replaceThroughNamedFile(const ReplaceTarget& target, const std::string& 
                                 std::string_view bytes) {
     TemporaryFile temporary(directory, creationModeFor(target));
     if (!temporary.isOpen()) {
-        return errno == EACCES || errno == EPERM ? Attempt::DirectoryRefused
-                                                 : Attempt::NotPossibleHere;
+        return refusalOf(errno);
     }
-    return fillReplacement(temporary.descriptor(), target, bytes) && temporary.closeChecked() &&
-                   temporary.renameOver(target.path) && syncDirectory(directory)
-               ? Attempt::Done
-               : Attempt::Failed;
+    const Attempt filled = fillReplacement(temporary.descriptor(), target, bytes);
+    if (filled != Attempt::Done) {
+        return filled;
+    }
+    if (!temporary.closeChecked()) {
+        return Attempt::Failed;
+    }
+    temporary.markGone();
+    return renameIntoPlace(temporary.path(), target, directory);
 }
 
-// A writable file in a directory that allows no new file: its own bytes are
-// overwritten and cut to the new length. A kill half-way leaves a mixture of
-// old and new, so this is only the last resort.
+// A file whose own bytes are overwritten and cut to the new length: one with
+// several names (each of which must see the new design), or a writable one
+// that the directory or its attributes keep from being replaced. A kill
+// half-way leaves a mixture of old and new, so this is only the last resort.
 [[nodiscard]] bool rewriteRegularFile(const ReplaceTarget& target, std::string_view bytes) {
     FileDescriptor file(
         ::open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -389,12 +472,17 @@ constexpr int accessCheckFlags = AT_EACCESS;
         ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, accessCheckFlags) != 0) {
         return false;
     }
+    // A rename would give only this name the new contents and leave the
+    // other links with the old file.
+    if (target.kind == TargetKind::RegularFile && target.status.st_nlink > 1) {
+        return rewriteRegularFile(target, bytes);
+    }
     const std::string directory = directoryOf(target.path);
     Attempt attempt = replaceThroughUnnamedFile(target, directory, bytes);
     if (attempt == Attempt::NotPossibleHere) {
         attempt = replaceThroughNamedFile(target, directory, bytes);
     }
-    if (attempt == Attempt::DirectoryRefused && target.kind == TargetKind::RegularFile) {
+    if (attempt == Attempt::InPlaceInstead && target.kind == TargetKind::RegularFile) {
         return rewriteRegularFile(target, bytes);
     }
     return attempt == Attempt::Done;

@@ -11,15 +11,18 @@ enum class WriteOutcome { Written, Failed };
 
 // Replaces (or creates) the file at path with bytes. A regular file is
 // replaced as a whole through a file in the same directory that has no name
-// until the instant it takes the old one's place, so a failed or killed write
-// leaves the old file as it was and no other file behind; where the file
-// system has no unnamed files, a hidden temporary file serves instead. The
-// replacement keeps the old mode and, where the system allows, the owner; a
-// file its owner made read-only is refused. A writable file in a directory
-// that allows no new file is overwritten in place, which a crash can leave
-// half-written. A symbolic link keeps pointing at the replaced file; a device
-// or a FIFO is written in place. A failure is reported, not raised: the
-// caller decides what it means.
+// until just before it takes the old one's place, so a failed or killed write
+// leaves the old file as it was and no visible file behind (a kill in that
+// last instant leaves a hidden temporary name, see leftover_saves.h); where
+// the file system has no unnamed files, a hidden temporary file serves
+// instead. The replacement keeps the old mode, the extended attributes and
+// ACLs and, where the system allows, the owner; a file its owner made
+// read-only is refused. A file with several links, one whose attributes
+// cannot all be given to a new file, and a writable file in a directory that
+// allows no new file or no replacing (a sticky one) are overwritten in place,
+// which a crash can leave half-written. A symbolic link keeps pointing at the
+// replaced file; a device or a FIFO is written in place. A failure is
+// reported, not raised: the caller decides what it means.
 [[nodiscard]] WriteOutcome replaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace lumepath

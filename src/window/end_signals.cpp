@@ -13,15 +13,18 @@ namespace {
 
 // Only one window runs at a time, and a signal handler can reach nothing but
 // globals.
+// The first signal's number, 0 before any.
 volatile std::sig_atomic_t endSignalled = 0;
 std::atomic<int> pipeWriteFd{-1};
 
 constexpr char signalByte = 'q';
 constexpr char stopByte = 's';
 
-extern "C" void noteEndSignal(int) {
+extern "C" void noteEndSignal(int signalNumber) {
     const int savedErrno = errno;
-    endSignalled = 1;
+    if (endSignalled == 0) {
+        endSignalled = signalNumber;
+    }
     if (pipeWriteFd >= 0) {
         [[maybe_unused]] const ssize_t written = write(pipeWriteFd, &signalByte, 1);
     }
@@ -61,14 +64,21 @@ bool EndSignals::start() {
     readFd_ = fds[0];
     pipeWriteFd = fds[1];
     endSignalled = 0;
+    receivedSignal_ = 0;
     watcher_ = std::thread(watchPipe, readFd_);
 
+    // The other ending signals wait while one is handled, so that the first
+    // one's number is the one kept. SA_RESTART lets a save's calls go on.
     struct sigaction action {};
     action.sa_handler = noteEndSignal;
     sigemptyset(&action.sa_mask);
+    for (const int signalNumber : endingSignals) {
+        sigaddset(&action.sa_mask, signalNumber);
+    }
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &previousInterrupt_);
-    sigaction(SIGTERM, &action, &previousTerminate_);
+    for (std::size_t index = 0; index < endingSignals.size(); ++index) {
+        sigaction(endingSignals[index], &action, &previousActions_[index]);
+    }
     started_ = true;
     return true;
 }
@@ -77,8 +87,10 @@ void EndSignals::stop() {
     if (!started_) {
         return;
     }
-    sigaction(SIGINT, &previousInterrupt_, nullptr);
-    sigaction(SIGTERM, &previousTerminate_, nullptr);
+    for (std::size_t index = 0; index < endingSignals.size(); ++index) {
+        sigaction(endingSignals[index], &previousActions_[index], nullptr);
+    }
+    receivedSignal_ = endSignalled;
     const int writeFd = pipeWriteFd;
     [[maybe_unused]] const ssize_t written = write(writeFd, &stopByte, 1);
     watcher_.join();
@@ -92,6 +104,10 @@ void EndSignals::stop() {
 
 bool EndSignals::signalled() const {
     return started_ && endSignalled != 0;
+}
+
+int EndSignals::receivedSignal() const {
+    return started_ ? static_cast<int>(endSignalled) : receivedSignal_;
 }
 
 }  // namespace lumepath

@@ -361,7 +361,7 @@ struct SdlWindow::Impl {
 
     void handleEvent(const SDL_Event& event, Screen& screen) {
         switch (event.type) {
-            case SDL_QUIT:  // the last window closed, or SIGINT / SIGTERM
+            case SDL_QUIT:  // the last window closed, or one of the ending signals
                 endRequested = true;
                 break;
             case SDL_WINDOWEVENT:
@@ -433,7 +433,7 @@ void SdlWindow::show(const Screen& screen) {
         return;
     }
     SDL_SetHint(SDL_HINT_APP_NAME, windowTitle);
-    // SIGINT and SIGTERM are handled by EndSignals, whose wake-up cannot slip
+    // The ending signals are handled by EndSignals, whose wake-up cannot slip
     // in between SDL's look at the queue and its wait.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A planning tool sits idle for long stretches; let the desktop blank the
@@ -536,6 +536,10 @@ void SdlWindow::awaitInput(Screen& screen) {
 
 bool SdlWindow::endRequested() const {
     return impl_->endRequested || impl_->endSignals.signalled();
+}
+
+int SdlWindow::endingSignal() const {
+    return impl_->endSignals.receivedSignal();
 }
 
 void SdlWindow::bell() {

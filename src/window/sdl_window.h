@@ -55,6 +55,11 @@ class SdlWindow final : public ScreenHost {
     void bell() override;
     void hide() override;
 
+    // The number of the signal (SIGHUP, SIGINT, SIGQUIT or SIGTERM) that
+    // asked the program to end while the window was shown, or 0; it stays
+    // known after hide(), for the exit status.
+    int endingSignal() const;
+
     // SDL's ids of the window and of the audio device, 0 while there is none.
     // Tests address events to the window and read the picture back through them.
     std::uint32_t windowId() const;

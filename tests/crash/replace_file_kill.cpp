@@ -1,7 +1,10 @@
 // Saves killed half-way: a child process replaces one file over and over,
 // alternating between two contents of different lengths, and is killed with
-// SIGKILL at a random moment, a few hundred times. After every kill the
-// directory must hold the file alone, complete in one of the two contents.
+// SIGKILL at a random moment, a few hundred times, every other time through
+// its whole process group. After every kill the file must be complete in one
+// of the two contents, and nothing else may be visible: the only other entry
+// allowed is a hidden temporary name of a save killed in the instant between
+// naming its file and renaming it, which the next listing removes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -10,12 +13,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "files/leftover_saves.h"
 #include "files/replace_file.h"
 #include "support/temporary_directory.h"
 #include "support/working_directory.h"
@@ -31,7 +36,7 @@ using testing::readFileBytes;
 using testing::TemporaryDirectory;
 using testing::writeFileBytes;
 
-constexpr int killCount = 300;
+constexpr int killCount = 400;
 
 std::string contentsOf(char fill, std::size_t lines) {
     std::string text;
@@ -67,7 +72,8 @@ TEST(ReplaceFileKilled, LeavesTheOldOrTheNewFileAndNothingElse) {
                                        .count() /
                                    timedSaves);
 
-    // Orphans of the killed savers become children of this process.
+    // Orphans of the killed savers, should a save ever start a process of its
+    // own, become children of this process and are waited for below.
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     std::mt19937 generator(20261224);
     std::uniform_int_distribution<long long> delay(saveMicroseconds, 5 * saveMicroseconds + 200);
@@ -79,27 +85,31 @@ TEST(ReplaceFileKilled, LeavesTheOldOrTheNewFileAndNothingElse) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::setpgid(0, 0);
             saveForever(path, oldText, newText);
         }
+        // Set from both sides, so that the group exists before the kill.
+        ::setpgid(child, child);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(generator)));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        const bool wholeGroup = kill % 2 == 1;
+        ASSERT_EQ(::kill(wholeGroup ? -child : child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
-        // A helper the saver had started to link and rename outlives it and
-        // comes to this process; the directory is looked at once it is done.
         while (::waitpid(-1, nullptr, 0) > 0) {
         }
 
-        const Names entries = entriesOf(directory.path());
-        if (entries != Names{"plan.dat"}) {
-            ++strayKills;
-            for (const std::string& name : entries) {
-                if (name != "plan.dat") {
-                    fs::remove(directory / name);
-                }
+        bool stray = false;
+        for (const std::string& name : entriesOf(directory.path())) {
+            if (name == "plan.dat") {
+                continue;
+            }
+            if (!isLeftoverSaveName(name) || !fs::is_regular_file(directory / name)) {
+                stray = true;
+                fs::remove(directory / name);
             }
         }
+        strayKills += stray ? 1 : 0;
         const std::string contents = readFileBytes(path);
         if (contents == oldText) {
             ++oldResults;
@@ -111,10 +121,17 @@ TEST(ReplaceFileKilled, LeavesTheOldOrTheNewFileAndNothingElse) {
         }
     }
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-    std::cout << "kills: " << killCount << ", stray files after " << strayKills
-              << ", damaged files " << damagedKills << ", old contents " << oldResults
-              << ", new contents " << newResults << ", one save " << saveMicroseconds << " us\n";
+    // Each leftover is a kill that met a save between its link and its rename.
+    const std::size_t leftoverKills = entriesOf(directory.path()).size() - 1;
+    std::cout << "kills: " << killCount << ", visible stray files after " << strayKills
+              << ", hidden leftovers " << leftoverKills << ", damaged files " << damagedKills
+              << ", old contents " << oldResults << ", new contents " << newResults << ", one save "
+              << saveMicroseconds << " us\n";
     EXPECT_EQ(strayKills, 0);
+    // Once they are old enough, the leftovers are what a listing removes.
+    removeLeftoverSaves(directory.path(),
+                        static_cast<long long>(std::time(nullptr)) + leftoverSaveAgeSeconds + 1);
+    EXPECT_EQ(entriesOf(directory.path()), Names{"plan.dat"});
     EXPECT_EQ(damagedKills, 0);
     // Both outcomes must have come up, or the kills never met a save at work.
     EXPECT_GT(oldResults, 0);

@@ -2,10 +2,13 @@
 // with its extension guard.
 #include "files/file_selection.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,6 +19,7 @@
 #include "core/program_failure.h"
 #include "core/utf8.h"
 #include "support/screen_reader.h"
+#include "support/temporary_directory.h"
 #include "support/test_designs.h"
 #include "support/working_directory.h"
 
@@ -23,6 +27,9 @@ namespace lumepath {
 namespace {
 
 using testing::cellColour;
+using testing::entriesOf;
+using testing::Names;
+using testing::readFileBytes;
 using testing::rowText;
 using testing::smallPrismRefractorFileText;
 using testing::TemporaryWorkingDirectory;
@@ -173,6 +180,59 @@ TEST_F(FileListTest, ListingStartsAtTheCursorInTheCurrentColour) {
     EXPECT_EQ(cellColour(screen, 11, 9), palette::cyan);
     expectFreeSpaceRow(13);
     EXPECT_EQ(screen.cursorRow(), 14);
+}
+
+// A save killed between naming its file and renaming it leaves a hidden file
+// with its own kind of name. Listing the folder removes such a file once it
+// is more than a minute old, and nothing else: not a younger one (a save
+// that another instance is making), not a look-alike name, not a folder or a
+// link with a save's name.
+TEST(DirectoryListing, RemovesOnlyOldLeftoversOfKilledSaves) {
+    enum class Kind { File, Folder, Link };
+    struct Entry {
+        const char* name;
+        Kind kind;
+        long long ageSeconds;
+        bool kept;
+    };
+    const Entry entries[] = {
+        {".lumepath-save-Ab3dE6g8", Kind::File, 120, false},
+        {".lumepath-save-00000000", Kind::File, 3600 * 24, false},
+        {".lumepath-save-Zz9yX8w7", Kind::File, 0, true},
+        {".lumepath-save-Qr5tU7v9", Kind::File, 30, true},
+        {".lumepath-save-Ab3dE6g", Kind::File, 120, true},     // one character short
+        {".lumepath-save-Ab3dE6g8h", Kind::File, 120, true},   // one character more
+        {".lumepath-save-Ab3d-6g8", Kind::File, 120, true},    // not from the alphabet
+        {".lumepath-saved-Ab3dE6g8", Kind::File, 120, true},   // another prefix
+        {"lumepath-save-Ab3dE6g8", Kind::File, 120, true},     // not hidden
+        {".lumepath-save-Fo1derAB", Kind::Folder, 120, true},  // not a regular file
+        {".lumepath-save-L1nkToAB", Kind::Link, 120, true},
+    };
+    TemporaryWorkingDirectory directory;
+    writeFileBytes("PLAN.DAT", smallPrismRefractorFileText());
+    const std::time_t now = std::time(nullptr);
+    Names expected{"PLAN.DAT"};
+    for (const Entry& entry : entries) {
+        if (entry.kind == Kind::File) {
+            writeFileBytes(entry.name, "half a design");
+        } else if (entry.kind == Kind::Folder) {
+            fs::create_directory(entry.name);
+        } else {
+            fs::create_symlink("PLAN.DAT", entry.name);
+        }
+        const timespec changed{now - static_cast<std::time_t>(entry.ageSeconds), 0};
+        const timespec times[2] = {changed, changed};
+        ASSERT_EQ(::utimensat(AT_FDCWD, entry.name, times, AT_SYMLINK_NOFOLLOW), 0) << entry.name;
+        if (entry.kept) {
+            expected.push_back(entry.name);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    Screen screen;
+    screen.open();
+    listDirectory(screen);
+    EXPECT_EQ(entriesOf(directory.path().string()), expected);
+    EXPECT_EQ(readFileBytes("PLAN.DAT"), smallPrismRefractorFileText());
 }
 
 TEST(DirectoryListing, ARemovedDirectoryGivesThePathRowOnlyAndFails) {

@@ -9,8 +9,10 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -144,6 +146,218 @@ TEST_F(ReplaceFileTest, DescriptorsAreClosedOnSuccessAndFailure) {
     ASSERT_EQ(replaceFile(directory / "plan.dat", newText), WriteOutcome::Written);
     ASSERT_EQ(replaceFile(directory / "plan.dat", newText), WriteOutcome::Written);
     EXPECT_EQ(openDescriptorCount(), before);
+}
+
+// A POSIX ACL as the kernel keeps it in system.posix_acl_access: a version
+// word (2), then per entry a tag, the permission bits and an id, all little
+// endian, ordered by tag and id; ids other than named users' and groups' are
+// 0xFFFFFFFF.
+struct AclEntry {
+    std::uint16_t tag;  // 0x01 owner, 0x02 named user, 0x04 group, 0x10 mask, 0x20 others
+    std::uint16_t permissions;
+    std::uint32_t id;
+};
+
+std::string aclValue(const std::vector<AclEntry>& entries) {
+    std::string value;
+    const auto append = [&value](std::uint32_t number, int bytes) {
+        for (int byte = 0; byte < bytes; ++byte) {
+            value += static_cast<char>((number >> (8 * byte)) & 0xFFU);
+        }
+    };
+    append(2, 4);
+    for (const AclEntry& entry : entries) {
+        append(entry.tag, 2);
+        append(entry.permissions, 2);
+        append(entry.id, 4);
+    }
+    return value;
+}
+
+constexpr std::uint32_t noId = 0xFFFFFFFF;
+
+std::string attribute(const std::string& path, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t size = ::lgetxattr(path.c_str(), name, value.data(), value.size());
+    if (size < 0) {
+        return "(" + errorText(name) + ")";
+    }
+    value.resize(static_cast<std::size_t>(size));
+    return value;
+}
+
+bool setAttribute(const std::string& path, const char* name, const std::string& value) {
+    return ::lsetxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+// Extended attributes and ACLs belong to the file, not to its contents: a
+// save must not lose them. The ACL here gives nobody reading rights that
+// the mode alone (0640, owned by root) does not, so it shows also in what
+// nobody may do after the save; and the folder's default ACL, which a new
+// file takes by itself, must not be added to a file that had no ACL.
+TEST_F(ReplaceFileTest, ExtendedAttributesAndAclsAreKept) {
+    const std::string name = directory / "plan.dat";
+    writeFileBytes(name, oldText);
+    if (!setAttribute(name, "user.lumepath.note", "left tube")) {
+        GTEST_SKIP() << "this file system refuses user extended attributes: " << errorText("");
+    }
+    ASSERT_TRUE(setAttribute(name, "user.empty", ""));
+    // owner rw, nobody r, group r, mask r, others nothing: the mode's group
+    // bits are the mask's, so the mode reads 0640.
+    const std::string acl = aclValue({{0x01, 6, noId},
+                                      {0x02, 4, nobodyUser},
+                                      {0x04, 4, noId},
+                                      {0x10, 4, noId},
+                                      {0x20, 0, noId}});
+    ASSERT_TRUE(setAttribute(name, "system.posix_acl_access", acl)) << errorText("setting the ACL");
+    struct stat before {};
+    ASSERT_EQ(::stat(name.c_str(), &before), 0);
+    ASSERT_EQ(before.st_mode & 07777, 0640u);
+
+    // The folder gives every new file an ACL of its own (everyone rwx, as
+    // far as the creation mode allows).
+    const std::string plain = directory / "plain.dat";
+    writeFileBytes(plain, oldText);
+    const std::string folderDefault =
+        aclValue({{0x01, 7, noId}, {0x04, 7, noId}, {0x10, 7, noId}, {0x20, 7, noId}});
+    ASSERT_TRUE(setAttribute(directory.path(), "system.posix_acl_default", folderDefault));
+    ASSERT_EQ(::chmod(plain.c_str(), 0604), 0);
+
+    ASSERT_EQ(replaceFile(name, newText), WriteOutcome::Written);
+    ASSERT_EQ(replaceFile(plain, newText), WriteOutcome::Written);
+    EXPECT_EQ(readFileBytes(name), newText);
+    EXPECT_EQ(attribute(name, "user.lumepath.note"), "left tube");
+    EXPECT_EQ(attribute(name, "user.empty"), "");
+    EXPECT_EQ(attribute(name, "system.posix_acl_access"), acl);
+    struct stat after {};
+    ASSERT_EQ(::stat(name.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_NE(after.st_ino, before.st_ino);  // replaced whole, not overwritten
+
+    EXPECT_EQ(readFileBytes(plain), newText);
+    EXPECT_EQ(::lgetxattr(plain.c_str(), "system.posix_acl_access", nullptr, 0), -1);
+    EXPECT_EQ(errno, ENODATA);
+    struct stat plainStatus {};
+    ASSERT_EQ(::stat(plain.c_str(), &plainStatus), 0);
+    EXPECT_EQ(plainStatus.st_mode & 07777, 0604u);
+    EXPECT_EQ(entriesOf(directory.path()), (Names{"plain.dat", "plan.dat"}));
+
+    if (::geteuid() == 0) {
+        EXPECT_EQ(inChildProcess([&]() -> std::string {
+                      const std::string dropped = becomeNobody(directory.path());
+                      if (!dropped.empty()) {
+                          return dropped;
+                      }
+                      return readFileBytes(name) == newText ? "" : "nobody cannot read the file";
+                  }),
+                  "");
+    }
+}
+
+// Only a privileged process may set security.* attributes (other than file
+// capabilities). Nobody's save of a file root gave one cannot copy it to a
+// new file, so it goes into the old file's own bytes, and the attribute stays.
+TEST_F(ReplaceFileTest, AnAttributeThatCannotBeCopiedSendsTheSaveInPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << rootNeeded;
+    }
+    const std::string where = directory / "nobody's";
+    const std::string name = where + "/plan.dat";
+    fs::create_directory(where);
+    writeFileBytes(name, oldText);
+    if (!setAttribute(name, "security.lumepath", "root's mark")) {
+        GTEST_SKIP() << "this file system refuses security attributes: " << errorText("");
+    }
+    ASSERT_EQ(::chown(name.c_str(), nobodyUser, nobodyGroup), 0);
+    ASSERT_EQ(::chown(where.c_str(), nobodyUser, nobodyGroup), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(name.c_str(), &before), 0);
+    EXPECT_EQ(inChildProcess([&]() -> std::string {
+                  const std::string dropped = becomeNobody(directory.path());
+                  if (!dropped.empty()) {
+                      return dropped;
+                  }
+                  if (setAttribute(name, "security.lumepath", "root's mark") || errno != EPERM) {
+                      return "nobody is not refused security attributes";
+                  }
+                  return replaceFile(name, newText) == WriteOutcome::Written ? ""
+                                                                             : "the save failed";
+              }),
+              "");
+    EXPECT_EQ(readFileBytes(name), newText);
+    EXPECT_EQ(attribute(name, "security.lumepath"), "root's mark");
+    struct stat after {};
+    ASSERT_EQ(::stat(name.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(entriesOf(where), Names{"plan.dat"});
+}
+
+// Every name of a file with several links must see the new design, which
+// only writing the file's own bytes gives.
+TEST_F(ReplaceFileTest, EveryHardLinkSeesTheNewContents) {
+    const std::string name = directory / "plan.dat";
+    writeFileBytes(name, oldText);
+    fs::create_directory(directory / "other");
+    ASSERT_EQ(::link(name.c_str(), (directory / "copy.dat").c_str()), 0);
+    ASSERT_EQ(::link(name.c_str(), (directory / "other/plan.dat").c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(name.c_str(), &before), 0);
+
+    ASSERT_EQ(replaceFile(directory / "copy.dat", newText), WriteOutcome::Written);
+    for (const std::string& link : {name, directory / "copy.dat", directory / "other/plan.dat"}) {
+        SCOPED_TRACE(link);
+        EXPECT_EQ(readFileBytes(link), newText);
+        struct stat after {};
+        ASSERT_EQ(::stat(link.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_nlink, 3u);
+    }
+    EXPECT_EQ(entriesOf(directory.path()), (Names{"copy.dat", "other", "plan.dat"}));
+}
+
+// In a sticky folder (like /tmp) anyone may create files, but only a file's
+// owner may rename over it: nobody's save of root's file that nobody may
+// write goes in place; one that nobody may not write fails as before.
+TEST_F(ReplaceFileTest, StickyFolderFallsBackToWritingInPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << rootNeeded;
+    }
+    struct Case {
+        const char* name;
+        mode_t fileMode;
+        WriteOutcome expected;
+    };
+    const Case cases[] = {
+        {"writable.dat", 0666, WriteOutcome::Written},
+        {"read-only.dat", 0644, WriteOutcome::Failed},
+    };
+    const std::string where = directory / "sticky";
+    fs::create_directory(where);
+    ASSERT_EQ(::chmod(where.c_str(), 01777), 0);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string name = where + "/" + test.name;
+        writeFileBytes(name, oldText);
+        ASSERT_EQ(::chmod(name.c_str(), test.fileMode), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(name.c_str(), &before), 0);
+        EXPECT_EQ(inChildProcess([&]() -> std::string {
+                      const std::string dropped = becomeNobody(directory.path());
+                      if (!dropped.empty()) {
+                          return dropped;
+                      }
+                      return replaceFile(name, newText) == test.expected ? ""
+                                                                         : "unexpected outcome";
+                  }),
+                  "");
+        EXPECT_EQ(readFileBytes(name), test.expected == WriteOutcome::Written ? newText : oldText);
+        struct stat after {};
+        ASSERT_EQ(::stat(name.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, 0u);
+        EXPECT_EQ(after.st_mode & 07777, test.fileMode);
+    }
+    EXPECT_EQ(entriesOf(where), (Names{"read-only.dat", "writable.dat"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -276,10 +276,14 @@ TEST_F(SdlWindowTest, F11TogglesFullScreenAndGivesNoKey) {
 
 // ---------------------------------------------------------------- ending and waiting
 
+// Every way of ending asks the program to end; a signal also leaves its
+// number, which the exit status is made of, and keeps it after the window is
+// gone. The next showing starts without it.
 TEST_F(SdlWindowTest, QuitCloseAndSignalsRequestTheEnd) {
     struct EndCase {
         const char* name;
         void (*cause)(SdlWindowTest&);
+        int signalNumber;
     };
     const EndCase cases[] = {
         {"SDL_QUIT",
@@ -287,11 +291,20 @@ TEST_F(SdlWindowTest, QuitCloseAndSignalsRequestTheEnd) {
              SDL_Event quit{};
              quit.type = SDL_QUIT;
              test.push(quit);
-         }},
+         },
+         0},
         {"window closed",
-         [](SdlWindowTest& test) { test.push(windowEvent(SDL_WINDOWEVENT_CLOSE)); }},
-        {"SIGINT", [](SdlWindowTest&) { std::raise(SIGINT); }},
-        {"SIGTERM", [](SdlWindowTest&) { std::raise(SIGTERM); }},
+         [](SdlWindowTest& test) { test.push(windowEvent(SDL_WINDOWEVENT_CLOSE)); }, 0},
+        {"SIGHUP", [](SdlWindowTest&) { std::raise(SIGHUP); }, 1},
+        {"SIGINT", [](SdlWindowTest&) { std::raise(SIGINT); }, 2},
+        {"SIGQUIT", [](SdlWindowTest&) { std::raise(SIGQUIT); }, 3},
+        {"SIGTERM", [](SdlWindowTest&) { std::raise(SIGTERM); }, 15},
+        {"SIGTERM, then SIGINT",
+         [](SdlWindowTest&) {
+             std::raise(SIGTERM);
+             std::raise(SIGINT);
+         },
+         15},
     };
     for (const EndCase& endCase : cases) {
         SCOPED_TRACE(endCase.name);
@@ -299,9 +312,13 @@ TEST_F(SdlWindowTest, QuitCloseAndSignalsRequestTheEnd) {
         showHeadless(window, screen);
         window.collectKeys(screen);
         ASSERT_FALSE(window.endRequested());
+        ASSERT_EQ(window.endingSignal(), 0);
         endCase.cause(*this);
         window.collectKeys(screen);
         EXPECT_TRUE(window.endRequested());
+        EXPECT_EQ(window.endingSignal(), endCase.signalNumber);
+        window.hide();
+        EXPECT_EQ(window.endingSignal(), endCase.signalNumber);
     }
 }
 
