@@ -144,8 +144,14 @@ CurvePlot addIlluminationPlot(PageBuilder& builder, const DesignReport& report, 
         const PagePoint stopFoot = plotPoint(plot, stopRadiusMm, 0.0);
         builder.line(stopFoot, plotPoint(plot, stopRadiusMm, 100.0), pageColour::stopRed, 1.4,
                      Stroke::Dashed);
-        builder.text({stopFoot.x - 4.0, stopFoot.y - 6.0}, "edge of field stop", labelSizePx,
-                     pageColour::stopRed, TextAnchor::End);
+        // Left of the line, unless the line stands too near the frame's
+        // left edge for the words.
+        const std::string label = "edge of field stop";
+        const bool fitsLeft =
+            stopFoot.x - 8.0 - textWidthEstimatePx(label, labelSizePx) > plot.corner.x;
+        builder.text({fitsLeft ? stopFoot.x - 4.0 : stopFoot.x + 4.0, stopFoot.y - 6.0}, label,
+                     labelSizePx, pageColour::stopRed,
+                     fitsLeft ? TextAnchor::End : TextAnchor::Start);
     }
 
     const BeamGeometry beam = beamGeometry(report.design, report.glass);

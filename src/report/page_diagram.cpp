@@ -91,7 +91,6 @@ void addDiagramPanel(PageBuilder& builder, const DesignReport& report, const Dia
                  pageColour::black, TextAnchor::Start, TextWeight::Bold);
     builder.text({panel.corner.x + 10.0, panel.corner.y + 40.0}, panel.subtitle, 12.0,
                  pageColour::darkGrey);
-    addLegend(builder, panel.corner, legendEntries(report.design, someRayStopped));
 
     builder.item(PageClip{panel.corner, widthPx, heightPx});
     for (const PanelPrimitive& primitive : marked) {
@@ -118,6 +117,9 @@ void addDiagramPanel(PageBuilder& builder, const DesignReport& report, const Dia
             PagePoint{mapping.toPage(marks->objective.x, 0.0f).x, footY - scaleBarFromFootPx});
     }
     builder.item(PageClipEnd{});
+    // After the picture, so that a design whose cone fills the panel still
+    // has its legend readable on top.
+    addLegend(builder, panel.corner, legendEntries(report.design, someRayStopped));
 }
 
 }  // namespace lumepath::report

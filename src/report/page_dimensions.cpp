@@ -113,6 +113,13 @@ void addScaleBar(PageBuilder& builder, const DesignReport& report, const SideVie
     const double barMm = roundStep(pathMm, 5);
     const double barPx = barMm * pathPx / pathMm;
     constexpr double barHeightPx = 5.0;
+    // A ground of the panel's own shade keeps the bar readable where a wide
+    // cone runs behind it.
+    builder.item(PageRect{{start.x - 8.0, start.y - 4.0},
+                          barPx + 40.0,
+                          barHeightPx + 20.0,
+                          pageColour::panelShade,
+                          std::nullopt});
     builder.item(PageRect{start, barPx / 2.0, barHeightPx, pageColour::black, pageColour::black});
     builder.item(PageRect{{start.x + barPx / 2.0, start.y},
                           barPx / 2.0,
