@@ -4,6 +4,7 @@
 #include "report/page_diagram.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 

@@ -3,8 +3,10 @@
 // main screen drew, so the dimensions sit exactly on the picture.
 #include "report/page_dimensions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "report/figure_text.h"
 #include "report/page_ticks.h"
