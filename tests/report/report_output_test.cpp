@@ -1,8 +1,11 @@
 // The report's files and JSON: the keys and types of the JSON for every
-// example, the SVG page against a reference picture, and the PNG's form.
+// example, the SVG and PNG pages against reference pictures, and the PNG's form.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -253,9 +256,96 @@ TEST(ReportPage, PngIsThePagesSize) {
                static_cast<unsigned char>(png[offset + 3]);
     };
     EXPECT_EQ(png.substr(12, 4), "IHDR");
-    EXPECT_EQ(bigEndian(16), 1000u);
-    EXPECT_EQ(bigEndian(20), 800u);
+    EXPECT_EQ(bigEndian(16), 1200u);
+    EXPECT_EQ(bigEndian(20), 840u);
 }
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+Surface readPng(const std::string& path) {
+    return {cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy};
+}
+
+Surface blankPage(int widthPx, int heightPx) {
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, widthPx, heightPx),
+                    &cairo_surface_destroy);
+    cairo_t* cairo = cairo_create(surface.get());
+    cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+    cairo_paint(cairo);
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+// Pixels whose red, green or blue differ by more than a quarter of the range:
+// enough to pass another machine's antialiasing and hinting of the same
+// picture, while a line or a glyph missing or moved shows.
+constexpr int channelTolerance = 64;
+
+std::size_t differingPixels(cairo_surface_t* actual, cairo_surface_t* expected) {
+    const int width = cairo_image_surface_get_width(expected);
+    const int height = cairo_image_surface_get_height(expected);
+    const int actualStride = cairo_image_surface_get_stride(actual);
+    const int expectedStride = cairo_image_surface_get_stride(expected);
+    const unsigned char* actualData = cairo_image_surface_get_data(actual);
+    const unsigned char* expectedData = cairo_image_surface_get_data(expected);
+    std::size_t differing = 0;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const unsigned char* a = actualData + row * actualStride + 4 * column;
+            const unsigned char* e = expectedData + row * expectedStride + 4 * column;
+            for (int channel = 0; channel < 3; ++channel) {
+                if (std::abs(a[channel] - e[channel]) > channelTolerance) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    return differing;
+}
+
+// The Porro example's page, looked at when it was made: both panels with the
+// rim rays dashed beyond the front face, the dimensions 211.3 / 88.0 / 30.0 mm
+// under the side view, the 100 mm scale bar, the curve falling from 71.5 %
+// with its mm, degree, per cent and magnitude scales, and the table. A page
+// drawn with nothing on it, or with a part missing or shifted, differs in
+// more than the share allowed here: a blank page differs in 3.7 % of the
+// pixels, and the title line alone with another file name in it in 0.75 %.
+constexpr double allowedShare = 0.004;
+
+enum class Drawn { ThePorroPage, ABlankPage };
+
+class PngAgainstReference : public ::testing::TestWithParam<Drawn> {};
+
+TEST_P(PngAgainstReference, DiffersOnlyWhereItShould) {
+    const ::lumepath::testing::TemporaryWorkingDirectory directory;
+    std::filesystem::copy_file(examplesDir + "PORRO.DAT", "PORRO.DAT");
+    std::string out;
+    ASSERT_EQ(run({"PORRO.DAT", "--png", "page.png"}, out), 0);
+    const Surface expected = readPng(referenceDir + "porro_page.png");
+    ASSERT_EQ(cairo_surface_status(expected.get()), CAIRO_STATUS_SUCCESS);
+    const int width = cairo_image_surface_get_width(expected.get());
+    const int height = cairo_image_surface_get_height(expected.get());
+    const Surface actual =
+        GetParam() == Drawn::ThePorroPage ? readPng("page.png") : blankPage(width, height);
+    ASSERT_EQ(cairo_surface_status(actual.get()), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(actual.get()), width);
+    ASSERT_EQ(cairo_image_surface_get_height(actual.get()), height);
+    const double share = static_cast<double>(differingPixels(actual.get(), expected.get())) /
+                         (static_cast<double>(width) * height);
+    if (GetParam() == Drawn::ThePorroPage) {
+        EXPECT_LT(share, allowedShare) << "the PNG page differs from the reference";
+    } else {
+        EXPECT_GT(share, allowedShare) << "a blank page would pass for the reference";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PngAgainstReference,
+                         ::testing::Values(Drawn::ThePorroPage, Drawn::ABlankPage),
+                         [](const ::testing::TestParamInfo<Drawn>& info) {
+                             return info.param == Drawn::ThePorroPage ? "porro" : "blank";
+                         });
 
 TEST(ReportPage, SeveralDesignsGetAPageEach) {
     const ::lumepath::testing::TemporaryWorkingDirectory directory;
