@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "core/utf8.h"
 #include "report/report_failure.h"
 
 #ifndef LUMEPATH_VERSION
@@ -123,10 +124,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version, out, err);
     } catch (const CLI::ParseError& error) {
-        err << programName << ": " << error.what() << " (see --help)\n";
+        err << programName << ": " << printableUtf8(error.what()) << " (see --help)\n";
         return 2;
     } catch (const ReportFailure& failure) {
-        err << programName << ": " << failure.what() << "\n";
+        err << programName << ": " << printableUtf8(failure.what()) << "\n";
         return 2;
     }
     options.format = json ? OutputFormat::Json : OutputFormat::Text;

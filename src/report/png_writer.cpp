@@ -9,6 +9,7 @@
 #include <memory>
 #include <numbers>
 
+#include "core/utf8.h"
 #include "report/report_failure.h"
 
 namespace lumepath::report {
@@ -68,14 +69,16 @@ class CairoItemPainter {
             cairo_, fontFamily, CAIRO_FONT_SLANT_NORMAL,
             text.weight == TextWeight::Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cairo_, text.sizePx);
+        // cairo takes nothing but valid UTF-8, and a name need not be.
+        const std::string shown = printableUtf8(text.text);
         cairo_text_extents_t extents;
-        cairo_text_extents(cairo_, text.text.c_str(), &extents);
+        cairo_text_extents(cairo_, shown.c_str(), &extents);
         const double shift = text.alignment == TextAnchor::Start    ? 0.0
                              : text.alignment == TextAnchor::Middle ? extents.x_advance / 2.0
                                                                     : extents.x_advance;
         cairo_move_to(cairo_, text.anchor.x - shift, text.anchor.y);
         setColour(cairo_, text.colour);
-        cairo_show_text(cairo_, text.text.c_str());
+        cairo_show_text(cairo_, shown.c_str());
         cairo_new_path(cairo_);
     }
     void operator()(const PageClip& clip) const {

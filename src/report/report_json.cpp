@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/utf8.h"
+
 namespace lumepath::report {
 
 namespace {
@@ -29,7 +31,7 @@ Json designJson(const Design& design) {
     return {{"objectiveDiameter", figure(design.objectiveDiameter)},
             {"objectiveFocalLength", figure(design.objectiveFocalLength)},
             {"prismType", design.prismType},
-            {"prismName", design.prismName},
+            {"prismName", printableUtf8(design.prismName)},
             {"frontAperture", figure(design.frontAperture)},
             {"rearAperture", figure(design.rearAperture)},
             {"prismThickness", figure(design.prismThickness)},
@@ -132,7 +134,7 @@ Json catalogueJson(const std::vector<CatalogueFit>& fits) {
 }  // namespace
 
 nlohmann::ordered_json designReportJson(const DesignReport& report) {
-    return {{"file", report.file},
+    return {{"file", printableUtf8(report.file)},
             {"design", designJson(report.design)},
             {"derived", derivedJson(report.screen)},
             {"glass", glassJson(report.glass)},

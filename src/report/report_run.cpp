@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "core/utf8.h"
 #include "report/command_line.h"
 #include "report/page.h"
 #include "report/png_writer.h"
@@ -16,6 +17,12 @@
 namespace lumepath::report {
 
 namespace {
+
+// One line on err: what failed and why, in printable text however the file
+// is named.
+void sayFailure(std::ostream& err, const std::string& subject, const std::string& reason) {
+    err << programName << ": " << printableUtf8(subject) << ": " << printableUtf8(reason) << "\n";
+}
 
 // With several designs each page goes to its own file: OUT.svg becomes
 // OUT-PRISM.svg for the design PRISM.DAT.
@@ -48,14 +55,14 @@ Outcome writePictures(const ReportOptions& options, const DesignReport& report, 
             try {
                 writer(page, name);
             } catch (const ReportFailure& failure) {
-                err << programName << ": " << name << ": " << failure.what() << "\n";
+                sayFailure(err, name, failure.what());
                 outcome = Outcome::Failed;
             }
         };
         write(options.svgPath, writeSvgFile);
         write(options.pngPath, writePngFile);
     } catch (const ReportFailure& failure) {
-        err << programName << ": " << report.file << ": " << failure.what() << "\n";
+        sayFailure(err, report.file, failure.what());
         outcome = Outcome::Failed;
     }
     return outcome;
@@ -74,7 +81,7 @@ int runReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         try {
             reports.push_back(buildDesignReport(file, readDesign(file), options.request));
         } catch (const ReportFailure& failure) {
-            err << programName << ": " << file << ": " << failure.what() << "\n";
+            sayFailure(err, file, failure.what());
             failed = true;
         }
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/utf8.h"
 #include "report/figure_text.h"
 #include "report/report_failure.h"
 
@@ -33,9 +34,11 @@ std::string colourText(const Colour& colour) {
     return text;
 }
 
+// Character data as XML 1.0 allows it: printable UTF-8 with the markup
+// characters escaped.
 std::string escaped(const std::string& text) {
     std::string result;
-    for (const char character : text) {
+    for (const char character : printableUtf8(text)) {
         switch (character) {
             case '&':
                 result += "&amp;";
