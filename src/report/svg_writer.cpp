@@ -2,14 +2,10 @@
 // coordinates with two decimals so that the text is stable across runs.
 #include "report/svg_writer.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "core/utf8.h"
 #include "report/figure_text.h"
-#include "report/report_failure.h"
 
 namespace lumepath::report {
 
@@ -123,7 +119,9 @@ class SvgItemWriter {
     int clipCount_ = 0;
 };
 
-std::string svgText(const Page& page) {
+}  // namespace
+
+std::string svgDocument(const Page& page) {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << number(page.widthPx)
@@ -137,22 +135,6 @@ std::string svgText(const Page& page) {
     }
     out << "</svg>\n";
     return out.str();
-}
-
-}  // namespace
-
-void writeSvgFile(const Page& page, const std::string& path) {
-    const std::string text = svgText(page);
-    errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) {
-        file << text;
-        file.close();
-    }
-    if (!file) {
-        throw ReportFailure(std::string("cannot write (") +
-                            (errno != 0 ? std::strerror(errno) : "write failed") + ")");
-    }
 }
 
 }  // namespace lumepath::report
