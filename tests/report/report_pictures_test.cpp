@@ -29,6 +29,7 @@ using ::lumepath::testing::Names;
 using ::lumepath::testing::readFileBytes;
 using ::lumepath::testing::TemporaryWorkingDirectory;
 using ::lumepath::testing::writeFileBytes;
+using testing::FailingRun;
 using testing::RunResult;
 
 const std::string examplesDir = std::string(LUMEPATH_SOURCE_DIR) + "/examples/";
@@ -43,17 +44,7 @@ struct ExampleFolder {
     TemporaryWorkingDirectory directory;
 };
 
-struct RefusedPicture {
-    std::string name;
-    std::vector<std::string> arguments;
-    std::string message;  // the whole line on err
-};
-
-void PrintTo(const RefusedPicture& value, std::ostream* out) {
-    *out << value.name;
-}
-
-class RefusedPictureName : public ::testing::TestWithParam<RefusedPicture> {};
+class RefusedPictureName : public ::testing::TestWithParam<FailingRun> {};
 
 // Refused before anything is read or written: the folder stays as it was.
 TEST_P(RefusedPictureName, ExitsTwoAndWritesNothing) {
@@ -63,7 +54,7 @@ TEST_P(RefusedPictureName, ExitsTwoAndWritesNothing) {
     const RunResult result = testing::runReportWith(GetParam().arguments);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "lumepath-report: " + GetParam().message + "\n");
+    EXPECT_EQ(result.err, GetParam().message + "\n");
     EXPECT_EQ(entriesOf("."), (Names{"P.svg", "PORRO.DAT", "PRISM.DAT"}));
     EXPECT_EQ(readFileBytes("PORRO.DAT"), porro);
     EXPECT_EQ(readFileBytes("P.svg"), readFileBytes("PRISM.DAT"));
@@ -72,29 +63,34 @@ TEST_P(RefusedPictureName, ExitsTwoAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Names, RefusedPictureName,
     ::testing::Values(
-        RefusedPicture{"DesignAfterSvg",
-                       {"--svg", "PORRO.DAT", "PRISM.DAT"},
-                       "--svg 'PORRO.DAT': a picture's name must end in .svg (any case), or be - "
-                       "for standard output"},
-        RefusedPicture{"SvgNameForPng",
-                       {"PRISM.DAT", "--png", "page.svg"},
-                       "--png 'page.svg': a picture's name must end in .png (any case), or be - "
-                       "for standard output"},
-        RefusedPicture{"NoSuffix",
-                       {"PRISM.DAT", "--svg", "svg"},
-                       "--svg 'svg': a picture's name must end in .svg (any case), or be - for "
-                       "standard output"},
-        RefusedPicture{"DesignNamedLikeAPicture",
-                       {"P.svg", "--svg", "./P.svg"},
-                       "--svg './P.svg': that is the design P.svg, which a picture never "
-                       "replaces"},
-        RefusedPicture{"BothOnStandardOutput",
-                       {"PRISM.DAT", "--svg", "-", "--png", "-"},
-                       "--svg and --png cannot both write to standard output"},
-        RefusedPicture{"SeveralDesignsOnStandardOutput",
-                       {"PRISM.DAT", "PORRO.DAT", "--png", "-"},
-                       "--png '-': standard output takes the picture of one design only"}),
-    [](const ::testing::TestParamInfo<RefusedPicture>& info) { return info.param.name; });
+        FailingRun{"DesignAfterSvg",
+                   {"--svg", "PORRO.DAT", "PRISM.DAT"},
+                   "lumepath-report: --svg 'PORRO.DAT': a picture's name must end in .svg (any "
+                   "case), or be - "
+                   "for standard output"},
+        FailingRun{"SvgNameForPng",
+                   {"PRISM.DAT", "--png", "page.svg"},
+                   "lumepath-report: --png 'page.svg': a picture's name must end in .png (any "
+                   "case), or be - "
+                   "for standard output"},
+        FailingRun{"NoSuffix",
+                   {"PRISM.DAT", "--svg", "svg"},
+                   "lumepath-report: --svg 'svg': a picture's name must end in .svg (any case), or "
+                   "be - for "
+                   "standard output"},
+        FailingRun{
+            "DesignNamedLikeAPicture",
+            {"P.svg", "--svg", "./P.svg"},
+            "lumepath-report: --svg './P.svg': that is the design P.svg, which a picture never "
+            "replaces"},
+        FailingRun{"BothOnStandardOutput",
+                   {"PRISM.DAT", "--svg", "-", "--png", "-"},
+                   "lumepath-report: --svg and --png cannot both write to standard output"},
+        FailingRun{
+            "SeveralDesignsOnStandardOutput",
+            {"PRISM.DAT", "PORRO.DAT", "--png", "-"},
+            "lumepath-report: --png '-': standard output takes the picture of one design only"}),
+    [](const ::testing::TestParamInfo<FailingRun>& info) { return info.param.name; });
 
 // Two designs of the same name in two folders get a picture each, numbered
 // by their place on the command line; the suffix may be in any case.

@@ -40,15 +40,7 @@ std::size_t lineCount(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-struct FailingRun {
-    std::string name;
-    std::vector<std::string> arguments;
-    std::string message;  // the whole line on err
-};
-
-void PrintTo(const FailingRun& value, std::ostream* out) {
-    *out << value.name;
-}
+using testing::FailingRun;
 
 class BadRun : public ::testing::TestWithParam<FailingRun> {};
 
