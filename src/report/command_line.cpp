@@ -108,8 +108,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
     app.add_option("--glass", glassText,
                    "bk7, bak4 or a refractive index N, in place of the main program's rule");
     app.add_flag("--json", json, "print JSON instead of text");
-    app.add_option("--svg", options.svgPath, "write the report page as SVG");
-    app.add_option("--png", options.pngPath, "write the report page as PNG");
+    app.add_option("--svg", options.svgPath,
+                   "write the report page as SVG to a file named *.svg, or to - (standard output)");
+    app.add_option("--png", options.pngPath,
+                   "write the report page as PNG to a file named *.png, or to - (standard output)");
     app.add_flag("--catalogue", catalogue, "try every catalogue prism and mirror in the design");
     try {
         app.parse(argc, argv);
