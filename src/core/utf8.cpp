@@ -86,4 +86,14 @@ std::size_t codePointCount(std::string_view text) {
     return decodeUtf8(text).size();
 }
 
+std::string printableUtf8(std::string_view text) {
+    std::u32string codePoints = decodeUtf8(text);
+    for (char32_t& codePoint : codePoints) {
+        if (isControlCodePoint(codePoint) || codePoint == 0xFFFE || codePoint == 0xFFFF) {
+            codePoint = replacementCodePoint;
+        }
+    }
+    return encodeUtf8(codePoints);
+}
+
 }  // namespace lumepath

@@ -24,4 +24,10 @@ constexpr bool isControlCodePoint(char32_t codePoint) {
     return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
 }
 
+// Text as it may safely leave the program (a terminal, JSON, XML, a picture):
+// each byte that is not valid UTF-8, each control character and the two code
+// points XML does not allow (U+FFFE, U+FFFF) become one U+FFFD, as the screen
+// shows them, so no escape sequence of a file's name reaches a terminal.
+std::string printableUtf8(std::string_view text);
+
 }  // namespace lumepath

@@ -62,10 +62,20 @@ class FileBytes final : public ByteSource {
     std::array<char, 4096> buffer_{};
 };
 
+// How the scanner takes a line feed. A file written on a system whose lines
+// end in LF alone holds no carriage return at all; its line feeds are read as
+// CR LF, so it reads as the same design. A file with even one CR is read
+// exactly as it stands.
+enum class LineFeeds { AsTheyStand, AsCarriageReturnLineFeed };
+
+LineFeeds lineFeedsFor(bool holdsCarriageReturn) {
+    return holdsCarriageReturn ? LineFeeds::AsTheyStand : LineFeeds::AsCarriageReturnLineFeed;
+}
+
 // One byte of look-ahead over a ByteSource. A byte 26 ends the data for good.
 class ItemScanner {
   public:
-    explicit ItemScanner(ByteSource& source) : source_(source) {}
+    ItemScanner(ByteSource& source, LineFeeds lineFeeds) : source_(source), lineFeeds_(lineFeeds) {}
 
     int peek() {
         if (ended_) {
@@ -84,18 +94,57 @@ class ItemScanner {
             ended_ = true;
             return endOfFile;
         }
+        if (byte == '\n' && expandsLineFeed() && !carriageReturnGiven_) {
+            return '\r';
+        }
         return byte;
     }
 
-    // Only after peek has returned a byte.
-    void advance() { ++position_; }
+    // Only after peek has returned a byte. A line feed read as CR LF stays
+    // in place until both of its bytes have been taken.
+    void advance() {
+        if (chunk_[position_] == '\n' && expandsLineFeed() && !carriageReturnGiven_) {
+            carriageReturnGiven_ = true;
+            return;
+        }
+        carriageReturnGiven_ = false;
+        ++position_;
+    }
 
   private:
+    bool expandsLineFeed() const { return lineFeeds_ == LineFeeds::AsCarriageReturnLineFeed; }
+
     ByteSource& source_;
+    LineFeeds lineFeeds_;
     std::string_view chunk_;
     std::size_t position_ = 0;
     bool ended_ = false;
+    bool carriageReturnGiven_ = false;
 };
+
+// The whole file is looked at, not only the part before a byte 26, so that
+// any file with a carriage return anywhere reads exactly as it always has.
+bool fileHoldsCarriageReturn(int descriptor) {
+    std::array<char, 4096> buffer{};
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t count = ::pread(descriptor, buffer.data(), buffer.size(), offset);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            throw ProgramFailure{};
+        }
+        if (count == 0) {
+            return false;
+        }
+        const std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
+        if (chunk.find('\r') != std::string_view::npos) {
+            return true;
+        }
+        offset += count;
+    }
+}
 
 // Counts every character that belongs to an item, kept or dropped, so that
 // neither a huge item nor a long run of dropped bytes keeps the reader going.
@@ -231,8 +280,8 @@ float readValueLine(ItemScanner& scanner) {
     return value;
 }
 
-void readDesignItems(ByteSource& source, Design& design) {
-    ItemScanner scanner(source);
+void readDesignItems(ByteSource& source, LineFeeds lineFeeds, Design& design) {
+    ItemScanner scanner(source, lineFeeds);
     // Read into a copy, so a failed read leaves the design as it was.
     Design read = design;
     read.objectiveDiameter = readValueLine(scanner);
@@ -251,7 +300,7 @@ void readDesignItems(ByteSource& source, Design& design) {
 
 void readDesignText(std::string_view bytes, Design& design) {
     MemoryBytes source(bytes);
-    readDesignItems(source, design);
+    readDesignItems(source, lineFeedsFor(bytes.find('\r') != std::string_view::npos), design);
 }
 
 void readDesignFile(const std::string& name, Design& design) {
@@ -265,8 +314,9 @@ void readDesignFile(const std::string& name, Design& design) {
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         throw ProgramFailure{};
     }
+    const LineFeeds lineFeeds = lineFeedsFor(fileHoldsCarriageReturn(file.get()));
     FileBytes source(file.get());
-    readDesignItems(source, design);
+    readDesignItems(source, lineFeeds, design);
 }
 
 }  // namespace lumepath

@@ -23,6 +23,21 @@ bool designHasFileText(const Design& design) {
     }
     return true;
 }
+
+// A name with a comma or a line end in it would end its item early and shift
+// every later value, so it is put in quotes, which the reader keeps as they
+// are. A quoted item cannot hold a quote itself, and no name read from a file
+// holds both a quote and one of these (the reader's quoted item stops at its
+// quote, its unquoted one at the comma or line end): such a name is written
+// as it is.
+std::string nameText(const std::string& name) {
+    const bool needsQuotes = name.find_first_of(",\r\n") != std::string::npos;
+    if (!needsQuotes || name.find('"') != std::string::npos) {
+        return name;
+    }
+    return '"' + name + '"';
+}
+
 }  // namespace
 
 std::string designFileText(const Design& design) {
@@ -36,7 +51,7 @@ std::string designFileText(const Design& design) {
     };
     addLine(formatNumber(design.objectiveDiameter), "Objective diameter");
     addLine(formatNumber(design.objectiveFocalLength), "Objective focal length");
-    addLine(formatInteger(design.prismType), design.prismName);
+    addLine(formatInteger(design.prismType), nameText(design.prismName));
     addLine(formatNumber(design.frontAperture),
             mirror ? "Diagonal minor axis" : "Prism front aperture");
     addLine(formatNumber(design.rearAperture),

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "core/utf8.h"
 #include "report/report_failure.h"
 
 #ifndef LUMEPATH_VERSION
@@ -20,7 +21,14 @@ namespace lumepath::report {
 
 namespace {
 
-constexpr double largestApparentFieldDeg = 180.0;
+// No eyepiece is shorter than a millimetre or longer than a long camera lens,
+// and none shows less than a narrow old ocular or more than the widest made;
+// a value outside is a slip, and one far outside would leave the figures
+// nothing to compute with.
+constexpr double shortestFocalLengthMm = 1.0;
+constexpr double longestFocalLengthMm = 200.0;
+constexpr double narrowestApparentFieldDeg = 10.0;
+constexpr double widestApparentFieldDeg = 140.0;
 constexpr double largestIndex = 3.0;
 
 std::optional<double> numberIn(const std::string& text) {
@@ -39,18 +47,19 @@ std::optional<double> numberIn(const std::string& text) {
 EyepieceChoice parseEyepiece(const std::string& text) {
     const std::size_t colon = text.find(':');
     const std::optional<double> focal = numberIn(text.substr(0, colon));
-    if (!focal || *focal <= 0.0) {
+    if (!focal || *focal < shortestFocalLengthMm || *focal > longestFocalLengthMm) {
         throw ReportFailure("--eyepiece '" + text +
-                            "': the focal length must be a number of mm above 0");
+                            "': the focal length must be a number of mm from 1 to 200");
     }
     EyepieceChoice eyepiece;
     eyepiece.focalLengthMm = static_cast<float>(*focal);
     if (colon != std::string::npos) {
         const std::optional<double> apparent = numberIn(text.substr(colon + 1));
-        if (!apparent || *apparent <= 0.0 || *apparent >= largestApparentFieldDeg) {
+        if (!apparent || *apparent < narrowestApparentFieldDeg ||
+            *apparent > widestApparentFieldDeg) {
             throw ReportFailure("--eyepiece '" + text +
-                                "': the apparent field must be a number of degrees between 0 "
-                                "and 180");
+                                "': the apparent field must be a number of degrees from 10 to "
+                                "140");
         }
         eyepiece.apparentFieldDeg = static_cast<float>(*apparent);
     }
@@ -92,12 +101,17 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
     app.add_option("DESIGN", options.designs, "design files to report on")->required();
     app.add_option("--eyepiece", eyepieceTexts,
                    "FOCAL[:APPARENT_FIELD]: an eyepiece's focal length in mm and its apparent "
-                   "field in degrees; may be repeated");
+                   "field in degrees; may be repeated")
+        // One value per --eyepiece, so that a design named after it is not
+        // taken for a second eyepiece.
+        ->allow_extra_args(false);
     app.add_option("--glass", glassText,
                    "bk7, bak4 or a refractive index N, in place of the main program's rule");
     app.add_flag("--json", json, "print JSON instead of text");
-    app.add_option("--svg", options.svgPath, "write the report page as SVG");
-    app.add_option("--png", options.pngPath, "write the report page as PNG");
+    app.add_option("--svg", options.svgPath,
+                   "write the report page as SVG to a file named *.svg, or to - (standard output)");
+    app.add_option("--png", options.pngPath,
+                   "write the report page as PNG to a file named *.png, or to - (standard output)");
     app.add_flag("--catalogue", catalogue, "try every catalogue prism and mirror in the design");
     try {
         app.parse(argc, argv);
@@ -112,10 +126,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version, out, err);
     } catch (const CLI::ParseError& error) {
-        err << programName << ": " << error.what() << " (see --help)\n";
+        err << programName << ": " << printableUtf8(error.what()) << " (see --help)\n";
         return 2;
     } catch (const ReportFailure& failure) {
-        err << programName << ": " << failure.what() << "\n";
+        err << programName << ": " << printableUtf8(failure.what()) << "\n";
         return 2;
     }
     options.format = json ? OutputFormat::Json : OutputFormat::Text;

@@ -1,116 +1,94 @@
-// The page through cairo: antialiased strokes and real text, which the
-// main screen's own pixel writer (a 16-colour, 8 x 16 glyph picture) cannot
-// give a page of this kind.
+// PNG encoding with libpng rather than cairo's own writer, which lets zlib
+// search at its default level and spends most of a page's time there. A page
+// is mostly flat colour that repeats row after row, so a fast low-level search
+// over unfiltered rows finds nearly all of it: the file is about the size of
+// cairo's, in a fifth of the time (scripts/report_png_figures.sh).
 #include "report/png_writer.h"
 
-#include <cairo.h>
+#include <png.h>
 
-#include <cmath>
-#include <memory>
-#include <numbers>
+#include <csetjmp>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <vector>
 
+#include "report/page_raster.h"
 #include "report/report_failure.h"
 
 namespace lumepath::report {
 
 namespace {
 
-constexpr char fontFamily[] = "DejaVu Sans";
+constexpr int compressionLevel = 2;  // of zlib's 0 (none) to 9 (best)
 
-void setColour(cairo_t* cairo, const Colour& colour) {
-    cairo_set_source_rgb(cairo, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::string*>(png_get_io_ptr(png));
+    try {
+        bytes->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");
+    }
 }
 
-void strokeWith(cairo_t* cairo, const Colour& colour, double widthPx, Stroke stroke) {
-    setColour(cairo, colour);
-    cairo_set_line_width(cairo, widthPx);
-    const double dashes[] = {5.0, 4.0};
-    cairo_set_dash(cairo, dashes, stroke == Stroke::Dashed ? 2 : 0, 0.0);
-    cairo_stroke(cairo);
+void flushNothing(png_structp) {}
+
+// cairo's RGB24 pixel is a native 32-bit word 0x00RRGGBB.
+void toRedGreenBlue(const unsigned char* surfaceRow, int widthPx, png_bytep row) {
+    for (int x = 0; x < widthPx; ++x) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, surfaceRow + 4 * x, sizeof pixel);
+        row[3 * x] = static_cast<png_byte>(pixel >> 16);
+        row[3 * x + 1] = static_cast<png_byte>(pixel >> 8);
+        row[3 * x + 2] = static_cast<png_byte>(pixel);
+    }
 }
 
-class CairoItemPainter {
-  public:
-    explicit CairoItemPainter(cairo_t* cairo) : cairo_(cairo) {}
-
-    void operator()(const PageLine& line) const {
-        cairo_set_line_cap(cairo_, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cairo_, line.from.x, line.from.y);
-        cairo_line_to(cairo_, line.to.x, line.to.y);
-        strokeWith(cairo_, line.colour, line.widthPx, line.stroke);
+// Kept apart from the function that owns the C++ objects, so that libpng's
+// longjmp on an error crosses no destructor.
+bool encode(png_structp png, png_infop info, cairo_surface_t* surface, std::string& bytes,
+            std::vector<png_byte>& row) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
     }
-    void operator()(const PageCircle& circle) const {
-        cairo_new_sub_path(cairo_);
-        cairo_arc(cairo_, circle.centre.x, circle.centre.y, circle.radiusPx, 0.0,
-                  2.0 * std::numbers::pi);
-        strokeWith(cairo_, circle.colour, circle.widthPx, Stroke::Solid);
+    const int widthPx = cairo_image_surface_get_width(surface);
+    const int heightPx = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    png_set_write_fn(png, &bytes, &appendBytes, &flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(widthPx), static_cast<png_uint_32>(heightPx),
+                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // One fixed filter: libpng's default tries all five on every row.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, compressionLevel);
+    png_write_info(png, info);
+    for (int y = 0; y < heightPx; ++y) {
+        toRedGreenBlue(pixels + static_cast<std::ptrdiff_t>(y) * stride, widthPx, row.data());
+        png_write_row(png, row.data());
     }
-    void operator()(const PagePolyline& polyline) const {
-        cairo_set_line_join(cairo_, CAIRO_LINE_JOIN_ROUND);
-        for (const PagePoint& point : polyline.points) {
-            cairo_line_to(cairo_, point.x, point.y);
-        }
-        strokeWith(cairo_, polyline.colour, polyline.widthPx, Stroke::Solid);
-    }
-    void operator()(const PageRect& rect) const {
-        if (rect.fill) {
-            cairo_rectangle(cairo_, rect.corner.x, rect.corner.y, rect.widthPx, rect.heightPx);
-            setColour(cairo_, *rect.fill);
-            cairo_fill(cairo_);
-        }
-        if (rect.outline) {
-            cairo_rectangle(cairo_, rect.corner.x, rect.corner.y, rect.widthPx, rect.heightPx);
-            strokeWith(cairo_, *rect.outline, 1.0, Stroke::Solid);
-        }
-    }
-    void operator()(const PageText& text) const {
-        cairo_select_font_face(
-            cairo_, fontFamily, CAIRO_FONT_SLANT_NORMAL,
-            text.weight == TextWeight::Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cairo_, text.sizePx);
-        cairo_text_extents_t extents;
-        cairo_text_extents(cairo_, text.text.c_str(), &extents);
-        const double shift = text.alignment == TextAnchor::Start    ? 0.0
-                             : text.alignment == TextAnchor::Middle ? extents.x_advance / 2.0
-                                                                    : extents.x_advance;
-        cairo_move_to(cairo_, text.anchor.x - shift, text.anchor.y);
-        setColour(cairo_, text.colour);
-        cairo_show_text(cairo_, text.text.c_str());
-        cairo_new_path(cairo_);
-    }
-    void operator()(const PageClip& clip) const {
-        cairo_save(cairo_);
-        cairo_rectangle(cairo_, clip.corner.x, clip.corner.y, clip.widthPx, clip.heightPx);
-        cairo_clip(cairo_);
-    }
-    void operator()(const PageClipEnd&) const { cairo_restore(cairo_); }
-
-  private:
-    cairo_t* cairo_;
-};
+    png_write_end(png, nullptr);
+    return true;
+}
 
 }  // namespace
 
-void writePngFile(const Page& page, const std::string& path) {
-    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(page.widthPx)),
-                                   static_cast<int>(std::ceil(page.heightPx))),
-        &cairo_surface_destroy);
-    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cairo(cairo_create(surface.get()),
-                                                                   &cairo_destroy);
-    setColour(cairo.get(), page.background);
-    cairo_paint(cairo.get());
-    const CairoItemPainter painter(cairo.get());
-    for (const PageItem& item : page.items) {
-        std::visit(painter, item);
+std::string pngFromSurface(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    std::string bytes;
+    std::vector<png_byte> row(3 * static_cast<std::size_t>(cairo_image_surface_get_width(surface)));
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool encoded = info && encode(png, info, surface, bytes, row);
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (!encoded) {
+        throw ReportFailure("cannot encode the PNG");
     }
-    if (cairo_status(cairo.get()) != CAIRO_STATUS_SUCCESS) {
-        throw ReportFailure(cairo_status_to_string(cairo_status(cairo.get())));
-    }
-    const cairo_status_t written = cairo_surface_write_to_png(surface.get(), path.c_str());
-    if (written != CAIRO_STATUS_SUCCESS) {
-        throw ReportFailure(std::string("cannot write (") + cairo_status_to_string(written) + ")");
-    }
+    return bytes;
+}
+
+std::string pngDocument(const Page& page) {
+    return pngFromSurface(rasterisedPage(page).get());
 }
 
 }  // namespace lumepath::report

@@ -1,5 +1,7 @@
-// Draws a page with cairo and writes it as a PNG file.
+// The page as the bytes of a PNG file, encoded with libpng.
 #pragma once
+
+#include <cairo.h>
 
 #include <string>
 
@@ -7,7 +9,11 @@
 
 namespace lumepath::report {
 
-// Raises ReportFailure naming the reason when the file cannot be written.
-void writePngFile(const Page& page, const std::string& path);
+// The page drawn with cairo and encoded as an 8-bit RGB PNG. Raises
+// ReportFailure when it cannot be drawn or encoded.
+std::string pngDocument(const Page& page);
+
+// An RGB24 image surface as an 8-bit RGB PNG.
+std::string pngFromSurface(cairo_surface_t* surface);
 
 }  // namespace lumepath::report

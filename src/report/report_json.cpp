@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "core/utf8.h"
+
 namespace lumepath::report {
 
 namespace {
@@ -34,7 +36,7 @@ Json designJson(const Design& design) {
     return {{"objectiveDiameter", figure(design.objectiveDiameter)},
             {"objectiveFocalLength", figure(design.objectiveFocalLength)},
             {"prismType", design.prismType},
-            {"prismName", design.prismName},
+            {"prismName", printableUtf8(design.prismName)},
             {"frontAperture", figure(design.frontAperture)},
             {"rearAperture", figure(design.rearAperture)},
             {"prismThickness", figure(design.prismThickness)},
@@ -157,7 +159,7 @@ Json catalogueJson(const std::vector<CatalogueFit>& fits) {
 
 nlohmann::ordered_json designReportJson(const DesignReport& report) {
     return {{"schemaVersion", schemaVersion},
-            {"file", report.file},
+            {"file", printableUtf8(report.file)},
             {"design", designJson(report.design)},
             {"derived", derivedJson(report.screen)},
             {"inUse", inUseJson(report.glass)},

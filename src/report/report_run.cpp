@@ -2,11 +2,15 @@
 // on, so that comparing several designs is not stopped by one bad file.
 #include "report/report_run.h"
 
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
+#include "core/utf8.h"
+#include "files/replace_file.h"
 #include "report/command_line.h"
 #include "report/page.h"
+#include "report/picture_names.h"
 #include "report/png_writer.h"
 #include "report/report_failure.h"
 #include "report/report_json.h"
@@ -17,67 +21,63 @@ namespace lumepath::report {
 
 namespace {
 
-// With several designs each page goes to its own file: OUT.svg becomes
-// OUT-PRISM.svg for the design PRISM.DAT.
-std::string pictureFileName(const std::string& requested, const std::string& design,
-                            std::size_t designCount) {
-    if (designCount <= 1) {
-        return requested;
+// One line on err: what failed and why, in printable text however the file
+// is named.
+void sayFailure(std::ostream& err, const std::string& subject, const std::string& reason) {
+    err << programName << ": " << printableUtf8(subject) << ": " << printableUtf8(reason) << "\n";
+}
+
+// A picture is written as a design is saved: the old file stays whole until
+// the new one is complete beside it, so a full disk or a killed run never
+// leaves half a picture.
+void writePicture(const std::string& name, const std::string& bytes, std::ostream& out) {
+    if (name == standardOutputName) {
+        out << bytes;
+        out.flush();
+        if (!out) {
+            throw ReportFailure("cannot write to standard output");
+        }
+        return;
     }
-    const std::filesystem::path path(requested);
-    const std::string stem = std::filesystem::path(design).stem().string();
-    return (path.parent_path() / (path.stem().string() + "-" + stem + path.extension().string()))
-        .string();
+    errno = 0;
+    if (replaceFile(name, bytes) != WriteOutcome::Written) {
+        throw ReportFailure(std::string("cannot write (") +
+                            (errno != 0 ? std::strerror(errno) : "write failed") + ")");
+    }
 }
 
 enum class Outcome { Reported, Failed };
 
-Outcome writePictures(const ReportOptions& options, const DesignReport& report, std::ostream& err) {
-    if (options.svgPath.empty() && options.pngPath.empty()) {
+Outcome writePictures(const std::string& svgName, const std::string& pngName,
+                      const DesignReport& report, std::ostream& out, std::ostream& err) {
+    if (svgName.empty() && pngName.empty()) {
         return Outcome::Reported;
     }
     Outcome outcome = Outcome::Reported;
     try {
         const Page page = reportPage(report);
-        const std::size_t count = options.designs.size();
-        const auto write = [&](const std::string& requested, auto writer) {
-            if (requested.empty()) {
+        const auto write = [&](const std::string& name, auto document) {
+            if (name.empty()) {
                 return;
             }
-            const std::string name = pictureFileName(requested, report.file, count);
             try {
-                writer(page, name);
+                writePicture(name, document(page), out);
             } catch (const ReportFailure& failure) {
-                err << programName << ": " << name << ": " << failure.what() << "\n";
+                sayFailure(err, name, failure.what());
                 outcome = Outcome::Failed;
             }
         };
-        write(options.svgPath, writeSvgFile);
-        write(options.pngPath, writePngFile);
+        write(svgName, svgDocument);
+        write(pngName, pngDocument);
     } catch (const ReportFailure& failure) {
-        err << programName << ": " << report.file << ": " << failure.what() << "\n";
+        sayFailure(err, report.file, failure.what());
         outcome = Outcome::Failed;
     }
     return outcome;
 }
 
-}  // namespace
-
-int runReport(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    ReportOptions options;
-    if (const std::optional<int> status = parseCommandLine(argc, argv, options, out, err)) {
-        return *status;
-    }
-    std::vector<DesignReport> reports;
-    bool failed = false;
-    for (const std::string& file : options.designs) {
-        try {
-            reports.push_back(buildDesignReport(file, readDesign(file), options.request));
-        } catch (const ReportFailure& failure) {
-            err << programName << ": " << file << ": " << failure.what() << "\n";
-            failed = true;
-        }
-    }
+void writeReports(const ReportOptions& options, const std::vector<DesignReport>& reports,
+                  std::ostream& out) {
     if (options.format == OutputFormat::Json) {
         if (options.designs.size() == 1) {
             if (!reports.empty()) {
@@ -90,16 +90,50 @@ int runReport(int argc, const char* const* argv, std::ostream& out, std::ostream
             }
             out << list.dump(2) << "\n";
         }
-    } else {
-        for (std::size_t i = 0; i < reports.size(); ++i) {
-            out << (i == 0 ? "" : "\n") << designReportText(reports[i]);
-        }
-        if (options.designs.size() > 1 && !reports.empty()) {
-            out << "\n" << comparisonText(reports);
+        return;
+    }
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        out << (i == 0 ? "" : "\n") << designReportText(reports[i]);
+    }
+    if (options.designs.size() > 1 && !reports.empty()) {
+        out << "\n" << comparisonText(reports);
+    }
+}
+
+}  // namespace
+
+int runReport(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    ReportOptions options;
+    if (const std::optional<int> status = parseCommandLine(argc, argv, options, out, err)) {
+        return *status;
+    }
+    PictureNames pictures;
+    try {
+        pictures = pictureNames(options);
+    } catch (const ReportFailure& failure) {
+        err << programName << ": " << printableUtf8(failure.what()) << "\n";
+        return 2;
+    }
+    std::vector<DesignReport> reports;
+    std::vector<std::size_t> places;  // of each report among the designs
+    bool failed = false;
+    for (std::size_t place = 0; place < options.designs.size(); ++place) {
+        const std::string& file = options.designs[place];
+        try {
+            reports.push_back(buildDesignReport(file, readDesign(file), options.request));
+            places.push_back(place);
+        } catch (const ReportFailure& failure) {
+            sayFailure(err, file, failure.what());
+            failed = true;
         }
     }
-    for (const DesignReport& report : reports) {
-        if (writePictures(options, report, err) == Outcome::Failed) {
+    // A picture on standard output is all that goes there.
+    if (options.svgPath != standardOutputName && options.pngPath != standardOutputName) {
+        writeReports(options, reports, out);
+    }
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        if (writePictures(pictures.svg[places[i]], pictures.png[places[i]], reports[i], out, err) ==
+            Outcome::Failed) {
             failed = true;
         }
     }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <sstream>
 
+#include "core/utf8.h"
 #include "report/figure_text.h"
 
 namespace lumepath::report {
@@ -87,8 +88,9 @@ std::string reflectionText(const GlassFigures& glass) {
 void writeDesignBlock(std::ostringstream& out, const DesignReport& report) {
     const Design& design = report.design;
     const bool mirror = isMirrorDesign(design);
-    out << report.file << ": " << design.prismName << " (catalogue row " << design.prismType << ", "
-        << (mirror ? "diagonal mirror" : "prism") << ")\n";
+    out << printableUtf8(report.file) << ": " << printableUtf8(design.prismName)
+        << " (catalogue row " << design.prismType << ", " << (mirror ? "diagonal mirror" : "prism")
+        << ")\n";
     out << tableText({{"Objective", screenLength(design.objectiveDiameter) + ", focal length " +
                                         screenLength(design.objectiveFocalLength)},
                       {mirror ? "Diagonal" : "Prism",
@@ -250,8 +252,8 @@ std::string comparisonText(const std::vector<DesignReport>& reports) {
         const DerivedQuantities& derived = report.screen.derived;
         const IlluminationFigures& light = report.illumination;
         const std::string cells[] = {
-            report.file,
-            report.design.prismName,
+            printableUtf8(report.file),
+            printableUtf8(report.design.prismName),
             besideMark(screenLength(report.design.objectiveDiameter)),
             besideMark(screenLength(report.design.objectiveFocalLength)),
             besideMark(screenLength(report.glass.objectiveDistance)),

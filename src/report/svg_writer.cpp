@@ -2,13 +2,10 @@
 // coordinates with two decimals so that the text is stable across runs.
 #include "report/svg_writer.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include "core/utf8.h"
 #include "report/figure_text.h"
-#include "report/report_failure.h"
 
 namespace lumepath::report {
 
@@ -33,9 +30,11 @@ std::string colourText(const Colour& colour) {
     return text;
 }
 
+// Character data as XML 1.0 allows it: printable UTF-8 with the markup
+// characters escaped.
 std::string escaped(const std::string& text) {
     std::string result;
-    for (const char character : text) {
+    for (const char character : printableUtf8(text)) {
         switch (character) {
             case '&':
                 result += "&amp;";
@@ -120,7 +119,9 @@ class SvgItemWriter {
     int clipCount_ = 0;
 };
 
-std::string svgText(const Page& page) {
+}  // namespace
+
+std::string svgDocument(const Page& page) {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << number(page.widthPx)
@@ -134,22 +135,6 @@ std::string svgText(const Page& page) {
     }
     out << "</svg>\n";
     return out.str();
-}
-
-}  // namespace
-
-void writeSvgFile(const Page& page, const std::string& path) {
-    const std::string text = svgText(page);
-    errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) {
-        file << text;
-        file.close();
-    }
-    if (!file) {
-        throw ReportFailure(std::string("cannot write (") +
-                            (errno != 0 ? std::strerror(errno) : "write failed") + ")");
-    }
 }
 
 }  // namespace lumepath::report

@@ -1,4 +1,4 @@
-// Writes a page as a standalone SVG document.
+// A page as a standalone SVG document.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@
 
 namespace lumepath::report {
 
-// Raises ReportFailure naming the reason when the file cannot be written.
-void writeSvgFile(const Page& page, const std::string& path);
+// The whole document, well-formed XML 1.0 whatever the page's texts hold.
+std::string svgDocument(const Page& page);
 
 }  // namespace lumepath::report

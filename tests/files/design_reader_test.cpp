@@ -85,17 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"type_three_and_a_half.dat",
                     smallPrismRefractorWith([](Design& design) { design.prismType = 4; })},
         FixtureCase{"type_out_of_range.dat", std::nullopt},
-        // A line feed alone ends nothing: the first label runs on to the
-        // next comma, and every later item is taken from the wrong place.
-        FixtureCase{"line_feeds_only.dat", Design{.objectiveDiameter = 60.0f,
-                                                  .objectiveFocalLength = 0.0f,
-                                                  .prismType = 1,
-                                                  .prismName = "in. prism 33",
-                                                  .frontAperture = 0.0f,
-                                                  .rearAperture = 0.0f,
-                                                  .prismThickness = 0.0f,
-                                                  .fieldStopDiameter = 0.0f,
-                                                  .stopDistance = 0.0f}},
+        // No carriage return anywhere: each line feed ends a line.
+        FixtureCase{"line_feeds_only.dat", prism},
         // Line 1's label becomes "350"; the number item after it is the
         // word Objective (0), and the label of line 2 realigns the rest.
         FixtureCase{"number_alone_on_line.dat", smallPrismRefractorWith([](Design& design) {
@@ -167,6 +158,51 @@ TEST(ReadDesignText, NumberItemsKeepWhatTheNumberReadingSkips) {
         readDesignText(prismTextWithLine(1, text + " ,  Objective diameter"), design);
         EXPECT_EQ(design.objectiveDiameter, value);
         EXPECT_EQ(design.objectiveFocalLength, 350.0f);
+    }
+}
+
+// A file with no carriage return at all reads as if each line feed were
+// CR LF, inside quotes too; one carriage return anywhere, even after a byte
+// 26, and a line feed alone ends nothing again.
+TEST(ReadDesignText, LineFeedsEndLinesOnlyInAFileWithoutCarriageReturns) {
+    const auto lineFeedsOnly = [](const Design& design) {
+        std::string text = designFileText(design);
+        for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at)) {
+            text.erase(at, 1);
+        }
+        return text;
+    };
+    const Design quoted =
+        smallPrismRefractorWith([](Design& design) { design.prismName = "Amici, coated"; });
+    const Design overLines =
+        smallPrismRefractorWith([](Design& design) { design.prismName = "two\r\nlines"; });
+    const struct {
+        std::string bytes;
+        Design expected;
+    } cases[] = {
+        {lineFeedsOnly(smallPrismRefractor()), smallPrismRefractor()},
+        {lineFeedsOnly(diagonalRefractor()), diagonalRefractor()},
+        {lineFeedsOnly(quoted), quoted},
+        {" 60 ,  a\n 350 ,  b\n 3 ,  \"two\nlines\"\n 33 ,  c\n 33 ,  d\n 34.6 ,  e\n 27 ,  f\n"
+         " 40 ,  g\n",
+         overLines},
+        // The first label runs on to the next comma, and every later item is
+        // taken from the wrong place.
+        {lineFeedsOnly(smallPrismRefractor()) + "\x1a\r", Design{.objectiveDiameter = 60.0f,
+                                                                 .objectiveFocalLength = 0.0f,
+                                                                 .prismType = 1,
+                                                                 .prismName = "in. prism 33",
+                                                                 .frontAperture = 0.0f,
+                                                                 .rearAperture = 0.0f,
+                                                                 .prismThickness = 0.0f,
+                                                                 .fieldStopDiameter = 0.0f,
+                                                                 .stopDistance = 0.0f}},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(bytes);
+        Design design;
+        readDesignText(bytes, design);
+        EXPECT_EQ(describeDesign(design), describeDesign(expected));
     }
 }
 

@@ -139,6 +139,35 @@ TEST(DesignFileRoundTrip, WrittenDesignsReadBackUnchanged) {
     EXPECT_EQ(entriesOf(directory.path()), Names{"round.dat"});
 }
 
+// A name with a comma or a line end is written in quotes and reads back
+// whole, with every value after it in place; other names stay unquoted.
+TEST(DesignFileRoundTrip, NamesWithItemEndsAreQuoted) {
+    TemporaryDirectory directory;
+    const struct {
+        std::string name;
+        std::string line3;
+    } cases[] = {
+        {"my Amici, coated", " 3 ,  \"my Amici, coated\"\r\n"},
+        {"two\r\nlines", " 3 ,  \"two\r\nlines\"\r\n"},
+        {"line\nfeed", " 3 ,  \"line\nfeed\"\r\n"},
+        {"cr\ronly", " 3 ,  \"cr\ronly\"\r\n"},
+        {"6\" roof", " 3 ,  6\" roof\r\n"},
+    };
+    for (const auto& [name, line3] : cases) {
+        SCOPED_TRACE(name);
+        const Design original =
+            smallPrismRefractorWith([&](Design& design) { design.prismName = name; });
+        const std::string path = directory / "quoted.dat";
+        ASSERT_EQ(writeDesignFile(path, original), WriteOutcome::Written);
+        const std::string bytes = readFileBytes(path);
+        const std::size_t line3Start = bytes.find("\r\n", bytes.find("\r\n") + 2) + 2;
+        EXPECT_EQ(bytes.substr(line3Start, line3.size()), line3);
+        Design read;
+        readDesignFile(path, read);
+        EXPECT_EQ(describeDesign(read), describeDesign(original));
+    }
+}
+
 // Values with more digits than a file keeps come back within half a unit of
 // the seventh digit (plus the float's own rounding of the text).
 TEST(DesignFileRoundTrip, OtherValuesComeBackToSevenDigits) {

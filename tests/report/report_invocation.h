@@ -2,6 +2,7 @@
 // its exit status and both output streams.
 #pragma once
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,18 @@ struct RunResult {
     std::string out;
     std::string err;
 };
+
+// A run that must fail, for a table of them: its name in the test's name,
+// its arguments, and the whole line it must write on err.
+struct FailingRun {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+inline void PrintTo(const FailingRun& value, std::ostream* out) {
+    *out << value.name;
+}
 
 inline RunResult runReportWith(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "lumepath-report");

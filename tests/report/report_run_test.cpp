@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <regex>
 #include <sstream>
@@ -39,15 +40,7 @@ std::size_t lineCount(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-struct FailingRun {
-    std::string name;
-    std::vector<std::string> arguments;
-    std::string message;  // the whole line on err
-};
-
-void PrintTo(const FailingRun& value, std::ostream* out) {
-    *out << value.name;
-}
+using testing::FailingRun;
 
 class BadRun : public ::testing::TestWithParam<FailingRun> {};
 
@@ -69,19 +62,34 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRun{"EyepieceNotANumber",
                    {examplesDir + "PRISM.DAT", "--eyepiece", "wide"},
                    "lumepath-report: --eyepiece 'wide': the focal length must be a number of mm "
-                   "above 0"},
+                   "from 1 to 200"},
         FailingRun{"EyepieceZero",
                    {examplesDir + "PRISM.DAT", "--eyepiece", "0:50"},
                    "lumepath-report: --eyepiece '0:50': the focal length must be a number of mm "
-                   "above 0"},
+                   "from 1 to 200"},
+        FailingRun{"EyepieceHuge",
+                   {examplesDir + "PRISM.DAT", "--eyepiece", "1e300"},
+                   "lumepath-report: --eyepiece '1e300': the focal length must be a number of mm "
+                   "from 1 to 200"},
+        FailingRun{"EyepieceTiny",
+                   {examplesDir + "PRISM.DAT", "--eyepiece", "1e-300"},
+                   "lumepath-report: --eyepiece '1e-300': the focal length must be a number of "
+                   "mm from 1 to 200"},
         FailingRun{"ApparentFieldTooWide",
                    {examplesDir + "PRISM.DAT", "--eyepiece", "25:200"},
                    "lumepath-report: --eyepiece '25:200': the apparent field must be a number "
-                   "of degrees between 0 and 180"},
+                   "of degrees from 10 to 140"},
+        FailingRun{"ApparentFieldTiny",
+                   {examplesDir + "PRISM.DAT", "--eyepiece", "25:1e-300"},
+                   "lumepath-report: --eyepiece '25:1e-300': the apparent field must be a "
+                   "number of degrees from 10 to 140"},
         FailingRun{"ApparentFieldMissing",
                    {examplesDir + "PRISM.DAT", "--eyepiece", "25:"},
                    "lumepath-report: --eyepiece '25:': the apparent field must be a number of "
-                   "degrees between 0 and 180"},
+                   "degrees from 10 to 140"},
+        FailingRun{"EyepieceWithoutValue",
+                   {examplesDir + "PRISM.DAT", "--eyepiece"},
+                   "lumepath-report: --eyepiece: 1 required TEXT missing (see --help)"},
         FailingRun{"GlassUnknown",
                    {examplesDir + "PRISM.DAT", "--glass", "flint"},
                    "lumepath-report: --glass 'flint': expected bk7, bak4 or a refractive index "
@@ -171,6 +179,52 @@ TEST(ReportRun, OneFailingDesignAmongSeveralLetsTheOthersThrough) {
     EXPECT_NE(header.find("PRISM.DAT"), std::string::npos);
     EXPECT_NE(header.find("MIRROR.DAT"), std::string::npos);
     EXPECT_EQ(header.find("NOPE"), std::string::npos);
+}
+
+// Each --eyepiece takes one value, so a design after it is a design and
+// the option may be given again. PRISM.DAT has F = 350 mm and MIRROR.DAT
+// F = 400 mm: 350 / 25 = 14, 350 / 10 = 35, 400 / 25 = 16.
+TEST(ReportRun, EachEyepieceTakesOneValue) {
+    struct Eyepiece {
+        float focalLength;
+        float magnification;
+    };
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::vector<Eyepiece>> perDesign;
+    } cases[] = {
+        {{examplesDir + "PRISM.DAT", "--eyepiece", "25", examplesDir + "MIRROR.DAT"},
+         {{{25.0f, 14.0f}}, {{25.0f, 16.0f}}}},
+        {{"--eyepiece", "25:52", examplesDir + "PRISM.DAT"}, {{{25.0f, 14.0f}}}},
+        {{"--eyepiece", "25", "--eyepiece", "10", examplesDir + "PRISM.DAT"},
+         {{{25.0f, 14.0f}, {10.0f, 35.0f}}}},
+    };
+    for (const auto& [arguments, perDesign] : cases) {
+        std::vector<std::string> withJson = arguments;
+        withJson.push_back("--json");
+        const RunResult result = run(withJson);
+        SCOPED_TRACE(result.err);
+        ASSERT_EQ(result.status, 0);
+        nlohmann::json reports = nlohmann::json::parse(result.out);
+        if (!reports.is_array()) {
+            reports = nlohmann::json::array({reports});
+        }
+        ASSERT_EQ(reports.size(), perDesign.size());
+        for (std::size_t design = 0; design < perDesign.size(); ++design) {
+            const nlohmann::json& eyepieces = reports[design]["eyepieces"];
+            ASSERT_EQ(eyepieces.size(), perDesign[design].size());
+            for (std::size_t i = 0; i < eyepieces.size(); ++i) {
+                EXPECT_EQ(eyepieces[i]["focalLength"].get<float>(),
+                          perDesign[design][i].focalLength);
+                EXPECT_EQ(eyepieces[i]["magnification"].get<float>(),
+                          perDesign[design][i].magnification);
+            }
+        }
+    }
+    // A second value after one --eyepiece is a design of its own.
+    const RunResult extra = run({"--eyepiece", "25", "10", examplesDir + "PRISM.DAT"});
+    EXPECT_EQ(extra.status, 1);
+    EXPECT_EQ(extra.err, "lumepath-report: 10: no such file\n");
 }
 
 TEST(ReportRun, HelpAndVersion) {
