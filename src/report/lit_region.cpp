@@ -1,0 +1,152 @@
+// The lit region and its quadrature.
+#include "report/lit_region.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace lumepath::report {
+
+namespace {
+
+// Eight-point Gauss-Legendre nodes and weights on [-1, 1].
+constexpr std::array<double, 8> gaussNodes{
+    -0.9602898564975363, -0.7966664774136267, -0.5255324099163290, -0.1834346424956498,
+    0.1834346424956498,  0.5255324099163290,  0.7966664774136267,  0.9602898564975363};
+constexpr std::array<double, 8> gaussWeights{
+    0.1012285362903763, 0.2223810344533745, 0.3137066458778873, 0.3626837833783620,
+    0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+
+// The reflectances bend sharply where a ray crosses the critical angle, so
+// each direction is cut into panels and the rule applied in each of them.
+constexpr int panels = 12;
+
+double halfChord(const Disc& disc, double y) {
+    const double offset = y - disc.centre;
+    return std::sqrt(std::max(0.0, (disc.radius - offset) * (disc.radius + offset)));
+}
+
+const Disc& narrowestAt(const LitRegion& region, double y) {
+    const Disc* narrowest = &region.discs.front();
+    for (const Disc& disc : region.discs) {
+        if (halfChord(disc, y) < halfChord(*narrowest, y)) {
+            narrowest = &disc;
+        }
+    }
+    return *narrowest;
+}
+
+// The abscissas where two discs' chords are equal, with the region's ends.
+std::vector<double> pieceBounds(const LitRegion& region) {
+    std::vector<double> bounds{region.lowY, region.highY};
+    const auto& discs = region.discs;
+    for (std::size_t i = 0; i < discs.size(); ++i) {
+        for (std::size_t j = i + 1; j < discs.size(); ++j) {
+            const double c1 = discs[i].centre;
+            const double c2 = discs[j].centre;
+            if (c1 == c2) {
+                continue;
+            }
+            const double r1 = discs[i].radius;
+            const double r2 = discs[j].radius;
+            const double crossing = (r1 * r1 - r2 * r2 + c2 * c2 - c1 * c1) / (2.0 * (c2 - c1));
+            if (crossing > region.lowY && crossing < region.highY) {
+                bounds.push_back(crossing);
+            }
+        }
+    }
+    std::sort(bounds.begin(), bounds.end());
+    return bounds;
+}
+
+// Integrates over t in [from, to] in panels of the eight-point rule.
+template <typename Integrand>
+double panelled(double from, double to, Integrand integrand) {
+    double sum = 0.0;
+    const double width = (to - from) / panels;
+    for (int panel = 0; panel < panels; ++panel) {
+        const double middle = from + (panel + 0.5) * width;
+        for (std::size_t k = 0; k < gaussNodes.size(); ++k) {
+            sum += gaussWeights[k] * 0.5 * width * integrand(middle + 0.5 * width * gaussNodes[k]);
+        }
+    }
+    return sum;
+}
+
+double angleOf(const Disc& disc, double y) {
+    return std::asin(std::clamp((y - disc.centre) / disc.radius, -1.0, 1.0));
+}
+
+}  // namespace
+
+LitRegion litRegion(const BeamGeometry& beam, double heightMm) {
+    LitRegion region{{Disc{0.0, beam.objectiveDiameterMm / 2.0},
+                      projectedFace(beam, beam.front, heightMm),
+                      projectedFace(beam, beam.rear, heightMm)}};
+    region.lowY = region.discs.front().centre - region.discs.front().radius;
+    region.highY = region.discs.front().centre + region.discs.front().radius;
+    for (const Disc& disc : region.discs) {
+        region.lowY = std::max(region.lowY, disc.centre - disc.radius);
+        region.highY = std::min(region.highY, disc.centre + disc.radius);
+    }
+    return region;
+}
+
+bool isEmpty(const LitRegion& region) {
+    return !(region.lowY < region.highY);
+}
+
+double halfWidthAt(const LitRegion& region, double y) {
+    if (y < region.lowY || y > region.highY) {
+        return 0.0;
+    }
+    return halfChord(narrowestAt(region, y), y);
+}
+
+double regionMean(const LitRegion& region, const std::function<double(double, double)>& value) {
+    if (isEmpty(region)) {
+        return 0.0;
+    }
+    double area = 0.0;
+    double total = 0.0;
+    const std::vector<double> bounds = pieceBounds(region);
+    for (std::size_t piece = 0; piece + 1 < bounds.size(); ++piece) {
+        if (bounds[piece + 1] <= bounds[piece]) {
+            continue;
+        }
+        const Disc& disc = narrowestAt(region, 0.5 * (bounds[piece] + bounds[piece + 1]));
+        // With y = c + r sin(t) and x = w u, w = r cos(t) the half width:
+        // dx dy = r^2 cos^2(t) du dt.
+        const auto jacobian = [&disc](double angle) {
+            const double halfWidth = disc.radius * std::cos(angle);
+            return halfWidth * halfWidth;
+        };
+        const double from = angleOf(disc, bounds[piece]);
+        const double to = angleOf(disc, bounds[piece + 1]);
+        // The area by the same outer rule, so that a constant has a mean of
+        // exactly itself.
+        area += panelled(from, to, [&](double angle) { return 2.0 * jacobian(angle); });
+        total += panelled(from, to, [&](double angle) {
+            const double y = disc.centre + disc.radius * std::sin(angle);
+            const double halfWidth = disc.radius * std::cos(angle);
+            return jacobian(angle) *
+                   panelled(-1.0, 1.0, [&](double u) { return value(halfWidth * u, y); });
+        });
+    }
+    return area > 0.0 ? total / area : 0.0;
+}
+
+void forEachOutlinePoint(const LitRegion& region, int samples,
+                         const std::function<void(double, double)>& visit) {
+    if (isEmpty(region)) {
+        return;
+    }
+    for (int step = 0; step <= samples; ++step) {
+        const double y = region.lowY + (region.highY - region.lowY) * step / samples;
+        const double halfWidth = halfWidthAt(region, y);
+        visit(-halfWidth, y);
+        visit(halfWidth, y);
+    }
+}
+
+}  // namespace lumepath::report
