@@ -123,9 +123,11 @@ double regionMean(const LitRegion& region, const std::function<double(double, do
         };
         const double from = angleOf(disc, bounds[piece]);
         const double to = angleOf(disc, bounds[piece + 1]);
-        // The area by the same outer rule, so that a constant has a mean of
-        // exactly itself.
-        area += panelled(from, to, [&](double angle) { return 2.0 * jacobian(angle); });
+        // The area by the very same sums, so that a constant has a mean of
+        // exactly itself: a prism that keeps all the light keeps 100 %.
+        area += panelled(from, to, [&](double angle) {
+            return jacobian(angle) * panelled(-1.0, 1.0, [](double) { return 1.0; });
+        });
         total += panelled(from, to, [&](double angle) {
             const double y = disc.centre + disc.radius * std::sin(angle);
             const double halfWidth = disc.radius * std::cos(angle);

@@ -99,19 +99,21 @@ GlassDirection directionInGlass(double objectiveX, double objectiveY, double hei
     return {x, y, std::sqrt(1.0 - x * x - y * y)};
 }
 
-std::vector<double> incidenceCosines(PrismKind kind, const GlassDirection& d) {
+FaceCosines incidenceCosines(PrismKind kind, const GlassDirection& d) {
     constexpr double rootHalf = std::numbers::sqrt2 / 2.0;
     switch (kind) {
         case PrismKind::RightAngle:
-            return {std::abs(d.z - d.y) * rootHalf};
+            return {{std::abs(d.z - d.y) * rootHalf}, 1};
         case PrismKind::PorroPair:
-            return {std::abs(d.z + d.y) * rootHalf, std::abs(d.z - d.y) * rootHalf,
-                    std::abs(d.z + d.x) * rootHalf, std::abs(d.z - d.x) * rootHalf};
+            return {{std::abs(d.z + d.y) * rootHalf, std::abs(d.z - d.y) * rootHalf,
+                     std::abs(d.z + d.x) * rootHalf, std::abs(d.z - d.x) * rootHalf},
+                    4};
         case PrismKind::AmiciRoof:
-            return {std::abs(d.x * rootHalf + d.y / 2.0 - d.z / 2.0),
-                    std::abs(-d.x * rootHalf + d.y / 2.0 - d.z / 2.0)};
+            return {{std::abs(d.x * rootHalf + d.y / 2.0 - d.z / 2.0),
+                     std::abs(-d.x * rootHalf + d.y / 2.0 - d.z / 2.0)},
+                    2};
         case PrismKind::Mirror:
-            return {};
+            break;
     }
     return {};
 }
@@ -136,7 +138,7 @@ double faceReflectance(double index, double cosIncidence) {
 
 double keptAlongRay(PrismKind kind, double index, const GlassDirection& direction) {
     double kept = 1.0;
-    for (const double cosine : incidenceCosines(kind, direction)) {
+    for (const double cosine : incidenceCosines(kind, direction).all()) {
         kept *= faceReflectance(index, cosine);
     }
     return kept;
@@ -167,7 +169,7 @@ double smallestMarginDeg(const BeamGeometry& beam, PrismKind kind, double index,
             forEachOutlinePoint(litRegion(beam, height), outlineSamples, [&](double x, double y) {
                 const GlassDirection direction =
                     directionInGlass(x, y, height, beam.focalLengthMm, index);
-                for (const double cosine : incidenceCosines(kind, direction)) {
+                for (const double cosine : incidenceCosines(kind, direction).all()) {
                     largestCosine = std::max(largestCosine, cosine);
                 }
             });

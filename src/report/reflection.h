@@ -7,8 +7,10 @@
 // meets it at the incidence whose cosine is |d . m|.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "report/illumination.h"
 #include "report/program_adapter.h"
@@ -43,8 +45,14 @@ GlassDirection directionInGlass(double objectiveX, double objectiveY, double hei
                                 double focalLengthMm, double index);
 
 // The cosines of the ray's incidence on each reflecting face, in the order
-// the light meets them; none for a mirror.
-std::vector<double> incidenceCosines(PrismKind kind, const GlassDirection& direction);
+// the light meets them; none for a mirror. Held in place, since the
+// quadratures ask for them at every node.
+struct FaceCosines {
+    std::array<double, 4> values{};
+    std::size_t count = 0;
+    std::span<const double> all() const { return {values.data(), count}; }
+};
+FaceCosines incidenceCosines(PrismKind kind, const GlassDirection& direction);
 
 double criticalAngleDeg(double index);
 
