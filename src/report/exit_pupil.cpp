@@ -21,11 +21,7 @@ PupilShading pupilShading(const BeamGeometry& beam, PrismKind kind, double index
     if (isEmpty(region)) {
         return shading;
     }
-    // The region is widest across where the narrowest disc's chord is
-    // longest; sampled finely enough for a picture.
-    double halfAcross = 0.0;
-    forEachOutlinePoint(region, 4 * cellsAcross,
-                        [&](double x, double) { halfAcross = std::max(halfAcross, x); });
+    const double halfAcross = widestHalfWidth(region);
     const double along = region.highY - region.lowY;
     const double centreY = 0.5 * (region.lowY + region.highY);
     const double towardPoint = signedHeightMm < 0.0 ? -1.0 : 1.0;

@@ -103,6 +103,24 @@ double halfWidthAt(const LitRegion& region, double y) {
     return halfChord(narrowestAt(region, y), y);
 }
 
+double widestHalfWidth(const LitRegion& region) {
+    if (isEmpty(region)) {
+        return 0.0;
+    }
+    // The half width is the least of the discs' half chords, each highest at
+    // its disc's centre, so the widest lies at a centre or where two chords
+    // cross.
+    std::vector<double> candidates = pieceBounds(region);
+    for (const Disc& disc : region.discs) {
+        candidates.push_back(std::clamp(disc.centre, region.lowY, region.highY));
+    }
+    double widest = 0.0;
+    for (const double y : candidates) {
+        widest = std::max(widest, halfWidthAt(region, y));
+    }
+    return widest;
+}
+
 double regionMean(const LitRegion& region, const std::function<double(double, double)>& value) {
     if (isEmpty(region)) {
         return 0.0;

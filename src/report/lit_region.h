@@ -28,6 +28,9 @@ bool isEmpty(const LitRegion& region);
 // chord there, 0 outside the region.
 double halfWidthAt(const LitRegion& region, double y);
 
+// Half the region's widest width across the line.
+double widestHalfWidth(const LitRegion& region);
+
 // The mean of value(x, y) over the region, by Gauss-Legendre quadrature.
 // Between the abscissas where the narrowest disc changes, y runs as
 // c + r sin(t) of that disc, so the area element r^2 cos^2(t) dt stays
