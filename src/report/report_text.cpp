@@ -127,8 +127,15 @@ void writeReflectionBlock(std::ostringstream& out, const DesignReport& report) {
         << percentText(reflection.chosenGlass.onAxis) << " of the light kept on axis, "
         << percentText(reflection.chosenGlass.atStopEdge) << " at the edge of the stop";
     const char* separator = "\n      ";
-    for (const auto& [name, kept] : {std::pair{"BK7", reflection.bk7}, {"BaK4", reflection.bak4}}) {
-        if (kept) {
+    // The two glasses a builder chooses between, but not again the one chosen.
+    const struct {
+        GlassKind glass;
+        const char* name;
+        const std::optional<KeptLight>& kept;
+    } others[] = {{GlassKind::Bk7, "BK7", reflection.bk7},
+                  {GlassKind::Bak4, "BaK4", reflection.bak4}};
+    for (const auto& [glass, name, kept] : others) {
+        if (kept && glass != report.glass.kind) {
             out << separator << name << " keeps " << keptText(*kept);
             separator = ", ";
         }
