@@ -21,44 +21,6 @@ constexpr std::array<double, 8> gaussWeights{
 // each direction is cut into panels and the rule applied in each of them.
 constexpr int panels = 12;
 
-double halfChord(const Disc& disc, double y) {
-    const double offset = y - disc.centre;
-    return std::sqrt(std::max(0.0, (disc.radius - offset) * (disc.radius + offset)));
-}
-
-const Disc& narrowestAt(const LitRegion& region, double y) {
-    const Disc* narrowest = &region.discs.front();
-    for (const Disc& disc : region.discs) {
-        if (halfChord(disc, y) < halfChord(*narrowest, y)) {
-            narrowest = &disc;
-        }
-    }
-    return *narrowest;
-}
-
-// The abscissas where two discs' chords are equal, with the region's ends.
-std::vector<double> pieceBounds(const LitRegion& region) {
-    std::vector<double> bounds{region.lowY, region.highY};
-    const auto& discs = region.discs;
-    for (std::size_t i = 0; i < discs.size(); ++i) {
-        for (std::size_t j = i + 1; j < discs.size(); ++j) {
-            const double c1 = discs[i].centre;
-            const double c2 = discs[j].centre;
-            if (c1 == c2) {
-                continue;
-            }
-            const double r1 = discs[i].radius;
-            const double r2 = discs[j].radius;
-            const double crossing = (r1 * r1 - r2 * r2 + c2 * c2 - c1 * c1) / (2.0 * (c2 - c1));
-            if (crossing > region.lowY && crossing < region.highY) {
-                bounds.push_back(crossing);
-            }
-        }
-    }
-    std::sort(bounds.begin(), bounds.end());
-    return bounds;
-}
-
 // Integrates over t in [from, to] in panels of the eight-point rule.
 template <typename Integrand>
 double panelled(double from, double to, Integrand integrand) {
@@ -100,7 +62,7 @@ double halfWidthAt(const LitRegion& region, double y) {
     if (y < region.lowY || y > region.highY) {
         return 0.0;
     }
-    return halfChord(narrowestAt(region, y), y);
+    return halfChord(narrowestDisc(region.discs, y), y);
 }
 
 double widestHalfWidth(const LitRegion& region) {
@@ -110,7 +72,7 @@ double widestHalfWidth(const LitRegion& region) {
     // The half width is the least of the discs' half chords, each highest at
     // its disc's centre, so the widest lies at a centre or where two chords
     // cross.
-    std::vector<double> candidates = pieceBounds(region);
+    std::vector<double> candidates = chordBreaks(region.discs, region.lowY, region.highY);
     for (const Disc& disc : region.discs) {
         candidates.push_back(std::clamp(disc.centre, region.lowY, region.highY));
     }
@@ -127,12 +89,12 @@ double regionMean(const LitRegion& region, const std::function<double(double, do
     }
     double area = 0.0;
     double total = 0.0;
-    const std::vector<double> bounds = pieceBounds(region);
+    const std::vector<double> bounds = chordBreaks(region.discs, region.lowY, region.highY);
     for (std::size_t piece = 0; piece + 1 < bounds.size(); ++piece) {
         if (bounds[piece + 1] <= bounds[piece]) {
             continue;
         }
-        const Disc& disc = narrowestAt(region, 0.5 * (bounds[piece] + bounds[piece + 1]));
+        const Disc& disc = narrowestDisc(region.discs, 0.5 * (bounds[piece] + bounds[piece + 1]));
         // With y = c + r sin(t) and x = w u, w = r cos(t) the half width:
         // dx dy = r^2 cos^2(t) du dt.
         const auto jacobian = [&disc](double angle) {
