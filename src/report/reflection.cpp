@@ -138,7 +138,8 @@ double faceReflectance(double index, double cosIncidence) {
 
 double keptAlongRay(PrismKind kind, double index, const GlassDirection& direction) {
     double kept = 1.0;
-    for (const double cosine : incidenceCosines(kind, direction).all()) {
+    const FaceCosines cosines = incidenceCosines(kind, direction);
+    for (const double cosine : cosines.all()) {
         kept *= faceReflectance(index, cosine);
     }
     return kept;
@@ -169,7 +170,8 @@ double smallestMarginDeg(const BeamGeometry& beam, PrismKind kind, double index,
             forEachOutlinePoint(litRegion(beam, height), outlineSamples, [&](double x, double y) {
                 const GlassDirection direction =
                     directionInGlass(x, y, height, beam.focalLengthMm, index);
-                for (const double cosine : incidenceCosines(kind, direction).all()) {
+                const FaceCosines cosines = incidenceCosines(kind, direction);
+                for (const double cosine : cosines.all()) {
                     largestCosine = std::max(largestCosine, cosine);
                 }
             });

@@ -191,13 +191,15 @@ void writeIlluminationBlock(std::ostringstream& out, const DesignReport& report)
                millimetres(report.glass.reducedFrontDistance, 2) + ", rear face " +
                millimetres(report.design.stopDistance, 2) + " from the stop, air-equivalent)\n";
     std::vector<std::vector<std::string>> rows{
-        {"of stop", "height", "field", "light", "lost", "limited by"}};
+        {"of stop", "height", "field", "light", "lost", "limited by", "kept", "delivered"}};
     const std::size_t quarter = (light.curve.size() - 1) / 4;
     for (std::size_t i = 0; i < light.curve.size(); i += quarter) {
         const IlluminationPoint& point = light.curve[i];
         rows.push_back({std::to_string(25 * (i / quarter)) + " %", millimetres(point.heightMm, 2),
                         degreesText(point.fieldDeg, 3), percentText(point.fraction),
-                        magnitudesText(point), std::string(limitingFaceName(point.limitedBy))});
+                        magnitudesText(point), std::string(limitingFaceName(point.limitedBy)),
+                        percentText(report.reflection.kept[i]),
+                        percentText(report.reflection.delivered[i])});
     }
     out << tableText(rows, "    ", Alignment::Right);
     out << "    Lit fields: 100 % " << litFieldText(light.full) << ", 75 % "
