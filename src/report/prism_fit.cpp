@@ -53,9 +53,9 @@ std::optional<double> smallestFace(const Design& design, float pathFraction, dou
         double outside = aperture;
         for (int i = 0; i < bisections; ++i) {
             const double middle = 0.5 * (inside + outside);
-            (edgeReaches(withFace(design, glassPerFace, middle), pathFraction, level) ? outside
-                                                                                      : inside) =
-                middle;
+            const bool reaches =
+                edgeReaches(withFace(design, glassPerFace, middle), pathFraction, level);
+            (reaches ? outside : inside) = middle;
         }
         return outside;
     }
