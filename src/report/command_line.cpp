@@ -85,6 +85,15 @@ GlassChoice parseGlass(const std::string& text) {
     return {GlassKind::GivenIndex, static_cast<float>(*index)};
 }
 
+// A share of the objective's light in per cent, above 0 and up to 100.
+float parseFitPercent(const std::string& text) {
+    const std::optional<double> percent = numberIn(text);
+    if (!percent || *percent <= 0.0 || *percent > 100.0) {
+        throw ReportFailure("--fit '" + text + "': expected a percentage above 0 and up to 100");
+    }
+    return static_cast<float>(*percent);
+}
+
 }  // namespace
 
 std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOptions& options,
@@ -96,6 +105,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
     app.set_version_flag("--version", std::string(programName) + " " + LUMEPATH_VERSION);
     std::vector<std::string> eyepieceTexts;
     std::string glassText;
+    std::string fitText;
     bool json = false;
     bool catalogue = false;
     app.add_option("DESIGN", options.designs, "design files to report on")->required();
@@ -107,6 +117,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
         ->allow_extra_args(false);
     app.add_option("--glass", glassText,
                    "bk7, bak4 or a refractive index N, in place of the main program's rule");
+    app.add_option("--fit", fitText,
+                   "PERCENT: the smallest prism that gives the edge of the field stop PERCENT of "
+                   "the objective's light");
     app.add_flag("--json", json, "print JSON instead of text");
     app.add_option("--svg", options.svgPath,
                    "write the report page as SVG to a file named *.svg, or to - (standard output)");
@@ -120,6 +133,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
         }
         if (!glassText.empty()) {
             options.request.glass = parseGlass(glassText);
+        }
+        if (app.count("--fit") > 0) {
+            options.request.fitPercent = parseFitPercent(fitText);
         }
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help, out, err);

@@ -14,6 +14,11 @@ DesignReport buildDesignReport(const std::string& file, const Design& design,
     for (const EyepieceChoice& eyepiece : request.eyepieces) {
         report.eyepieces.push_back(eyepieceFigures(design, report.screen, report.glass, eyepiece));
     }
+    report.reflection = reflectionFigures(design, report.glass, report.illumination);
+    report.exitPupil = exitPupilFigures(design, report.glass, report.eyepieces);
+    if (request.fitPercent) {
+        report.fit = prismFit(design, request.glass, *request.fitPercent);
+    }
     if (request.catalogue == CatalogueChoice::Survey) {
         report.catalogue = catalogueSurvey(design, request.glass);
     }

@@ -2,14 +2,18 @@
 // text, the JSON and the picture all show the same figures.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "report/catalogue_survey.h"
+#include "report/exit_pupil.h"
 #include "report/eyepieces.h"
 #include "report/glass.h"
 #include "report/illumination.h"
+#include "report/prism_fit.h"
 #include "report/program_adapter.h"
+#include "report/reflection_figures.h"
 
 namespace lumepath::report {
 
@@ -19,6 +23,7 @@ struct ReportRequest {
     std::vector<EyepieceChoice> eyepieces;
     GlassChoice glass;
     CatalogueChoice catalogue = CatalogueChoice::Skip;
+    std::optional<float> fitPercent;  // --fit: the share of light the stop's edge is to get
 };
 
 struct DesignReport {
@@ -29,6 +34,9 @@ struct DesignReport {
     IlluminationFigures illumination;
     std::vector<EyepieceFigures> eyepieces;
     std::vector<CatalogueFit> catalogue;
+    ReflectionFigures reflection;
+    ExitPupilFigures exitPupil;
+    std::optional<PrismFit> fit;
 };
 
 // Raises ReportFailure when the design's figures cannot be computed.

@@ -21,12 +21,45 @@ double halfChordIntegral(const Disc& disc, double abscissa) {
     return 0.5 * (offset * leg + radius * radius * std::atan2(offset, leg));
 }
 
+}  // namespace
+
 double halfChord(const Disc& disc, double abscissa) {
     const double offset = abscissa - disc.centre;
     return std::sqrt(std::max(0.0, (disc.radius - offset) * (disc.radius + offset)));
 }
 
-}  // namespace
+const Disc& narrowestDisc(std::span<const Disc> discs, double abscissa) {
+    const Disc* narrowest = &discs.front();
+    for (const Disc& disc : discs) {
+        if (halfChord(disc, abscissa) < halfChord(*narrowest, abscissa)) {
+            narrowest = &disc;
+        }
+    }
+    return *narrowest;
+}
+
+std::vector<double> chordBreaks(std::span<const Disc> discs, double left, double right) {
+    // Where two chords are equal: r1^2 - (x - c1)^2 = r2^2 - (x - c2)^2 is
+    // linear in x. Concentric discs never swap order.
+    std::vector<double> breaks{left, right};
+    for (std::size_t i = 0; i < discs.size(); ++i) {
+        for (std::size_t j = i + 1; j < discs.size(); ++j) {
+            const double c1 = discs[i].centre;
+            const double c2 = discs[j].centre;
+            if (c1 == c2) {
+                continue;
+            }
+            const double r1 = discs[i].radius;
+            const double r2 = discs[j].radius;
+            const double crossing = (r1 * r1 - r2 * r2 + c2 * c2 - c1 * c1) / (2.0 * (c2 - c1));
+            if (crossing > left && crossing < right) {
+                breaks.push_back(crossing);
+            }
+        }
+    }
+    std::sort(breaks.begin(), breaks.end());
+    return breaks;
+}
 
 double lensArea(const Disc& first, const Disc& second) {
     const double distance = std::abs(first.centre - second.centre);
@@ -65,25 +98,7 @@ double commonArea(std::span<const Disc> discs) {
         return 0.0;
     }
 
-    // Where two chords are equal: r1^2 - (x - c1)^2 = r2^2 - (x - c2)^2 is
-    // linear in x. Concentric discs never swap order.
-    std::vector<double> breaks{left, right};
-    for (std::size_t i = 0; i < discs.size(); ++i) {
-        for (std::size_t j = i + 1; j < discs.size(); ++j) {
-            const double c1 = discs[i].centre;
-            const double c2 = discs[j].centre;
-            if (c1 == c2) {
-                continue;
-            }
-            const double r1 = discs[i].radius;
-            const double r2 = discs[j].radius;
-            const double crossing = (r1 * r1 - r2 * r2 + c2 * c2 - c1 * c1) / (2.0 * (c2 - c1));
-            if (crossing > left && crossing < right) {
-                breaks.push_back(crossing);
-            }
-        }
-    }
-    std::sort(breaks.begin(), breaks.end());
+    const std::vector<double> breaks = chordBreaks(discs, left, right);
 
     double area = 0.0;
     for (std::size_t k = 0; k + 1 < breaks.size(); ++k) {
@@ -93,13 +108,8 @@ double commonArea(std::span<const Disc> discs) {
             continue;
         }
         const double middle = 0.5 * (from + to);
-        const Disc* narrowest = &discs.front();
-        for (const Disc& disc : discs) {
-            if (halfChord(disc, middle) < halfChord(*narrowest, middle)) {
-                narrowest = &disc;
-            }
-        }
-        area += 2.0 * (halfChordIntegral(*narrowest, to) - halfChordIntegral(*narrowest, from));
+        const Disc& narrowest = narrowestDisc(discs, middle);
+        area += 2.0 * (halfChordIntegral(narrowest, to) - halfChordIntegral(narrowest, from));
     }
     return area;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 namespace lumepath::report {
 
@@ -14,6 +15,16 @@ struct Disc {
 
 // The lens-shaped area common to two discs, from its closed form.
 double lensArea(const Disc& first, const Disc& second);
+
+// Half the chord of a disc at an abscissa; 0 outside the disc.
+double halfChord(const Disc& disc, double abscissa);
+
+// The disc whose chord at the abscissa is the shortest.
+const Disc& narrowestDisc(std::span<const Disc> discs, double abscissa);
+
+// left, right and the abscissas between them where two discs' chords are
+// equal, in order: between two neighbours one disc is the narrowest.
+std::vector<double> chordBreaks(std::span<const Disc> discs, double left, double right);
 
 // The area common to all the discs, exactly. Every vertical chord of the
 // intersection is the shortest of the discs' chords at that abscissa, and

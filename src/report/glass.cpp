@@ -2,17 +2,11 @@
 // the main screen's, because each is the same float formula, rounded once.
 #include "report/glass.h"
 
-#include <cmath>
-
 #include "report/figure_text.h"
+#include "report/illumination.h"
+#include "report/reflection.h"
 
 namespace lumepath::report {
-
-namespace {
-
-constexpr double reflectingFaceDeg = 45.0;
-
-}  // namespace
 
 GlassFigures glassFigures(const Design& design, const GlassChoice& choice) {
     GlassFigures glass;
@@ -50,22 +44,14 @@ GlassFigures glassFigures(const Design& design, const GlassChoice& choice) {
     glass.apertureLimited = apertureLimited(derived);
     glass.apertureInUse = apertureInUse(design, derived);
 
-    const double coneAngle = derived.coneAngle;
-    const double fieldAngle =
-        std::atan(figureQuotient(design.fieldStopDiameter, 2.0 * design.objectiveFocalLength));
-    glass.steepestRayInAirDeg = storedFigure(degreesFromRadians(coneAngle + fieldAngle));
-    if (isMirrorDesign(design) || design.prismThickness == 0.0f) {
+    const PrismKind kind = prismKind(design);
+    if (kind == PrismKind::Mirror) {
         glass.reflection = Reflection::NoGlass;
         return glass;
     }
-    // Refracted at the entrance face, the ray meets the 45 degree face at
-    // 45 degrees less its slope inside the glass.
-    const double inGlass = std::asin(std::sin(coneAngle + fieldAngle) / glass.index);
-    const double critical = std::asin(1.0 / glass.index);
-    glass.steepestRayInGlassDeg = storedFigure(degreesFromRadians(inGlass));
-    glass.criticalAngleDeg = storedFigure(degreesFromRadians(critical));
-    glass.reflectionMarginDeg = storedFigure(reflectingFaceDeg - degreesFromRadians(inGlass) -
-                                             degreesFromRadians(critical));
+    glass.criticalAngleDeg = storedFigure(criticalAngleDeg(glass.index));
+    glass.reflectionMarginDeg = storedFigure(smallestMarginDeg(
+        beamGeometry(design, glass), kind, glass.index, design.fieldStopDiameter / 2.0));
     glass.reflection =
         glass.reflectionMarginDeg >= 0.0f ? Reflection::Total : Reflection::PartlyLost;
     return glass;

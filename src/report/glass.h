@@ -1,6 +1,6 @@
 // The prism glass: its index, how far it moves the focus, where that puts
-// the objective and what aperture is left, and whether the steepest ray
-// still reflects totally at a 45 degree face.
+// the objective and what aperture is left, and whether the light still
+// reflects totally inside it.
 #pragma once
 
 #include <string>
@@ -36,11 +36,9 @@ struct GlassFigures {
     bool apertureLimited = false;
     float apertureInUse = 0.0f;  // effectiveAperture when limited, else the objective diameter
 
-    // Total internal reflection at a 45 degree face, in degrees: the
-    // steepest ray is the cone's rim from the edge of the field.
+    // Whether every lit ray of the field reflects totally at every face of
+    // the prism, and by how much the closest comes to the critical angle.
     Reflection reflection = Reflection::NoGlass;
-    float steepestRayInAirDeg = 0.0f;
-    float steepestRayInGlassDeg = 0.0f;
     float criticalAngleDeg = 0.0f;
     float reflectionMarginDeg = 0.0f;  // smallest incidence minus the critical angle
 };

@@ -21,11 +21,6 @@ constexpr int curveSteps = 20;
 constexpr int scanSteps = 2000;
 constexpr int bisections = 60;
 
-Disc projectedFace(const BeamGeometry& beam, const FaceAperture& face, double heightMm) {
-    const double magnification = figureQuotient(beam.focalLengthMm, face.distanceMm);
-    return {heightMm * (1.0 - magnification), face.diameterMm / 2.0 * magnification};
-}
-
 // Whether a face leaves the whole objective disc lit: decided from the
 // circles themselves rather than from an area near 1, so the edge of the
 // fully lit field is exact.
@@ -81,6 +76,11 @@ double darkHeight(const BeamGeometry& beam) {
 }
 
 }  // namespace
+
+Disc projectedFace(const BeamGeometry& beam, const FaceAperture& face, double heightMm) {
+    const double magnification = figureQuotient(beam.focalLengthMm, face.distanceMm);
+    return {heightMm * (1.0 - magnification), face.diameterMm / 2.0 * magnification};
+}
 
 BeamGeometry beamGeometry(const Design& design, const GlassFigures& glass) {
     return {design.objectiveDiameter,

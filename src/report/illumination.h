@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "report/disc_overlap.h"
 #include "report/glass.h"
 #include "report/program_adapter.h"
 
@@ -30,6 +31,10 @@ struct BeamGeometry {
 };
 
 BeamGeometry beamGeometry(const Design& design, const GlassFigures& glass);
+
+// A face as the point at heightMm sees it, projected into the objective's
+// plane.
+Disc projectedFace(const BeamGeometry& beam, const FaceAperture& face, double heightMm);
 
 enum class LimitingFace { None, Front, Rear, BothFaces, Diagonal };
 std::string_view limitingFaceName(LimitingFace face);

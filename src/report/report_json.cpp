@@ -98,14 +98,17 @@ Json diameterDeg(const LitField& field) {
     return field.reached ? figure(field.diameterDeg) : Json(nullptr);
 }
 
-Json illuminationJson(const IlluminationFigures& light) {
+Json illuminationJson(const IlluminationFigures& light, const ReflectionFigures& reflection) {
     Json curve = Json::array();
-    for (const IlluminationPoint& point : light.curve) {
+    for (std::size_t i = 0; i < light.curve.size(); ++i) {
+        const IlluminationPoint& point = light.curve[i];
         curve.push_back({{"heightMm", figure(point.heightMm)},
                          {"fieldDeg", figure(point.fieldDeg)},
                          {"percent", figure(100.0f * point.fraction)},
                          {"magnitudes", optionalNumber(point.magnitudesLost)},
-                         {"limitedBy", std::string(limitingFaceName(point.limitedBy))}});
+                         {"limitedBy", std::string(limitingFaceName(point.limitedBy))},
+                         {"reflectedPercent", figure(100.0f * reflection.kept[i])},
+                         {"deliveredPercent", figure(100.0f * reflection.delivered[i])}});
     }
     return {{"curve", curve},
             {"fullDiameterMm", diameterMm(light.full)},
@@ -155,6 +158,38 @@ Json catalogueJson(const std::vector<CatalogueFit>& fits) {
     return list;
 }
 
+Json reflectionsJson(const ReflectionFigures& reflection) {
+    return {{"kind", std::string(prismKindKey(reflection.kind))},
+            {"reflections", reflection.reflections},
+            {"axialIncidenceDeg", optionalNumber(reflection.axialIncidenceDeg)},
+            {"criticalAngleDeg", optionalNumber(reflection.criticalAngleDeg)},
+            {"marginDeg", optionalNumber(reflection.marginDeg)},
+            {"total", reflection.total}};
+}
+
+Json exitPupilJson(const ExitPupilFigures& pupil) {
+    return {{"onAxisMm", figure(pupil.onAxis.alongMm)},
+            {"edgeMm", figure(pupil.edge.alongMm)},
+            {"edgeAcrossMm", figure(pupil.edge.acrossMm)},
+            {"magnification", optionalNumber(pupil.magnification)}};
+}
+
+Json fitJson(const std::optional<PrismFit>& fit) {
+    if (!fit) {
+        return nullptr;
+    }
+    const auto faceFigure = [&fit](float FittedFace::*member) {
+        return fit->face ? figure((*fit->face).*member) : Json(nullptr);
+    };
+    return {{"edgePercent", figure(fit->edgePercent)},
+            {"aperture", faceFigure(&FittedFace::apertureMm)},
+            {"thickness", faceFigure(&FittedFace::thicknessMm)},
+            {"objectiveDistance", faceFigure(&FittedFace::objectiveDistance)},
+            {"effectiveAperture", faceFigure(&FittedFace::effectiveAperture)},
+            {"catalogueRow", fit->row ? Json(fit->row->row) : Json(nullptr)},
+            {"widestStopMm", figure(fit->widestStopMm)}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json designReportJson(const DesignReport& report) {
@@ -164,9 +199,12 @@ nlohmann::ordered_json designReportJson(const DesignReport& report) {
             {"derived", derivedJson(report.screen)},
             {"inUse", inUseJson(report.glass)},
             {"glass", glassJson(report.glass)},
-            {"illumination", illuminationJson(report.illumination)},
+            {"illumination", illuminationJson(report.illumination, report.reflection)},
             {"eyepieces", eyepiecesJson(report.eyepieces)},
-            {"catalogue", catalogueJson(report.catalogue)}};
+            {"catalogue", catalogueJson(report.catalogue)},
+            {"reflection", reflectionsJson(report.reflection)},
+            {"exitPupil", exitPupilJson(report.exitPupil)},
+            {"fit", fitJson(report.fit)}};
 }
 
 }  // namespace lumepath::report

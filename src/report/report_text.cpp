@@ -73,18 +73,6 @@ std::string magnitudesText(const IlluminationPoint& point) {
     return point.magnitudesLost ? fixedText(*point.magnitudesLost, 2) + " mag" : "dark";
 }
 
-std::string reflectionText(const GlassFigures& glass) {
-    switch (glass.reflection) {
-        case Reflection::NoGlass:
-            return "no glass: a mirror reflects at any angle";
-        case Reflection::Total:
-            return "total";
-        case Reflection::PartlyLost:
-            return "NOT total: the steepest rays leak out";
-    }
-    return "";
-}
-
 void writeDesignBlock(std::ostringstream& out, const DesignReport& report) {
     const Design& design = report.design;
     const bool mirror = isMirrorDesign(design);
@@ -134,14 +122,85 @@ void writeGlassBlock(std::ostringstream& out, const DesignReport& report) {
                            millimetres(glass.reducedFrontDistance, 2)}},
                          "    ");
     }
-    out << "    Reflection at a 45° face: " << reflectionText(glass);
-    if (glass.reflection != Reflection::NoGlass) {
-        out << " (steepest ray " << degreesText(glass.steepestRayInAirDeg, 2) << " in air, "
-            << degreesText(glass.steepestRayInGlassDeg, 2) << " in the glass; critical angle "
-            << degreesText(glass.criticalAngleDeg, 2) << ", margin "
-            << degreesText(glass.reflectionMarginDeg, 2) << ")";
+}
+
+// "86.3 % and 64.0 %": on axis and at the edge of the stop.
+std::string keptText(const KeptLight& kept) {
+    return percentText(kept.onAxis) + " and " + percentText(kept.atStopEdge);
+}
+
+void writeReflectionBlock(std::ostringstream& out, const DesignReport& report) {
+    const ReflectionFigures& reflection = report.reflection;
+    if (reflection.kind == PrismKind::Mirror) {
+        out << "    Reflection: a diagonal mirror, 1 reflection; counted as keeping all the light, "
+               "the coating's own loss is not included\n";
+        return;
     }
-    out << "\n";
+    const std::string glassName =
+        report.glass.kind == GlassKind::ProgramRule
+            ? "Program-rule glass (n " + fixedText(report.glass.index, 4) + ")"
+            : report.glass.name;
+    out << "    Reflections: " << glassName << " " << prismKindName(reflection.kind) << " at f/"
+        << screenText(report.screen.derived.focalRatio, ScreenField::TwoDecimals) << ": "
+        << percentText(reflection.chosenGlass.onAxis) << " of the light kept on axis, "
+        << percentText(reflection.chosenGlass.atStopEdge) << " at the edge of the stop";
+    const char* separator = "\n      ";
+    // The two glasses a builder chooses between, but not again the one chosen.
+    const struct {
+        GlassKind glass;
+        const char* name;
+        const std::optional<KeptLight>& kept;
+    } others[] = {{GlassKind::Bk7, "BK7", reflection.bk7},
+                  {GlassKind::Bak4, "BaK4", reflection.bak4}};
+    for (const auto& [glass, name, kept] : others) {
+        if (kept && glass != report.glass.kind) {
+            out << separator << name << " keeps " << keptText(*kept);
+            separator = ", ";
+        }
+    }
+    out << "\n      " << reflection.reflections
+        << (reflection.reflections == 1 ? " reflection, " : " reflections, ")
+        << degreesText(*reflection.axialIncidenceDeg, 0) << " on axis, critical angle "
+        << degreesText(*reflection.criticalAngleDeg, 2) << ", smallest margin "
+        << degreesText(*reflection.marginDeg, 2)
+        << (reflection.total ? ": every lit ray reflects totally\n"
+                             : ": NOT total, the steepest rays leak out\n");
+}
+
+void writeExitPupilLine(std::ostringstream& out, const DesignReport& report) {
+    const ExitPupilFigures& pupil = report.exitPupil;
+    out << "    Exit pupil ";
+    if (pupil.magnification) {
+        out << "at " << fixedText(*pupil.magnification, 1) << "x: ";
+    } else {
+        out << "(no eyepiece given: the lit part of the objective): ";
+    }
+    out << millimetres(pupil.onAxis.alongMm, 2) << " on axis, " << fixedText(pupil.edge.alongMm, 2)
+        << " x " << millimetres(pupil.edge.acrossMm, 2) << " at the edge of the stop\n";
+}
+
+void writeFitBlock(std::ostringstream& out, const DesignReport& report) {
+    if (!report.fit) {
+        return;
+    }
+    const PrismFit& fit = *report.fit;
+    const std::string share = fixedText(fit.edgePercent, 1) + " %";
+    out << "\n  Fit: " << share << " of the light at the edge of the field stop\n";
+    if (fit.face) {
+        const FittedFace& face = *fit.face;
+        out << "    Smallest face " << millimetres(face.apertureMm, 2) << ", glass path "
+            << millimetres(face.thicknessMm, 2) << "; " << objectiveLabel(report.design) << " "
+            << millimetres(face.objectiveDistance, 2) << ", eff "
+            << millimetres(face.effectiveAperture, 2) << (face.apertureLimited ? " !" : "") << "\n";
+    } else {
+        out << "    No face size gives it\n";
+    }
+    out << "    Smallest catalogue row of this kind: "
+        << (fit.row ? std::to_string(fit.row->row) + " (" + fit.row->name + ")" : "none") << "\n";
+    out << "    Widest field stop this prism lights to " << share << ": "
+        << (fit.widestStopMm > 0.0f ? millimetres(fit.widestStopMm, 2)
+                                    : "none, even the centre gets less")
+        << "\n";
 }
 
 void writeIlluminationBlock(std::ostringstream& out, const DesignReport& report) {
@@ -150,13 +209,15 @@ void writeIlluminationBlock(std::ostringstream& out, const DesignReport& report)
                millimetres(report.glass.reducedFrontDistance, 2) + ", rear face " +
                millimetres(report.design.stopDistance, 2) + " from the stop, air-equivalent)\n";
     std::vector<std::vector<std::string>> rows{
-        {"of stop", "height", "field", "light", "lost", "limited by"}};
+        {"of stop", "height", "field", "light", "lost", "limited by", "kept", "delivered"}};
     const std::size_t quarter = (light.curve.size() - 1) / 4;
     for (std::size_t i = 0; i < light.curve.size(); i += quarter) {
         const IlluminationPoint& point = light.curve[i];
         rows.push_back({std::to_string(25 * (i / quarter)) + " %", millimetres(point.heightMm, 2),
                         degreesText(point.fieldDeg, 3), percentText(point.fraction),
-                        magnitudesText(point), std::string(limitingFaceName(point.limitedBy))});
+                        magnitudesText(point), std::string(limitingFaceName(point.limitedBy)),
+                        percentText(report.reflection.kept[i]),
+                        percentText(report.reflection.delivered[i])});
     }
     out << tableText(rows, "    ", Alignment::Right);
     out << "    Lit fields: 100 % " << litFieldText(light.full) << ", 75 % "
@@ -228,9 +289,12 @@ std::string designReportText(const DesignReport& report) {
     std::ostringstream out;
     writeDesignBlock(out, report);
     writeGlassBlock(out, report);
+    writeReflectionBlock(out, report);
     writeIlluminationBlock(out, report);
+    writeExitPupilLine(out, report);
     writeEyepieceBlock(out, report);
     writeCatalogueBlock(out, report);
+    writeFitBlock(out, report);
     return out.str();
 }
 

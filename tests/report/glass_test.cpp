@@ -1,6 +1,6 @@
 // The glass figures: the program's rule reproduces the main screen, the
 // named glasses move the focus by (n - 1) / n of the glass path, and the
-// reflection test at a 45 degree face against angles worked by hand.
+// reflection margin of the steepest lit ray against angles worked by hand.
 #include "report/glass.h"
 
 #include <gtest/gtest.h>
@@ -45,16 +45,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ExampleDesign{"DiagramPrism", lumepath::testing::twoInchPrismRefractor()}),
     [](const ::testing::TestParamInfo<ExampleDesign>& info) { return info.param.name; });
 
-// The prism example: D 60, F 350, stop 27 mm, glass path 34.6 mm. Its
-// steepest ray leaves the objective's rim for the stop's edge at
-// atan(60/700) + atan(27/700) = 7.1080 degrees.
+// The prism example: D 60, F 350, stop 27 mm, a right-angle prism whose
+// face meets the axial ray at 45 degrees. Its steepest lit ray runs from
+// the objective's rim at y = +30 to the stop's edge at -13.5 (every face
+// passes that rim there): atan(43.5 / 350) = 7.0847 degrees in air. Tilted
+// towards the face, it meets it at 45 degrees less its slope in the glass.
 struct GlassCase {
     std::string name;
     GlassChoice choice;
     float index;
     float focusShiftMm;  // 34.6 (n - 1) / n
-    float inGlassDeg;    // asin(sin 7.1080 / n)
     float criticalDeg;   // asin(1 / n)
+    float marginDeg;     // 45 - asin(sin 7.0847 / n) - asin(1 / n)
     Reflection reflection;
 };
 
@@ -70,34 +72,34 @@ TEST_P(NamedGlass, MovesFocusAndTestsReflection) {
         glassFigures(lumepath::testing::smallPrismRefractor(), expected.choice);
     EXPECT_NEAR(glass.index, expected.index, 1e-4);
     EXPECT_NEAR(glass.focusShiftMm, expected.focusShiftMm, 1e-4);
-    EXPECT_NEAR(glass.steepestRayInAirDeg, 7.10798, 1e-4);
-    EXPECT_NEAR(glass.steepestRayInGlassDeg, expected.inGlassDeg, 1e-3);
     EXPECT_NEAR(glass.criticalAngleDeg, expected.criticalDeg, 1e-3);
+    EXPECT_NEAR(glass.reflectionMarginDeg, expected.marginDeg, 1e-3);
     EXPECT_EQ(glass.reflection, expected.reflection);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PrismExample, NamedGlass,
     ::testing::Values(
-        // 45 - 4.679 - 41.245 = -0.92: the steepest rays leave the glass.
+        // 45 - 4.6641 - 41.2452 = -0.909: the steepest rays leave the glass.
         GlassCase{"Bk7",
                   {GlassKind::Bk7, 0.0f},
                   1.5168f,
                   11.78882f,
-                  4.67936f,
                   41.24519f,
+                  -0.90928f,
                   Reflection::PartlyLost},
-        // 45 - 4.524 - 39.600 = +0.88: BaK4 still reflects them all.
+        // 45 - 4.5092 - 39.6004 = +0.890: BaK4 still reflects them all.
         GlassCase{"Bak4",
                   {GlassKind::Bak4, 0.0f},
                   1.5688f,
                   12.54493f,
-                  4.52392f,
                   39.60044f,
+                  0.89040f,
                   Reflection::Total},
-        // The program's 0.333 is the glass of index 1 / 0.667 = 1.49925.
+        // The program's 0.333 is the glass of index 1 / 0.667 = 1.49925:
+        // 45 - 4.7188 - 41.8359 = -1.555.
         GlassCase{
-            "ProgramRule", {}, 1.49925f, 11.5218f, 4.73425f, 41.83594f, Reflection::PartlyLost}),
+            "ProgramRule", {}, 1.49925f, 11.5218f, 41.83594f, -1.55475f, Reflection::PartlyLost}),
     [](const ::testing::TestParamInfo<GlassCase>& info) { return info.param.name; });
 
 TEST(Glass, GivenIndexMovesObjectiveAndAperture) {

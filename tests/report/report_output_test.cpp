@@ -70,7 +70,10 @@ void expectDesignReport(const Json& report) {
                         {"glass", Kind::Object},
                         {"illumination", Kind::Object},
                         {"eyepieces", Kind::Array},
-                        {"catalogue", Kind::Array}});
+                        {"catalogue", Kind::Array},
+                        {"reflection", Kind::Object},
+                        {"exitPupil", Kind::Object},
+                        {"fit", Kind::Object}});
     expectKeys(report["design"], {{"objectiveDiameter", Kind::Number},
                                   {"objectiveFocalLength", Kind::Number},
                                   {"prismType", Kind::Number},
@@ -107,7 +110,9 @@ void expectDesignReport(const Json& report) {
                            {"fieldDeg", Kind::Number},
                            {"percent", Kind::Number},
                            {"magnitudes", Kind::NumberOrNull},
-                           {"limitedBy", Kind::Text}});
+                           {"limitedBy", Kind::Text},
+                           {"reflectedPercent", Kind::Number},
+                           {"deliveredPercent", Kind::Number}});
         EXPECT_TRUE(std::string("none front rear front+rear diagonal")
                         .find(point["limitedBy"].get<std::string>()) != std::string::npos);
     }
@@ -116,6 +121,23 @@ void expectDesignReport(const Json& report) {
                                         {"magnification", Kind::Number},
                                         {"exitPupil", Kind::Number},
                                         {"trueField", Kind::Number}});
+    expectKeys(report["reflection"], {{"kind", Kind::Text},
+                                      {"reflections", Kind::Number},
+                                      {"axialIncidenceDeg", Kind::NumberOrNull},
+                                      {"criticalAngleDeg", Kind::NumberOrNull},
+                                      {"marginDeg", Kind::NumberOrNull},
+                                      {"total", Kind::Boolean}});
+    expectKeys(report["exitPupil"], {{"onAxisMm", Kind::Number},
+                                     {"edgeMm", Kind::Number},
+                                     {"edgeAcrossMm", Kind::Number},
+                                     {"magnification", Kind::NumberOrNull}});
+    expectKeys(report["fit"], {{"edgePercent", Kind::Number},
+                               {"aperture", Kind::NumberOrNull},
+                               {"thickness", Kind::NumberOrNull},
+                               {"objectiveDistance", Kind::NumberOrNull},
+                               {"effectiveAperture", Kind::NumberOrNull},
+                               {"catalogueRow", Kind::NumberOrNull},
+                               {"widestStopMm", Kind::Number}});
     ASSERT_EQ(report["catalogue"].size(), 15u);
     for (const Json& row : report["catalogue"]) {
         expectKeys(row, {{"row", Kind::Number},
@@ -137,7 +159,9 @@ class ExampleJson : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ExampleJson, HasEveryKeyWithItsType) {
     std::string out;
-    ASSERT_EQ(run({examplesDir + GetParam(), "--json", "--eyepiece", "25:52", "--catalogue"}, out),
+    ASSERT_EQ(run({examplesDir + GetParam(), "--json", "--eyepiece", "25:52", "--catalogue",
+                   "--fit", "75"},
+                  out),
               0);
     const Json report = Json::parse(out);
     expectDesignReport(report);
@@ -148,6 +172,53 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleJson,
                          ::testing::Values("PRISM.DAT", "MIRROR.DAT", "PORRO.DAT"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param.substr(0, info.param.find('.'));
+                         });
+
+struct ReflectionCase {
+    std::string file;
+    std::string kind;
+    int reflections;
+    Json axialIncidenceDeg;  // null for a mirror
+};
+
+void PrintTo(const ReflectionCase& value, std::ostream* out) {
+    *out << value.file;
+}
+
+class ExampleReflection : public ::testing::TestWithParam<ReflectionCase> {};
+
+// The glass's reflection and margin and the reflections' own are one
+// figure, and each point delivers its light times the share kept.
+TEST_P(ExampleReflection, SaysOneThingEverywhere) {
+    std::string out;
+    ASSERT_EQ(run({examplesDir + GetParam().file, "--json"}, out), 0);
+    const Json report = Json::parse(out);
+    const Json& reflection = report["reflection"];
+    EXPECT_EQ(reflection["kind"], GetParam().kind);
+    EXPECT_EQ(reflection["reflections"], GetParam().reflections);
+    EXPECT_EQ(reflection["axialIncidenceDeg"], GetParam().axialIncidenceDeg);
+    EXPECT_TRUE(report["fit"].is_null());
+    const Json& glass = report["glass"];
+    if (reflection["kind"] == "mirror") {
+        EXPECT_TRUE(reflection["marginDeg"].is_null());
+        EXPECT_EQ(glass["reflection"], "no glass");
+    } else {
+        EXPECT_EQ(glass["reflectionMarginDeg"], reflection["marginDeg"]);
+        EXPECT_EQ(glass["reflection"], reflection["total"].get<bool>() ? "total" : "partly lost");
+    }
+    for (const Json& point : report["illumination"]["curve"]) {
+        EXPECT_NEAR(
+            point["deliveredPercent"].get<double>(),
+            point["percent"].get<double>() * point["reflectedPercent"].get<double>() / 100.0, 1e-4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleReflection,
+                         ::testing::Values(ReflectionCase{"PRISM.DAT", "right-angle", 1, 45.0},
+                                           ReflectionCase{"PORRO.DAT", "porro-pair", 4, 45.0},
+                                           ReflectionCase{"MIRROR.DAT", "mirror", 1, nullptr}),
+                         [](const ::testing::TestParamInfo<ReflectionCase>& info) {
+                             return info.param.file.substr(0, info.param.file.find('.'));
                          });
 
 TEST(ReportJson, SeveralDesignsMakeAnArrayInTheirOrder) {

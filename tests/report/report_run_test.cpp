@@ -94,6 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {examplesDir + "PRISM.DAT", "--glass", "flint"},
                    "lumepath-report: --glass 'flint': expected bk7, bak4 or a refractive index "
                    "above 1 and up to 3"},
+        FailingRun{"FitZero",
+                   {examplesDir + "PRISM.DAT", "--fit", "0"},
+                   "lumepath-report: --fit '0': expected a percentage above 0 and up to 100"},
+        FailingRun{"FitAboveAll",
+                   {examplesDir + "PRISM.DAT", "--fit", "100.5"},
+                   "lumepath-report: --fit '100.5': expected a percentage above 0 and up to "
+                   "100"},
+        FailingRun{"FitNotANumber",
+                   {examplesDir + "PRISM.DAT", "--fit", "most"},
+                   "lumepath-report: --fit 'most': expected a percentage above 0 and up to 100"},
         FailingRun{"GlassIndexBelowOne",
                    {examplesDir + "PRISM.DAT", "--glass", "0.9"},
                    "lumepath-report: --glass '0.9': expected bk7, bak4 or a refractive index "
@@ -295,6 +305,34 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleReport,
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param.substr(0, info.param.find('.'));
                          });
+
+// What a builder reads about the reflections and the fit, line by line.
+TEST(ReportText, SaysWhatThePrismKeepsAndWhatFits) {
+    const RunResult porro = run({examplesDir + "PORRO.DAT", "--fit", "50"});
+    ASSERT_EQ(porro.status, 0) << porro.err;
+    EXPECT_TRUE(std::regex_search(
+        porro.out,
+        std::regex(
+            R"(\n    Reflections: Program-rule glass \(n 1\.4993\) Porro pair at f/3\.75: )"
+            R"([0-9.]+ % of the light kept on axis, [0-9.]+ % at the edge of the stop\n)"
+            R"(      BK7 keeps [0-9.]+ % and [0-9.]+ %, BaK4 keeps [0-9.]+ % and [0-9.]+ %\n)"
+            R"(      4 reflections, 45° on axis, critical angle 41\.84°, smallest margin )"
+            R"(-[0-9.]+°: NOT total, the steepest rays leak out\n)")))
+        << porro.out;
+    EXPECT_TRUE(std::regex_search(
+        porro.out,
+        std::regex(R"(\n  Fit: 50\.0 % of the light at the edge of the field stop\n)"
+                   R"(    Smallest face [0-9.]+ mm, glass path [0-9.]+ mm; Prism to )"
+                   R"(obj\. [0-9.]+ mm, eff [0-9.]+ mm( !)?\n)"
+                   R"(    Smallest catalogue row of this kind: 5 \(small Porro-20\)\n)"
+                   R"(    Widest field stop this prism lights to 50\.0 %: 20\.07 mm\n)")))
+        << porro.out;
+    const RunResult mirror = run({examplesDir + "MIRROR.DAT"});
+    EXPECT_NE(mirror.out.find("\n    Reflection: a diagonal mirror, 1 reflection; counted as "
+                              "keeping all the light, the coating's own loss is not included\n"),
+              std::string::npos)
+        << mirror.out;
+}
 
 }  // namespace
 }  // namespace lumepath::report

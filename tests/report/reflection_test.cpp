@@ -1,0 +1,240 @@
+// The prism's reflections: Fresnel's reflectance at angles worked by hand,
+// each kind's faces met by the axial ray, the direction of a ray inside the
+// glass, a slow cone that reflects totally, and the share kept across a lit
+// region against a dense grid count of its own.
+#include "report/reflection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "report/glass.h"
+#include "report/illumination.h"
+#include "support/test_designs.h"
+
+namespace lumepath::report {
+namespace {
+
+constexpr double degree = std::numbers::pi / 180.0;
+
+struct FresnelCase {
+    std::string name;
+    double index;
+    double incidenceDeg;
+    double reflectance;
+};
+
+void PrintTo(const FresnelCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class Fresnel : public ::testing::TestWithParam<FresnelCase> {};
+
+TEST_P(Fresnel, ReflectsWhatTheClosedFormSays) {
+    const FresnelCase& expected = GetParam();
+    EXPECT_NEAR(faceReflectance(expected.index, std::cos(expected.incidenceDeg * degree)),
+                expected.reflectance, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GlassToAir, Fresnel,
+    ::testing::Values(
+        // Normal incidence: ((n - 1) / (n + 1))^2.
+        FresnelCase{"NormalCrown", 1.5, 0.0, 0.04},                   // (0.5 / 2.5)^2
+        FresnelCase{"NormalBk7", 1.5168, 0.0, 0.042164562594545816},  // (0.5168 / 2.5168)^2
+        // n 1.5 at 30 degrees: sin t = 0.75, cos t = 0.661438; rs = (1.299038 -
+        // 0.661438) / (1.299038 + 0.661438) = 0.325227, rp = (0.866025 -
+        // 0.992157) / (0.866025 + 0.992157) = -0.067879: (0.105773 + 0.004608) / 2.
+        FresnelCase{"Oblique", 1.5, 30.0, 0.05519016729537591},
+        // At the glass-to-air Brewster angle atan(1 / n) rp vanishes and rs =
+        // (n^2 - 1) / (n^2 + 1) = 1.25 / 3.25: R = 0.384615^2 / 2.
+        FresnelCase{"Brewster", 1.5, std::atan(1.0 / 1.5) / degree, 0.07396449704142012},
+        // From the critical angle asin(1 / 1.5) = 41.81 degrees on, all of it.
+        FresnelCase{"AtCritical", 1.5, std::asin(1.0 / 1.5) / degree + 1e-9, 1.0},
+        FresnelCase{"BeyondCritical", 1.5, 45.0, 1.0}),
+    [](const ::testing::TestParamInfo<FresnelCase>& info) { return info.param.name; });
+
+struct KindCase {
+    std::string name;
+    int row;
+    PrismKind kind;
+    std::vector<double> axialCosines;  // of the incidences the axial ray meets
+    double axialIncidenceDeg;
+};
+
+void PrintTo(const KindCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class Kinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(Kinds, RowGivesKindAndItsFacesMeetTheAxialRay) {
+    const KindCase& expected = GetParam();
+    Design design = lumepath::testing::smallPrismRefractor();
+    design.prismType = static_cast<std::int16_t>(expected.row);
+    EXPECT_EQ(prismKind(design), expected.kind);
+    const FaceCosines cosines = incidenceCosines(expected.kind, {0.0, 0.0, 1.0});
+    ASSERT_EQ(cosines.all().size(), expected.axialCosines.size());
+    for (std::size_t face = 0; face < cosines.count; ++face) {
+        EXPECT_NEAR(cosines.values[face], expected.axialCosines[face], 1e-12) << "face " << face;
+    }
+    EXPECT_EQ(axialIncidenceDeg(expected.kind), expected.axialIncidenceDeg);
+}
+
+constexpr double cos45 = std::numbers::sqrt2 / 2.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, Kinds,
+    ::testing::Values(
+        KindCase{"BelowTheRows", -2, PrismKind::RightAngle, {cos45}, 45.0},
+        KindCase{"RightAngleFirst", 1, PrismKind::RightAngle, {cos45}, 45.0},
+        KindCase{"RightAngleLast", 4, PrismKind::RightAngle, {cos45}, 45.0},
+        KindCase{"Porro", 5, PrismKind::PorroPair, {cos45, cos45, cos45, cos45}, 45.0},
+        KindCase{"BigPorro", 6, PrismKind::PorroPair, {cos45, cos45, cos45, cos45}, 45.0},
+        // The roof faces meet the axial ray at 60 degrees: cos = 1/2.
+        KindCase{"Amici", 7, PrismKind::AmiciRoof, {0.5, 0.5}, 60.0},
+        KindCase{"BigAmici", 8, PrismKind::AmiciRoof, {0.5, 0.5}, 60.0},
+        KindCase{"Mirror", 9, PrismKind::Mirror, {}, 45.0},
+        KindCase{"BeyondTheRows", 20, PrismKind::Mirror, {}, 45.0}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+
+TEST(RayInGlass, BendsTowardsTheAxisAndMeetsTheFaceAtFortyFiveLessItsSlope) {
+    // From the objective's rim at y = +30 to the field point at -13.5, 350 mm
+    // on: atan(43.5 / 350) = 7.0847 degrees in air, asin(sin 7.0847 / 1.5168)
+    // = 4.6641 in BK7, so d = (0, -0.0813138, 0.9966885). Tilted away from
+    // +y it meets the right-angle face at 45 - 4.6641 = 40.3359 degrees.
+    const GlassDirection direction = directionInGlass(0.0, 30.0, -13.5, 350.0, 1.5168);
+    EXPECT_NEAR(direction.x, 0.0, 1e-12);
+    EXPECT_NEAR(direction.y, -0.08131380337906617, 1e-9);
+    EXPECT_NEAR(direction.z, 0.9966885498389306, 1e-9);
+    EXPECT_NEAR(incidenceCosines(PrismKind::RightAngle, direction).values[0],
+                std::cos((45.0 - 4.664087184649092) * degree), 1e-9);
+}
+
+// The f/8 example (D 50, F 400) on axis: its cone's rim is atan(25 / 400)
+// = 3.5763 degrees in air, asin(sin 3.5763 / 1.49925) = 2.3846 in the
+// program-rule glass, whose critical angle is asin(0.667) = 41.8359. The
+// rim meets a 45 degree face at least at 45 - 2.3846 and the Amici's roof
+// at least at 60 - 2.3846 (the cone's rim tilted towards the roof's normal,
+// where d . m = cos(60 - slope)), so every ray reflects totally.
+struct SlowConeCase {
+    std::string name;
+    PrismKind kind;
+    double marginDeg;
+};
+
+void PrintTo(const SlowConeCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class SlowCone : public ::testing::TestWithParam<SlowConeCase> {};
+
+TEST_P(SlowCone, OnAxisReflectsEverything) {
+    const Design design = lumepath::testing::f8PrismRefractor();
+    const GlassFigures glass = glassFigures(design, {});
+    const BeamGeometry beam = beamGeometry(design, glass);
+    EXPECT_EQ(keptAt(beam, GetParam().kind, glass.index, 0.0), 1.0);
+    EXPECT_NEAR(smallestMarginDeg(beam, GetParam().kind, glass.index, 0.0), GetParam().marginDeg,
+                1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    F8Example, SlowCone,
+    ::testing::Values(SlowConeCase{"RightAngle", PrismKind::RightAngle, 0.7795018518046319},
+                      SlowConeCase{"Porro", PrismKind::PorroPair, 0.7795018518046319},
+                      SlowConeCase{"Amici", PrismKind::AmiciRoof, 15.779501851804632}),
+    [](const ::testing::TestParamInfo<SlowConeCase>& info) { return info.param.name; });
+
+// The share kept, counted apart: a dense grid of cell centres over the
+// objective, each kept when it lies inside the objective and both faces as
+// the field point sees them (radius a F / 2z about h (1 - F / z), the front
+// face at L + T / n air-equivalent), the worse of +h and -h.
+double gridKept(const Design& design, double index, PrismKind kind, double heightMm, int cells) {
+    const double focal = design.objectiveFocalLength;
+    const double radius = design.objectiveDiameter / 2.0;
+    const double frontZ = design.stopDistance + design.prismThickness / index;
+    const double rearZ = design.stopDistance;
+    double worst = 1.0;
+    for (const double height : {heightMm, -heightMm}) {
+        const double frontCentre = height * (1.0 - focal / frontZ);
+        const double frontRadius = design.frontAperture / 2.0 * focal / frontZ;
+        const double rearCentre = height * (1.0 - focal / rearZ);
+        const double rearRadius = design.rearAperture / 2.0 * focal / rearZ;
+        double sum = 0.0;
+        long count = 0;
+        const double cell = 2.0 * radius / cells;
+        for (int row = 0; row < cells; ++row) {
+            const double y = -radius + (row + 0.5) * cell;
+            for (int column = 0; column < cells; ++column) {
+                const double x = -radius + (column + 0.5) * cell;
+                if (x * x + y * y > radius * radius ||
+                    x * x + (y - frontCentre) * (y - frontCentre) > frontRadius * frontRadius ||
+                    x * x + (y - rearCentre) * (y - rearCentre) > rearRadius * rearRadius) {
+                    continue;
+                }
+                sum += keptAlongRay(kind, index, directionInGlass(x, y, height, focal, index));
+                ++count;
+            }
+        }
+        worst = std::min(worst, sum / count);
+    }
+    return worst;
+}
+
+struct GridCase {
+    std::string name;
+    Design design;
+    GlassChoice glass;
+    double heightMm;
+};
+
+void PrintTo(const GridCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class KeptAgainstGrid : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(KeptAgainstGrid, AgreesToATenthOfAPercentPoint) {
+    const GridCase& given = GetParam();
+    const GlassFigures glass = glassFigures(given.design, given.glass);
+    const BeamGeometry beam = beamGeometry(given.design, glass);
+    const PrismKind kind = prismKind(given.design);
+    const double counted = gridKept(given.design, glass.index, kind, given.heightMm, 1200);
+    EXPECT_NEAR(keptAt(beam, kind, glass.index, given.heightMm), counted, 0.001);
+    // Where rays leak, what is kept is well away from all of it, so the
+    // agreement is not that of two figures near 1.
+    if (given.glass.kind == GlassKind::Bk7) {
+        EXPECT_LT(counted, 0.97);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, KeptAgainstGrid,
+                         ::testing::Values(
+                             // f/3.75 with BK7: the Porro pair's four faces let the steep rays out.
+                             GridCase{"FastPorroBk7AtEdge",
+                                      lumepath::testing::vignettingPorroRefractor(),
+                                      {GlassKind::Bk7, 0.0f},
+                                      10.0},
+                             GridCase{"FastPorroBk7OnAxis",
+                                      lumepath::testing::vignettingPorroRefractor(),
+                                      {GlassKind::Bk7, 0.0f},
+                                      0.0},
+                             GridCase{"FastPorroBak4AtEdge",
+                                      lumepath::testing::vignettingPorroRefractor(),
+                                      {GlassKind::Bak4, 0.0f},
+                                      10.0},
+                             // The right-angle prism folds asymmetrically: the worse side counts.
+                             GridCase{"RightAngleBk7AtEdge",
+                                      lumepath::testing::smallPrismRefractor(),
+                                      {GlassKind::Bk7, 0.0f},
+                                      13.5}),
+                         [](const ::testing::TestParamInfo<GridCase>& info) {
+                             return info.param.name;
+                         });
+
+}  // namespace
+}  // namespace lumepath::report
