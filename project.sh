@@ -135,7 +135,7 @@ case "$command" in
         build_web
         port=${2:-8080}
         echo "LUMEPATH in a web browser: http://127.0.0.1:$port/  (Ctrl+C stops the server)"
-        exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web/page"
+        exec python3 -B -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web/page"
         ;;
     web-test)
         install_missing "${build_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"

@@ -4,7 +4,7 @@
 #include "report/catalogue_survey.h"
 #include "report/eyepieces.h"
 #include "report/program_adapter.h"
-#include "support/test_designs.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath::report {
 namespace {
@@ -14,7 +14,7 @@ TEST(Eyepieces, PrismExampleWithWideEyepiece) {
     // 52 / 14 = 3.714 degrees of sky, and a stop of 25 tan(26) 2 = 24.387 mm;
     // the design's 27 mm stop would show 2 atan(13.5 / 350) = 4.4178 degrees,
     // so 3.714 is the field.
-    const Design design = lumepath::testing::smallPrismRefractor();
+    const Design design = lumepath::samples::smallPrismRefractor();
     const EyepieceFigures figures = eyepieceFigures(design, screenFigures(design), {25.0f, 52.0f});
     EXPECT_FLOAT_EQ(figures.magnification, 14.0f);
     EXPECT_NEAR(figures.exitPupilMm, 4.285714f, 1e-5);
@@ -28,7 +28,7 @@ TEST(Eyepieces, PrismExampleWithWideEyepiece) {
 TEST(Eyepieces, LimitedApertureSetsTheExitPupil) {
     // The Porro leaves 67.6468 mm of the 80 mm objective; with a 25 mm
     // eyepiece on F 300 (12x) the pupil is 67.6468 / 12 = 5.6372 mm.
-    const Design design = lumepath::testing::vignettingPorroRefractor();
+    const Design design = lumepath::samples::vignettingPorroRefractor();
     const EyepieceFigures figures = eyepieceFigures(design, screenFigures(design), {25.0f, {}});
     EXPECT_NEAR(figures.exitPupilMm, 5.63723f, 1e-4);
     EXPECT_FALSE(figures.neededFieldStopMm.has_value());
@@ -36,7 +36,7 @@ TEST(Eyepieces, LimitedApertureSetsTheExitPupil) {
 }
 
 TEST(CatalogueSurvey, EveryRowInTurn) {
-    const Design design = lumepath::testing::smallPrismRefractor();
+    const Design design = lumepath::samples::smallPrismRefractor();
     const std::vector<CatalogueFit> fits = catalogueSurvey(design, {});
     ASSERT_EQ(fits.size(), 15u);
     // Its own row gives the design's own screen figures back.
