@@ -17,7 +17,7 @@ command=${1:-run}
 
 build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev fonts-spleen libgtest-dev libbenchmark-dev
     libpng-dev libcli11-dev nlohmann-json3-dev libcairo2-dev)
-test_packages=(xvfb xdotool imagemagick x11-xserver-utils x11-utils openbox util-linux python3)
+test_packages=(xvfb xdotool imagemagick x11-xserver-utils x11-utils openbox util-linux python3 nodejs)
 fuzz_packages=(clang libclang-rt-14-dev)
 web_packages=(emscripten nodejs cmake ninja-build fonts-spleen python3)
 web_test_packages=(chromium)
@@ -135,7 +135,7 @@ case "$command" in
         build_web
         port=${2:-8080}
         echo "LUMEPATH in a web browser: http://127.0.0.1:$port/  (Ctrl+C stops the server)"
-        exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web/page"
+        exec python3 -B -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web/page"
         ;;
     web-test)
         install_missing "${build_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"

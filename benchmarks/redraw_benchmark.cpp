@@ -8,7 +8,7 @@
 #include "core/palette.h"
 #include "display/screen.h"
 #include "panel/optics.h"
-#include "support/test_designs.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath {
 namespace {
@@ -17,7 +17,7 @@ void fullRedraw(benchmark::State& state, std::int16_t raysShown) {
     Screen screen;
     screen.open();
     screen.setPaletteEntry(palette::grey, palette::greyLevels);
-    const Design design = testing::twoInchPrismRefractor();
+    const Design design = samples::twoInchPrismRefractor();
     ViewState view;
     view.raysShown = raysShown;
     view.currentFileName = "PRISM.DAT";

@@ -15,6 +15,6 @@ if [ $# -eq 0 ]; then
 fi
 cd "$build"
 for name in "$@"; do
-    python3 "$root/scripts/check_scenario.py" "$root/tests/scenarios/$name" "$replay" --update
+    python3 -B "$root/scripts/check_scenario.py" "$root/tests/scenarios/$name" "$replay" --update
 done
 git -C "$root" status --short -- tests/scenarios

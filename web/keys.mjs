@@ -49,6 +49,16 @@ const ctrlC = 3;
 
 const utf8 = new TextEncoder();
 
+// Every position keyTextOf gives a key text for by the position alone, which
+// the desktop window's own table must give the same texts for.
+export const keyTextPositions = [
+    ...Object.keys(singleByteKeys),
+    ...Array.from({ length: 10 }, (_, index) => `F${index + 1}`),
+    'F12',
+    ...Object.keys(cursorScanCodes),
+    ...Object.keys(keypadCursorKeys),
+];
+
 // One code point that is not a control character: what the window takes as
 // typed text. Names such as "Shift", "Dead" or "Unidentified" are not.
 function typedCharacter(key) {

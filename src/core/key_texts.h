@@ -33,6 +33,17 @@ inline const std::string ctrlLeft = scanCode(115);
 inline const std::string ctrlRight = scanCode(116);
 inline const std::string ctrlEnd = scanCode(117);
 inline const std::string ctrlHome = scanCode(119);
+inline const std::string ctrlUp = scanCode(141);
+inline const std::string ctrlDown = scanCode(145);
+inline const std::string ctrlPageUp = scanCode(132);
+inline const std::string ctrlPageDown = scanCode(118);
+inline const std::string ctrlInsert = scanCode(146);
+inline const std::string ctrlDelete = scanCode(147);
+// F1 to F10 give 59 to 68; F11 gives no key, and F12 stands apart.
+inline std::string functionKey(int number) {
+    return scanCode(static_cast<unsigned char>(58 + number));
+}
+inline const std::string f12 = scanCode(134);
 }  // namespace keys
 
 }  // namespace lumepath

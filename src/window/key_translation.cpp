@@ -26,77 +26,14 @@ bool isKeypadDigitKey(SDL_Scancode scancode) {
     }
 }
 
-// The PC scan codes of the cursor block, plain and with Ctrl. The keypad
-// keys reach here only while Num Lock is off, when they are cursor keys too.
-struct ScanCodes {
-    unsigned char plain;
-    unsigned char withCtrl;
-};
-
-std::optional<ScanCodes> cursorKeyCodes(SDL_Scancode scancode) {
-    switch (scancode) {
-        case SDL_SCANCODE_UP:
-        case SDL_SCANCODE_KP_8:
-            return ScanCodes{72, 141};
-        case SDL_SCANCODE_DOWN:
-        case SDL_SCANCODE_KP_2:
-            return ScanCodes{80, 145};
-        case SDL_SCANCODE_LEFT:
-        case SDL_SCANCODE_KP_4:
-            return ScanCodes{75, 115};
-        case SDL_SCANCODE_RIGHT:
-        case SDL_SCANCODE_KP_6:
-            return ScanCodes{77, 116};
-        case SDL_SCANCODE_HOME:
-        case SDL_SCANCODE_KP_7:
-            return ScanCodes{71, 119};
-        case SDL_SCANCODE_END:
-        case SDL_SCANCODE_KP_1:
-            return ScanCodes{79, 117};
-        case SDL_SCANCODE_PAGEUP:
-        case SDL_SCANCODE_KP_9:
-            return ScanCodes{73, 132};
-        case SDL_SCANCODE_PAGEDOWN:
-        case SDL_SCANCODE_KP_3:
-            return ScanCodes{81, 118};
-        case SDL_SCANCODE_INSERT:
-        case SDL_SCANCODE_KP_0:
-            return ScanCodes{82, 146};
-        case SDL_SCANCODE_DELETE:
-        case SDL_SCANCODE_KP_PERIOD:
-            return ScanCodes{83, 147};
-        default:
-            return std::nullopt;
-    }
-}
-
 // The key text of a key press that brings no text of its own, if it has one.
 // Keys are told apart by position (scan code) except Ctrl+C, which follows
 // the letter wherever the layout puts it.
 std::optional<std::string> keyPressText(SDL_Scancode scancode, SDL_Keycode keycode, bool ctrlHeld) {
-    switch (scancode) {
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_RETURN2:
-        case SDL_SCANCODE_KP_ENTER:
-            return std::string{keys::enter};
-        case SDL_SCANCODE_BACKSPACE:
-        case SDL_SCANCODE_KP_BACKSPACE:
-            return std::string{keys::backspace};
-        case SDL_SCANCODE_TAB:
-        case SDL_SCANCODE_KP_TAB:
-            return std::string{keys::tab};
-        case SDL_SCANCODE_ESCAPE:
-            return std::string{keys::escape};
-        case SDL_SCANCODE_F12:
-            return keys::scanCode(134);
-        default:
-            break;
-    }
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-        return keys::scanCode(static_cast<unsigned char>(59 + (scancode - SDL_SCANCODE_F1)));
-    }
-    if (const auto codes = cursorKeyCodes(scancode)) {
-        return keys::scanCode(ctrlHeld ? codes->withCtrl : codes->plain);
+    for (const PositionKey& key : positionKeys()) {
+        if (key.scancode == scancode) {
+            return ctrlHeld ? key.withCtrl : key.plain;
+        }
     }
     if (ctrlHeld && keycode == SDLK_c) {
         return std::string{keys::ctrlC};
@@ -105,6 +42,55 @@ std::optional<std::string> keyPressText(SDL_Scancode scancode, SDL_Keycode keyco
 }
 
 }  // namespace
+
+std::span<const PositionKey> positionKeys() {
+    using namespace keys;
+    // The keypad's digit keys stand here for the cursor keys they are while
+    // Num Lock is off; with it on they never come this far.
+    static const PositionKey table[] = {
+        {SDL_SCANCODE_RETURN, "Enter", std::string{enter}, std::string{enter}},
+        {SDL_SCANCODE_RETURN2, "", std::string{enter}, std::string{enter}},
+        {SDL_SCANCODE_KP_ENTER, "NumpadEnter", std::string{enter}, std::string{enter}},
+        {SDL_SCANCODE_BACKSPACE, "Backspace", std::string{backspace}, std::string{backspace}},
+        {SDL_SCANCODE_KP_BACKSPACE, "NumpadBackspace", std::string{backspace},
+         std::string{backspace}},
+        {SDL_SCANCODE_TAB, "Tab", std::string{tab}, std::string{tab}},
+        {SDL_SCANCODE_KP_TAB, "", std::string{tab}, std::string{tab}},
+        {SDL_SCANCODE_ESCAPE, "Escape", std::string{escape}, std::string{escape}},
+        {SDL_SCANCODE_F1, "F1", functionKey(1), functionKey(1)},
+        {SDL_SCANCODE_F2, "F2", functionKey(2), functionKey(2)},
+        {SDL_SCANCODE_F3, "F3", functionKey(3), functionKey(3)},
+        {SDL_SCANCODE_F4, "F4", functionKey(4), functionKey(4)},
+        {SDL_SCANCODE_F5, "F5", functionKey(5), functionKey(5)},
+        {SDL_SCANCODE_F6, "F6", functionKey(6), functionKey(6)},
+        {SDL_SCANCODE_F7, "F7", functionKey(7), functionKey(7)},
+        {SDL_SCANCODE_F8, "F8", functionKey(8), functionKey(8)},
+        {SDL_SCANCODE_F9, "F9", functionKey(9), functionKey(9)},
+        {SDL_SCANCODE_F10, "F10", functionKey(10), functionKey(10)},
+        {SDL_SCANCODE_F12, "F12", f12, f12},
+        {SDL_SCANCODE_UP, "ArrowUp", up, ctrlUp},
+        {SDL_SCANCODE_DOWN, "ArrowDown", down, ctrlDown},
+        {SDL_SCANCODE_LEFT, "ArrowLeft", left, ctrlLeft},
+        {SDL_SCANCODE_RIGHT, "ArrowRight", right, ctrlRight},
+        {SDL_SCANCODE_HOME, "Home", home, ctrlHome},
+        {SDL_SCANCODE_END, "End", end, ctrlEnd},
+        {SDL_SCANCODE_PAGEUP, "PageUp", pageUp, ctrlPageUp},
+        {SDL_SCANCODE_PAGEDOWN, "PageDown", pageDown, ctrlPageDown},
+        {SDL_SCANCODE_INSERT, "Insert", insert, ctrlInsert},
+        {SDL_SCANCODE_DELETE, "Delete", del, ctrlDelete},
+        {SDL_SCANCODE_KP_8, "Numpad8", up, ctrlUp},
+        {SDL_SCANCODE_KP_2, "Numpad2", down, ctrlDown},
+        {SDL_SCANCODE_KP_4, "Numpad4", left, ctrlLeft},
+        {SDL_SCANCODE_KP_6, "Numpad6", right, ctrlRight},
+        {SDL_SCANCODE_KP_7, "Numpad7", home, ctrlHome},
+        {SDL_SCANCODE_KP_1, "Numpad1", end, ctrlEnd},
+        {SDL_SCANCODE_KP_9, "Numpad9", pageUp, ctrlPageUp},
+        {SDL_SCANCODE_KP_3, "Numpad3", pageDown, ctrlPageDown},
+        {SDL_SCANCODE_KP_0, "Numpad0", insert, ctrlInsert},
+        {SDL_SCANCODE_KP_PERIOD, "NumpadDecimal", del, ctrlDelete},
+    };
+    return table;
+}
 
 TranslatedKeyPress translateKeyPress(const KeyPress& press) {
     const bool ctrlHeld = (press.modifiers & KMOD_CTRL) != 0;

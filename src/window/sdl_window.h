@@ -8,31 +8,9 @@
 #include <stdexcept>
 
 #include "display/screen.h"
+#include "window/window_placement.h"
 
 namespace lumepath {
-
-struct WindowSizePx {
-    int widthPx = 0;
-    int heightPx = 0;
-    bool operator==(const WindowSizePx&) const = default;
-};
-
-// The window size to start with: the largest whole multiple of the 640 x 480
-// picture that fits the usable desktop area, and never less than one.
-WindowSizePx defaultWindowSize(WindowSizePx usableDesktop);
-
-// Where the 640 x 480 picture goes in a window of this size: letterboxed in
-// whole multiples once the window holds twice the picture; below that,
-// stretched to fill as much as 4:3 allows (a small picture in a mostly black
-// window would help nobody).
-struct PictureRect {
-    int xPx = 0;
-    int yPx = 0;
-    int widthPx = 0;
-    int heightPx = 0;
-    bool operator==(const PictureRect&) const = default;
-};
-PictureRect pictureRect(WindowSizePx output);
 
 // show() cannot open the window (no display, no video driver); what() says
 // which step failed and why.

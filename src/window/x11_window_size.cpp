@@ -4,9 +4,14 @@
 
 #include <SDL_syswm.h>
 
-namespace lumepath {
+#include <algorithm>
+#include <optional>
 
-std::optional<X11WindowSize> x11WindowSize(SDL_Window* window) {
+namespace lumepath {
+namespace {
+
+// Nothing when the window is not an X11 window or the server does not answer.
+std::optional<WindowSizePx> x11WindowSize(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
@@ -23,7 +28,20 @@ std::optional<X11WindowSize> x11WindowSize(SDL_Window* window) {
                      &heightPx, &borderPx, &depth) == 0) {
         return std::nullopt;
     }
-    return X11WindowSize{static_cast<int>(widthPx), static_cast<int>(heightPx)};
+    return WindowSizePx{static_cast<int>(widthPx), static_cast<int>(heightPx)};
+}
+
+}  // namespace
+
+OutputSizes measureOutputSizes(SDL_Window* window, SDL_Renderer* renderer) {
+    OutputSizes sizes;
+    SDL_GetRendererOutputSize(renderer, &sizes.believed.widthPx, &sizes.believed.heightPx);
+    sizes.granted = sizes.believed;
+    if (const auto granted = x11WindowSize(window)) {
+        sizes.granted.widthPx = std::min(sizes.granted.widthPx, granted->widthPx);
+        sizes.granted.heightPx = std::min(sizes.granted.heightPx, granted->heightPx);
+    }
+    return sizes;
 }
 
 }  // namespace lumepath

@@ -3,18 +3,15 @@
 // manager changes nothing on the screen but everything in SDL).
 #pragma once
 
-#include <SDL_video.h>
+#include <SDL_render.h>
 
-#include <optional>
+#include "window/window_placement.h"
 
 namespace lumepath {
 
-struct X11WindowSize {
-    int widthPx = 0;
-    int heightPx = 0;
-};
-
-// Nothing when the window is not an X11 window or the server does not answer.
-std::optional<X11WindowSize> x11WindowSize(SDL_Window* window);
+// The renderer's output as SDL believes it to be, and the part of it the
+// window system really gives the window. Away from X11, or when the server
+// does not answer, the two are the same.
+OutputSizes measureOutputSizes(SDL_Window* window, SDL_Renderer* renderer);
 
 }  // namespace lumepath

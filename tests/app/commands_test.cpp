@@ -10,12 +10,12 @@
 #include "app/catalogue.h"
 #include "core/key_texts.h"
 #include "support/screen_reader.h"
-#include "support/test_designs.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath {
 namespace {
 
-using testing::f8PrismRefractor;
+using samples::f8PrismRefractor;
 using testing::pixelMap;
 using testing::queueKeys;
 using testing::rowText;

@@ -9,17 +9,17 @@
 #include "core/key_texts.h"
 #include "files/design_file.h"
 #include "support/screen_reader.h"
-#include "support/test_designs.h"
 #include "support/working_directory.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath {
 namespace {
 
+using samples::smallPrismRefractor;
 using testing::cellColour;
 using testing::queueKeys;
 using testing::readFileBytes;
 using testing::rowText;
-using testing::smallPrismRefractor;
 using testing::TemporaryWorkingDirectory;
 using testing::trimmedRow;
 using testing::typeText;

@@ -15,17 +15,17 @@
 #include "core/program_end.h"
 #include "core/program_failure.h"
 #include "support/screen_reader.h"
-#include "support/test_designs.h"
 #include "support/working_directory.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath {
 namespace {
 
+using samples::smallPrismRefractor;
+using samples::smallPrismRefractorFileText;
 using testing::cellColour;
 using testing::readFileBytes;
 using testing::rowText;
-using testing::smallPrismRefractor;
-using testing::smallPrismRefractorFileText;
 using testing::TemporaryWorkingDirectory;
 using testing::typeText;
 using testing::writeFileBytes;

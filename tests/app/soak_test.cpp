@@ -23,20 +23,20 @@
 #include "files/design_file.h"
 #include "support/hang_watch.h"
 #include "support/soak_driver.h"
-#include "support/test_designs.h"
 #include "support/working_directory.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath {
 namespace {
 
-using testing::diagonalRefractor;
+using samples::diagonalRefractor;
+using samples::smallPrismRefractor;
+using samples::vignettingPorroRefractor;
 using testing::HangWatch;
-using testing::smallPrismRefractor;
 using testing::SoakDriver;
 using testing::SoakFigures;
 using testing::soakSubdirectoryName;
 using testing::TemporaryWorkingDirectory;
-using testing::vignettingPorroRefractor;
 using testing::writeFileBytes;
 
 namespace fs = std::filesystem;
@@ -65,7 +65,7 @@ double soakSeconds() {
 
 template <typename Change>
 std::string changedPrism(Change change) {
-    return designFileText(testing::smallPrismRefractorWith(change));
+    return designFileText(samples::smallPrismRefractorWith(change));
 }
 
 // The text up to and including the line end of line lineCount.

@@ -12,13 +12,13 @@
 #include "app/diagram_input.h"
 #include "core/program_failure.h"
 #include "support/screen_reader.h"
-#include "support/test_designs.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath {
 namespace {
 
-using testing::largeDiagonalRefractor;
-using testing::twoInchPrismRefractor;
+using samples::largeDiagonalRefractor;
+using samples::twoInchPrismRefractor;
 
 // A primitive as the Screen draws it: end points (or centre) in whole
 // pixels, rounded halves to even exactly as the Screen rounds them.

@@ -13,15 +13,15 @@
 
 #include "app/program.h"
 #include "core/palette.h"
-#include "support/test_designs.h"
+#include "tools/sample_designs.h"
 #include "tools/screen_png.h"
 
 namespace lumepath {
 namespace {
 
-using testing::largeDiagonalRefractor;
-using testing::twoInchPrismRefractor;
-using testing::vignettingPorroRefractor;
+using samples::largeDiagonalRefractor;
+using samples::twoInchPrismRefractor;
+using samples::vignettingPorroRefractor;
 
 struct GoldenCase {
     std::string name;  // also the reference file's name

@@ -19,24 +19,24 @@
 #include "support/child_process.h"
 #include "support/design_description.h"
 #include "support/temporary_directory.h"
-#include "support/test_designs.h"
 #include "support/working_directory.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath {
 namespace {
 
 namespace fs = std::filesystem;
 
+using samples::diagonalRefractor;
+using samples::smallPrismRefractor;
+using samples::smallPrismRefractorWith;
 using testing::becomeNobody;
 using testing::describeDesign;
 using testing::designFixturePath;
-using testing::diagonalRefractor;
 using testing::errorText;
 using testing::inChildProcess;
 using testing::openDescriptorCount;
 using testing::rootNeeded;
-using testing::smallPrismRefractor;
-using testing::smallPrismRefractorWith;
 using testing::TemporaryDirectory;
 
 // ---------------------------------------------------------------------------

@@ -16,21 +16,21 @@
 #include "files/number_text.h"
 #include "support/design_description.h"
 #include "support/temporary_directory.h"
-#include "support/test_designs.h"
 #include "support/working_directory.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath {
 namespace {
 
+using samples::diagonalRefractor;
+using samples::smallPrismRefractor;
+using samples::smallPrismRefractorFileText;
+using samples::smallPrismRefractorWith;
 using testing::describeDesign;
 using testing::designFixturePath;
-using testing::diagonalRefractor;
 using testing::entriesOf;
 using testing::Names;
 using testing::readFileBytes;
-using testing::smallPrismRefractor;
-using testing::smallPrismRefractorFileText;
-using testing::smallPrismRefractorWith;
 using testing::TemporaryDirectory;
 using testing::writeFileBytes;
 

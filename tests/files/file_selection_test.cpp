@@ -20,18 +20,18 @@
 #include "core/utf8.h"
 #include "support/screen_reader.h"
 #include "support/temporary_directory.h"
-#include "support/test_designs.h"
 #include "support/working_directory.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath {
 namespace {
 
+using samples::smallPrismRefractorFileText;
 using testing::cellColour;
 using testing::entriesOf;
 using testing::Names;
 using testing::readFileBytes;
 using testing::rowText;
-using testing::smallPrismRefractorFileText;
 using testing::TemporaryWorkingDirectory;
 using testing::trimmedRow;
 using testing::typeText;

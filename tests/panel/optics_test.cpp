@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "core/program_failure.h"
-#include "support/test_designs.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath {
 namespace {
 
-using testing::f8PrismRefractor;
-using testing::vignettingPorroRefractor;
+using samples::f8PrismRefractor;
+using samples::vignettingPorroRefractor;
 
 // f8PrismRefractor with one of its lengths changed.
 Design f8PrismRefractorWith(float Design::*length, float value) {

@@ -15,17 +15,17 @@
 
 #include "core/program_failure.h"
 #include "support/screen_reader.h"
-#include "support/test_designs.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath {
 namespace {
 
+using samples::f8PrismRefractor;
+using samples::largeDiagonalRefractor;
+using samples::vignettingPorroRefractor;
 using testing::cellColour;
-using testing::f8PrismRefractor;
-using testing::largeDiagonalRefractor;
 using testing::rowText;
 using testing::screenText;
-using testing::vignettingPorroRefractor;
 
 // Text expected at a cell, with the palette index of its ink.
 struct Placed {

@@ -12,7 +12,7 @@
 #include "report/exit_pupil_page.h"
 #include "report/glass.h"
 #include "report/reflection.h"
-#include "support/test_designs.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath::report {
 namespace {
@@ -26,7 +26,7 @@ double meanKept(const PupilShading& shading) {
 }
 
 ExitPupilFigures porroPupils(const GlassChoice& choice, std::vector<EyepieceFigures> eyepieces) {
-    const Design design = lumepath::testing::vignettingPorroRefractor();
+    const Design design = lumepath::samples::vignettingPorroRefractor();
     return exitPupilFigures(design, glassFigures(design, choice), eyepieces);
 }
 
@@ -91,9 +91,9 @@ TEST_P(PupilShadingKept, AveragesToTheShareKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, PupilShadingKept,
-    ::testing::Values(ShadingCase{"FastPorro", lumepath::testing::vignettingPorroRefractor(), {}},
+    ::testing::Values(ShadingCase{"FastPorro", lumepath::samples::vignettingPorroRefractor(), {}},
                       ShadingCase{"RightAngleBk7",
-                                  lumepath::testing::smallPrismRefractor(),
+                                  lumepath::samples::smallPrismRefractor(),
                                   {GlassKind::Bk7, 0.0f}}),
     [](const ::testing::TestParamInfo<ShadingCase>& info) { return info.param.name; });
 

@@ -8,7 +8,7 @@
 #include "report/catalogue_survey.h"
 #include "report/eyepieces.h"
 #include "report/program_adapter.h"
-#include "support/test_designs.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath::report {
 namespace {
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, Eyepiece,
                              // stop of 25 * 52 * pi / 180 = 22.68928 mm for it; the 27 mm stop
                              // would show 2 atan(13.5 / 350) = 4.41777 degrees, so 3.714 is seen.
                              EyepieceCase{"PrismWide",
-                                          lumepath::testing::smallPrismRefractor(),
+                                          lumepath::samples::smallPrismRefractor(),
                                           {},
                                           {25.0f, 52.0f},
                                           14.0f,
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, Eyepiece,
                              // The Porro leaves 67.6468 mm of the 80 mm objective with the main
                              // program's rule; 25 mm on F 300 is 12x, a pupil of 67.6468 / 12.
                              EyepieceCase{"PorroProgramRule",
-                                          lumepath::testing::vignettingPorroRefractor(),
+                                          lumepath::samples::vignettingPorroRefractor(),
                                           {},
                                           {25.0f, std::nullopt},
                                           12.0f,
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, Eyepiece,
                              // of 68.16874 / 12 = 5.680729 mm. 52 / 12 = 4.3333 degrees from the
                              // apparent field, 2 atan(10 / 300) = 3.818305 from the stop.
                              EyepieceCase{"PorroBk7",
-                                          lumepath::testing::vignettingPorroRefractor(),
+                                          lumepath::samples::vignettingPorroRefractor(),
                                           bk7,
                                           {25.0f, 52.0f},
                                           12.0f,
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, Eyepiece,
                          });
 
 TEST(CatalogueSurvey, EveryRowInTurn) {
-    const Design design = lumepath::testing::smallPrismRefractor();
+    const Design design = lumepath::samples::smallPrismRefractor();
     const std::vector<CatalogueFit> fits = catalogueSurvey(design, {});
     ASSERT_EQ(fits.size(), 15u);
     // Its own row gives the design's own screen figures back.
@@ -132,7 +132,7 @@ TEST(CatalogueSurvey, EveryRowInTurn) {
 // A 50 mm f/2 objective, short enough that long prisms reach past it and
 // wide diagonals come too close to the stop or to the objective.
 Design shortObjective(float stopDistance) {
-    return lumepath::testing::smallPrismRefractorWith([stopDistance](Design& design) {
+    return lumepath::samples::smallPrismRefractorWith([stopDistance](Design& design) {
         design.objectiveDiameter = 50.0f;
         design.objectiveFocalLength = 100.0f;
         design.stopDistance = stopDistance;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "report/program_adapter.h"
-#include "support/test_designs.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath::report {
 namespace {
@@ -39,10 +39,10 @@ TEST_P(ProgramRule, GivesTheMainScreensFiguresExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ProgramRule,
-    ::testing::Values(ExampleDesign{"FilePrism", lumepath::testing::smallPrismRefractor()},
-                      ExampleDesign{"FileMirror", lumepath::testing::diagonalRefractor()},
-                      ExampleDesign{"Limited", lumepath::testing::vignettingPorroRefractor()},
-                      ExampleDesign{"DiagramPrism", lumepath::testing::twoInchPrismRefractor()}),
+    ::testing::Values(ExampleDesign{"FilePrism", lumepath::samples::smallPrismRefractor()},
+                      ExampleDesign{"FileMirror", lumepath::samples::diagonalRefractor()},
+                      ExampleDesign{"Limited", lumepath::samples::vignettingPorroRefractor()},
+                      ExampleDesign{"DiagramPrism", lumepath::samples::twoInchPrismRefractor()}),
     [](const ::testing::TestParamInfo<ExampleDesign>& info) { return info.param.name; });
 
 // The prism example: D 60, F 350, stop 27 mm, a right-angle prism whose
@@ -69,7 +69,7 @@ class NamedGlass : public ::testing::TestWithParam<GlassCase> {};
 TEST_P(NamedGlass, MovesFocusAndTestsReflection) {
     const GlassCase& expected = GetParam();
     const GlassFigures glass =
-        glassFigures(lumepath::testing::smallPrismRefractor(), expected.choice);
+        glassFigures(lumepath::samples::smallPrismRefractor(), expected.choice);
     EXPECT_NEAR(glass.index, expected.index, 1e-4);
     EXPECT_NEAR(glass.focusShiftMm, expected.focusShiftMm, 1e-4);
     EXPECT_NEAR(glass.criticalAngleDeg, expected.criticalDeg, 1e-3);
@@ -108,7 +108,7 @@ TEST(Glass, GivenIndexMovesObjectiveAndAperture) {
     // from the stop, the objective 300 + 33 - 118 = 215 mm from the face,
     // and the effective aperture grows to 300 / 85 * 20 = 70.588 mm.
     const GlassFigures glass =
-        glassFigures(lumepath::testing::vignettingPorroRefractor(), {GlassKind::GivenIndex, 1.6f});
+        glassFigures(lumepath::samples::vignettingPorroRefractor(), {GlassKind::GivenIndex, 1.6f});
     EXPECT_NEAR(glass.pathFraction, 0.375f, 1e-6);
     EXPECT_NEAR(glass.reducedFrontDistance, 85.0f, 1e-4);
     EXPECT_NEAR(glass.objectiveDistance, 215.0f, 1e-4);
@@ -117,7 +117,7 @@ TEST(Glass, GivenIndexMovesObjectiveAndAperture) {
 }
 
 TEST(Glass, MirrorHasNoGlassToReflectIn) {
-    const GlassFigures glass = glassFigures(lumepath::testing::diagonalRefractor(), {});
+    const GlassFigures glass = glassFigures(lumepath::samples::diagonalRefractor(), {});
     EXPECT_EQ(glass.reflection, Reflection::NoGlass);
     EXPECT_EQ(glass.focusShiftMm, 0.0f);
 }

@@ -11,7 +11,7 @@
 
 #include "report/glass.h"
 #include "report/program_adapter.h"
-#include "support/test_designs.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath::report {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(OneFaceEdges, PartlyLitFieldsLieBetweenTheEdges) {
 
 TEST(Illumination, FieldAngleInDegreesMatchesTheScreensFieldOfView) {
     // The FOV of the prism example is the full angle of the 27 mm stop.
-    const Design design = lumepath::testing::smallPrismRefractor();
+    const Design design = lumepath::samples::smallPrismRefractor();
     const ScreenFigures screen = screenFigures(design);
     const IlluminationFigures light = illuminationFigures(design, glassFigures(design, {}));
     EXPECT_NEAR(2.0 * light.stopEdge.fieldDeg, screen.derived.fieldOfView, 1e-5);
@@ -92,7 +92,7 @@ TEST(Illumination, FieldAngleInDegreesMatchesTheScreensFieldOfView) {
 // The small Porro narrows the 80 mm objective to an effective 67.6468 mm on
 // axis: (67.6468 / 80)^2 = 0.715014 of the light.
 TEST(Illumination, OnAxisAgreesWithTheScreensEffectiveAperture) {
-    const Design design = lumepath::testing::vignettingPorroRefractor();
+    const Design design = lumepath::samples::vignettingPorroRefractor();
     const ScreenFigures screen = screenFigures(design);
     ASSERT_TRUE(screen.apertureLimited);
     const IlluminationFigures light = illuminationFigures(design, glassFigures(design, {}));
@@ -111,7 +111,7 @@ TEST(Illumination, OnAxisAgreesWithTheScreensEffectiveAperture) {
 // centred at -23.8) reaches to +10 as well: both cut. On axis the rear
 // face's 100 mm circle holds the whole objective and only the front cuts.
 TEST(Illumination, NamesTheFaceThatLimits) {
-    const Design design = lumepath::testing::vignettingPorroRefractor();
+    const Design design = lumepath::samples::vignettingPorroRefractor();
     const IlluminationFigures light = illuminationFigures(design, glassFigures(design, {}));
     EXPECT_EQ(light.curve.front().limitedBy, LimitingFace::Front);
     EXPECT_EQ(light.stopEdge.limitedBy, LimitingFace::BothFaces);
@@ -120,7 +120,7 @@ TEST(Illumination, NamesTheFaceThatLimits) {
 TEST(Illumination, DiagonalIsNamedAsOne) {
     // The 1.1 in. diagonal 62.25 mm from the stop: 28 * 400 / 62.25 = 180 mm
     // across at the objective on axis, so it only cuts far out.
-    Design design = lumepath::testing::diagonalRefractor();
+    Design design = lumepath::samples::diagonalRefractor();
     design = withCatalogueRow(design, 9);
     const BeamGeometry beam = beamGeometry(design, glassFigures(design, {}));
     EXPECT_EQ(illuminationAt(beam, 0.0).limitedBy, LimitingFace::None);

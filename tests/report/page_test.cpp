@@ -19,7 +19,7 @@
 #include "report/page_curve.h"
 #include "report/page_ticks.h"
 #include "support/hang_watch.h"
-#include "support/test_designs.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath::report {
 namespace {
@@ -112,7 +112,7 @@ class DegenerateStopPage : public ::testing::TestWithParam<DegenerateStop> {};
 
 TEST_P(DegenerateStopPage, GetsAnAxisOutToWhereTheLightEnds) {
     const DegenerateStop& row = GetParam();
-    const Design design = testing::smallPrismRefractorWith([&row](Design& changed) {
+    const Design design = samples::smallPrismRefractorWith([&row](Design& changed) {
         changed.frontAperture = 5.0f;
         changed.rearAperture = row.rearApertureMm;
         changed.fieldStopDiameter = row.fieldStopMm;
@@ -323,7 +323,7 @@ TEST_P(SideViewDimensions, SitOnTheDrawnElementsWithTheDesignsLengths) {
 INSTANTIATE_TEST_SUITE_P(
     Designs, SideViewDimensions,
     ::testing::Values(DimensionCase{"prism",
-                                    testing::smallPrismRefractor(),
+                                    samples::smallPrismRefractor(),
                                     {{"286.9 mm", 61.0, 465.7615},
                                      {"34.6 mm", 465.7615, 514.5719},
                                      {"40.0 mm", 514.5719, 571.0}},
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The Porro's 20 mm faces stop the rim rays of the 80 mm objective.
                       DimensionCase{
                           "porro",
-                          testing::vignettingPorroRefractor(),
+                          samples::vignettingPorroRefractor(),
                           {{"211.3 mm", 61.0, 388.2509},
                            {"88.0 mm", 388.2509, 524.5384},
                            {"30.0 mm", 524.5384, 571.0}},
@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {"diagonal"}},
                       // A diagonal has no glass path to dimension.
                       DimensionCase{"mirror",
-                                    testing::diagonalRefractor(),
+                                    samples::diagonalRefractor(),
                                     {{"337.8 mm", 61.0, 491.6313}, {"62.3 mm", 491.6313, 571.0}},
                                     188.5,
                                     {"diagonal"},
@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
 // 24.4445 mm; m magnitudes lost are 100 * 10^(-m / 2.5) per cent: 1 mag at
 // 39.811 %, 3 mag at 6.3096 %.
 TEST(CurveScales, DegreesAndMagnitudesStandWhereTheFirstScalesPutThem) {
-    const Page page = reportPage(reportOf(testing::smallPrismRefractor()));
+    const Page page = reportPage(reportOf(samples::smallPrismRefractor()));
     const PageText* mm20 = findText(page, "20");
     const PageText* mm30 = findText(page, "30");
     const PageText* deg4 = findText(page, "4°");

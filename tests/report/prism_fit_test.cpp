@@ -11,7 +11,7 @@
 
 #include "report/glass.h"
 #include "report/illumination.h"
-#include "support/test_designs.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath::report {
 namespace {
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, Fit,
                              // 80 * 0.155625 = 29.760 mm, so row 10 (33 mm) and not row 9 (28).
                              // Its own 38.6 mm lights (38.6 * 400 - 80 * 62.25) / 337.75 = 30.969.
                              FitCase{"MirrorFullLight",
-                                     lumepath::testing::diagonalRefractor(),
+                                     lumepath::samples::diagonalRefractor(),
                                      {},
                                      100.0,
                                      29.75969,
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, Fit,
                              // row 2 (24.5) is below even the rear face's need. Its own prism
                              // lights (33 * 350 - 60 * 63.0782) / (350 - 63.0782) = 27.064 mm.
                              FitCase{"PrismFullLight",
-                                     lumepath::testing::smallPrismRefractor(),
+                                     lumepath::samples::smallPrismRefractor(),
                                      {},
                                      100.0,
                                      32.94366,
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, Fit,
                              // prism leaves even the centre (67.6 / 80)^2 = 71.4 %, no stop at
                              // all, and its bigger row 6 does not reach 75 % either.
                              FitCase{"PorroThreeQuarters",
-                                     lumepath::testing::vignettingPorroRefractor(),
+                                     lumepath::samples::vignettingPorroRefractor(),
                                      {},
                                      75.0,
                                      std::nullopt,
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, Fit,
                                      6,
                                      0.0},
                              FitCase{"PrismBk7Ninety",
-                                     lumepath::testing::smallPrismRefractor(),
+                                     lumepath::samples::smallPrismRefractor(),
                                      {GlassKind::Bk7, 0.0f},
                                      90.0,
                                      std::nullopt,

@@ -14,7 +14,7 @@
 
 #include "report/glass.h"
 #include "report/illumination.h"
-#include "support/test_designs.h"
+#include "tools/sample_designs.h"
 
 namespace lumepath::report {
 namespace {
@@ -74,7 +74,7 @@ class Kinds : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(Kinds, RowGivesKindAndItsFacesMeetTheAxialRay) {
     const KindCase& expected = GetParam();
-    Design design = lumepath::testing::smallPrismRefractor();
+    Design design = lumepath::samples::smallPrismRefractor();
     design.prismType = static_cast<std::int16_t>(expected.row);
     EXPECT_EQ(prismKind(design), expected.kind);
     const FaceCosines cosines = incidenceCosines(expected.kind, {0.0, 0.0, 1.0});
@@ -134,7 +134,7 @@ void PrintTo(const SlowConeCase& value, std::ostream* out) {
 class SlowCone : public ::testing::TestWithParam<SlowConeCase> {};
 
 TEST_P(SlowCone, OnAxisReflectsEverything) {
-    const Design design = lumepath::testing::f8PrismRefractor();
+    const Design design = lumepath::samples::f8PrismRefractor();
     const GlassFigures glass = glassFigures(design, {});
     const BeamGeometry beam = beamGeometry(design, glass);
     EXPECT_EQ(keptAt(beam, GetParam().kind, glass.index, 0.0), 1.0);
@@ -216,20 +216,20 @@ INSTANTIATE_TEST_SUITE_P(Examples, KeptAgainstGrid,
                          ::testing::Values(
                              // f/3.75 with BK7: the Porro pair's four faces let the steep rays out.
                              GridCase{"FastPorroBk7AtEdge",
-                                      lumepath::testing::vignettingPorroRefractor(),
+                                      lumepath::samples::vignettingPorroRefractor(),
                                       {GlassKind::Bk7, 0.0f},
                                       10.0},
                              GridCase{"FastPorroBk7OnAxis",
-                                      lumepath::testing::vignettingPorroRefractor(),
+                                      lumepath::samples::vignettingPorroRefractor(),
                                       {GlassKind::Bk7, 0.0f},
                                       0.0},
                              GridCase{"FastPorroBak4AtEdge",
-                                      lumepath::testing::vignettingPorroRefractor(),
+                                      lumepath::samples::vignettingPorroRefractor(),
                                       {GlassKind::Bak4, 0.0f},
                                       10.0},
                              // The right-angle prism folds asymmetrically: the worse side counts.
                              GridCase{"RightAngleBk7AtEdge",
-                                      lumepath::testing::smallPrismRefractor(),
+                                      lumepath::samples::smallPrismRefractor(),
                                       {GlassKind::Bk7, 0.0f},
                                       13.5}),
                          [](const ::testing::TestParamInfo<GridCase>& info) {

@@ -13,7 +13,7 @@ const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 // Resolves to { url, stop } once the server says which port it took.
 export function serveFolder(folder) {
     return new Promise((resolve, reject) => {
-        const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+        const server = spawn('python3', ['-B', '-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
             '--directory', folder], { stdio: ['ignore', 'pipe', 'pipe'] });
         let output = '';
         server.stdout.on('data', (chunk) => {

@@ -182,7 +182,7 @@ const cases = {
             await page.click('#download-all');
             const archive = join(downloads, 'lumepath-designs.zip');
             await waitForFile(archive);
-            const check = spawnSync('python3', ['-c', `
+            const check = spawnSync('python3', ['-B', '-c', `
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1]) as z:
     assert z.testzip() is None

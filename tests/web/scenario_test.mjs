@@ -85,5 +85,5 @@ try {
 
 const here = dirname(fileURLToPath(import.meta.url));
 const comparison = spawnSync('python3',
-    [join(here, 'compare_with_replay.py'), scenarioDir, replay, outputDir], { stdio: 'inherit' });
+    ['-B', join(here, 'compare_with_replay.py'), scenarioDir, replay, outputDir], { stdio: 'inherit' });
 process.exit(failed || comparison.status !== 0 ? 1 : 0);

@@ -583,46 +583,5 @@ TEST(SdlWindowWithoutVideo, ShowFailsAndLeavesNothingOpen) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // SDL never started, so nothing else forgets it
 }
 
-// ---------------------------------------------------------------- placement
-
-TEST(PictureRect, WholeMultiplesFromTwiceAndFilledBelow) {
-    struct PlacementCase {
-        WindowSizePx window;
-        PictureRect expected;
-    };
-    const PlacementCase cases[] = {
-        {{640, 480}, {0, 0, 640, 480}},         {{1024, 768}, {0, 0, 1024, 768}},
-        {{1000, 800}, {0, 25, 1000, 750}},      {{1300, 480}, {330, 0, 640, 480}},
-        {{1279, 959}, {0, 0, 1278, 959}},       {{1280, 960}, {0, 0, 1280, 960}},
-        {{1300, 1000}, {10, 20, 1280, 960}},    {{1400, 1000}, {60, 20, 1280, 960}},
-        {{1920, 1080}, {320, 60, 1280, 960}},   {{2560, 1440}, {320, 0, 1920, 1440}},
-        {{3840, 2160}, {640, 120, 2560, 1920}}, {{700, 2000}, {0, 737, 700, 525}},
-    };
-    for (const PlacementCase& placement : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << placement.window.widthPx << " x " << placement.window.heightPx);
-        EXPECT_EQ(pictureRect(placement.window), placement.expected);
-    }
-}
-
-// ---------------------------------------------------------------- default size
-
-TEST(DefaultWindowSize, LargestWholeMultipleThatFitsAndAtLeastOne) {
-    struct SizeCase {
-        WindowSizePx desktop;
-        WindowSizePx expected;
-    };
-    const SizeCase cases[] = {
-        {{1920, 1080}, {1280, 960}}, {{1024, 768}, {640, 480}}, {{3840, 2160}, {2560, 1920}},
-        {{600, 400}, {640, 480}},    {{1280, 959}, {640, 480}}, {{1280, 960}, {1280, 960}},
-        {{5000, 960}, {1280, 960}},  {{0, 0}, {640, 480}},
-    };
-    for (const SizeCase& sizeCase : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << sizeCase.desktop.widthPx << " x " << sizeCase.desktop.heightPx);
-        EXPECT_EQ(defaultWindowSize(sizeCase.desktop), sizeCase.expected);
-    }
-}
-
 }  // namespace
 }  // namespace lumepath

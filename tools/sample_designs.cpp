@@ -1,20 +1,9 @@
-// The designs that several test files and the redraw benchmark start from,
-// written once so that their values cannot drift apart between tests that
-// check the same design.
-//
-// Design is a plain aggregate, so these (and any test that needs a design of
-// its own) are built with designated initializers: every field by name, in
-// the record's order.
-#pragma once
+// The sample designs' values.
+#include "tools/sample_designs.h"
 
-#include <string>
+namespace lumepath::samples {
 
-#include "core/design.h"
-
-namespace lumepath::testing {
-
-// A 60 mm f/5.8 objective with the 1-1/4 in. prism and a 27 mm field stop.
-inline Design smallPrismRefractor() {
+Design smallPrismRefractor() {
     return {.objectiveDiameter = 60.0f,
             .objectiveFocalLength = 350.0f,
             .prismType = 3,
@@ -26,9 +15,7 @@ inline Design smallPrismRefractor() {
             .stopDistance = 40.0f};
 }
 
-// Its design file byte for byte, written out by hand rather than by the
-// writer, so that a test comparing against them checks the writer too.
-inline std::string smallPrismRefractorFileText() {
+std::string smallPrismRefractorFileText() {
     return " 60 ,  Objective diameter\r\n"
            " 350 ,  Objective focal length\r\n"
            " 3 ,  1-1/4 in. prism\r\n"
@@ -39,8 +26,7 @@ inline std::string smallPrismRefractorFileText() {
            " 40 ,  Prism rear-to-field stop distance\r\n";
 }
 
-// An 80 mm f/5 objective with the 1.52 in. diagonal.
-inline Design diagonalRefractor() {
+Design diagonalRefractor() {
     return {.objectiveDiameter = 80.0f,
             .objectiveFocalLength = 400.0f,
             .prismType = 11,
@@ -52,9 +38,7 @@ inline Design diagonalRefractor() {
             .stopDistance = 62.25f};
 }
 
-// A 50 mm f/8 objective with the 1-1/4 in. prism (apertures 33, glass path
-// 34.6); nothing limits its cone.
-inline Design f8PrismRefractor() {
+Design f8PrismRefractor() {
     return {.objectiveDiameter = 50.0f,
             .objectiveFocalLength = 400.0f,
             .prismType = 3,
@@ -66,9 +50,7 @@ inline Design f8PrismRefractor() {
             .stopDistance = 30.0f};
 }
 
-// The small Porro prism narrowing the cone of an 80 mm f/3.75 objective, so
-// the effective aperture is less than the objective's.
-inline Design vignettingPorroRefractor() {
+Design vignettingPorroRefractor() {
     return {.objectiveDiameter = 80.0f,
             .objectiveFocalLength = 300.0f,
             .prismType = 5,
@@ -80,8 +62,7 @@ inline Design vignettingPorroRefractor() {
             .stopDistance = 30.0f};
 }
 
-// An 80 mm f/5 objective with the 2 in. prism (apertures 48, glass path 50.8).
-inline Design twoInchPrismRefractor() {
+Design twoInchPrismRefractor() {
     return {.objectiveDiameter = 80.0f,
             .objectiveFocalLength = 400.0f,
             .prismType = 4,
@@ -93,9 +74,7 @@ inline Design twoInchPrismRefractor() {
             .stopDistance = 50.0f};
 }
 
-// An 80 mm f/5 objective with the 1.83 in. diagonal (minor axis 46.5) far from
-// the field stop.
-inline Design largeDiagonalRefractor() {
+Design largeDiagonalRefractor() {
     return {.objectiveDiameter = 80.0f,
             .objectiveFocalLength = 400.0f,
             .prismType = 12,
@@ -107,13 +86,4 @@ inline Design largeDiagonalRefractor() {
             .stopDistance = 100.0f};
 }
 
-// The small prism refractor with one change, for a file or a case that
-// differs from it in a few items.
-template <typename Change>
-Design smallPrismRefractorWith(Change change) {
-    Design design = smallPrismRefractor();
-    change(design);
-    return design;
-}
-
-}  // namespace lumepath::testing
+}  // namespace lumepath::samples
