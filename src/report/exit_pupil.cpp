@@ -55,6 +55,7 @@ ExitPupilFigures exitPupilFigures(const Design& design, const GlassFigures& glas
     double scale = 1.0;
     if (!eyepieces.empty()) {
         figures.magnification = eyepieces.front().magnification;
+        figures.eyepieceFocalLengthMm = eyepieces.front().eyepiece.focalLengthMm;
         scale = figureQuotient(1.0, eyepieces.front().magnification);
     }
     const BeamGeometry beam = beamGeometry(design, glass);

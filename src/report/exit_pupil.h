@@ -39,6 +39,7 @@ struct ExitPupilFigures {
     // The first eyepiece's; none without one, when the pupils are the lit
     // parts of the objective itself.
     std::optional<float> magnification;
+    std::optional<float> eyepieceFocalLengthMm;
     PupilShading onAxis;
     PupilShading edge;  // at the edge of the field stop, on the side that keeps less
 };

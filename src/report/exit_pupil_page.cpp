@@ -14,7 +14,8 @@ namespace lumepath::report {
 namespace {
 
 constexpr double titleHeightPx = 20.0;
-constexpr double captionHeightPx = 34.0;
+constexpr double labelHeightPx = 30.0;
+constexpr double captionHeightPx = 28.0;
 constexpr double panelGapPx = 10.0;
 constexpr double eyePupilsMm[] = {7.0, 5.0};
 constexpr int dashesPerCircle = 32;
@@ -82,19 +83,29 @@ Colour pupilShade(double kept) {
             channel(keptNone.blue, keptAll.blue)};
 }
 
+std::string exitPupilTitle(const ExitPupilFigures& pupil) {
+    if (!pupil.magnification) {
+        return "Lit objective";
+    }
+    const std::string power = trimmedText(*pupil.magnification, 1) + "×";
+    if (!pupil.eyepieceFocalLengthMm) {
+        return "Exit pupil at " + power;
+    }
+    return "Exit pupil, " + trimmedText(*pupil.eyepieceFocalLengthMm, 1) + " mm eyepiece (" +
+           power + ")";
+}
+
 void appendExitPupilItems(const ExitPupilFigures& pupil, const PageBox& box,
                           std::vector<PageItem>& items) {
     const bool eyeReference = pupil.magnification.has_value();
     items.emplace_back(PageText{{box.corner.x, box.corner.y + 14.0},
-                                eyeReference
-                                    ? "Exit pupil at " + fixedText(*pupil.magnification, 1) + "x"
-                                    : "Lit objective (no eyepiece)",
-                                13.0,
+                                exitPupilTitle(pupil),
+                                12.0,
                                 TextAnchor::Start,
                                 TextWeight::Bold,
                                 black});
     const double panelWidthPx = (box.widthPx - panelGapPx) / 2.0;
-    const double panelHeightPx = box.heightPx - titleHeightPx - captionHeightPx;
+    const double panelHeightPx = box.heightPx - titleHeightPx - labelHeightPx - captionHeightPx;
     const double sidePx = std::max(0.0, std::min(panelWidthPx, panelHeightPx));
     double largestMm = eyeReference ? eyePupilsMm[0] : 0.0;
     for (const PupilShading* shading : {&pupil.onAxis, &pupil.edge}) {
@@ -107,32 +118,45 @@ void appendExitPupilItems(const ExitPupilFigures& pupil, const PageBox& box,
     const struct {
         const PupilShading& shading;
         const char* label;
-    } panels[] = {{pupil.onAxis, "on axis"}, {pupil.edge, "stop edge"}};
+    } panels[] = {{pupil.onAxis, "on axis"}, {pupil.edge, "at the stop's edge"}};
+    const double panelTopPx = box.corner.y + titleHeightPx;
     double left = box.corner.x;
     for (const auto& panel : panels) {
-        const PagePoint corner{left + (panelWidthPx - sidePx) / 2.0, box.corner.y + titleHeightPx};
+        const PagePoint corner{left + (panelWidthPx - sidePx) / 2.0, panelTopPx};
         items.emplace_back(PageRect{corner, sidePx, sidePx, skyDark, std::nullopt});
         items.emplace_back(PageClip{corner, sidePx, sidePx});
         addPupil(panel.shading, {corner.x + sidePx / 2.0, corner.y + sidePx / 2.0}, pxPerMm,
                  eyeReference, items);
         items.emplace_back(PageClipEnd{});
+        // The name and the size on lines of their own, so that a long size
+        // stays within its half of the box.
         const double middleX = left + panelWidthPx / 2.0;
-        items.emplace_back(PageText{{middleX, corner.y + sidePx + 14.0},
-                                    std::string(panel.label) + ": " + sizeText(panel.shading),
-                                    11.0,
-                                    TextAnchor::Middle,
-                                    TextWeight::Normal,
-                                    darkGrey});
+        double baselineY = corner.y + sidePx + 14.0;
+        for (std::string line : {std::string(panel.label), sizeText(panel.shading)}) {
+            items.emplace_back(PageText{{middleX, baselineY},
+                                        std::move(line),
+                                        11.0,
+                                        TextAnchor::Middle,
+                                        TextWeight::Normal,
+                                        darkGrey});
+            baselineY += 13.0;
+        }
         left += panelWidthPx + panelGapPx;
     }
-    items.emplace_back(PageText{{box.corner.x, box.corner.y + box.heightPx - 4.0},
-                                eyeReference ? "light: all kept; grey: leaks out; dashed: 7 and "
-                                               "5 mm eye pupils"
-                                             : "light: all kept; grey: leaks out",
-                                10.0,
-                                TextAnchor::Start,
-                                TextWeight::Normal,
-                                darkGrey});
+    double captionY = panelTopPx + sidePx + labelHeightPx + 12.0;
+    std::vector<std::string> caption{"light: all kept; grey: leaks out"};
+    if (eyeReference) {
+        caption.emplace_back("dashed: the eye's 7 and 5 mm pupils");
+    }
+    for (std::string& line : caption) {
+        items.emplace_back(PageText{{box.corner.x, captionY},
+                                    std::move(line),
+                                    10.0,
+                                    TextAnchor::Start,
+                                    TextWeight::Normal,
+                                    darkGrey});
+        captionY += 12.0;
+    }
 }
 
 }  // namespace lumepath::report

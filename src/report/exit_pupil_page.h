@@ -4,6 +4,7 @@
 // as dashed circles when an eyepiece gives the scale.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "report/exit_pupil.h"
@@ -21,6 +22,11 @@ struct PageBox {
 // for all of it, darker grey as more leaks out.
 Colour pupilShade(double kept);
 
+// "Exit pupil, 25 mm eyepiece (12×)", or "Lit objective" without an eyepiece.
+std::string exitPupilTitle(const ExitPupilFigures& pupil);
+
+// The title, both pupils with their sizes under them and a caption, inside
+// box.
 void appendExitPupilItems(const ExitPupilFigures& pupil, const PageBox& box,
                           std::vector<PageItem>& items);
 

@@ -17,6 +17,17 @@ std::string fixedText(double value, int decimals) {
     return text;
 }
 
+std::string trimmedText(double value, int decimals) {
+    std::string text = fixedText(value, decimals);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text;
+}
+
 std::string millimetres(double value, int decimals) {
     return fixedText(value, decimals) + " mm";
 }

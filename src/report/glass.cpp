@@ -43,6 +43,7 @@ GlassFigures glassFigures(const Design& design, const GlassChoice& choice) {
     glass.effectiveAperture = derived.effectiveAperture;
     glass.apertureLimited = apertureLimited(derived);
     glass.apertureInUse = apertureInUse(design, derived);
+    glass.derived = derived;
 
     const PrismKind kind = prismKind(design);
     if (kind == PrismKind::Mirror) {

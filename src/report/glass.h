@@ -35,6 +35,8 @@ struct GlassFigures {
     float effectiveAperture = 0.0f;
     bool apertureLimited = false;
     float apertureInUse = 0.0f;  // effectiveAperture when limited, else the objective diameter
+    // The whole record in this glass, the axial view's, for the page's diagram.
+    DerivedQuantities derived;
 
     // Whether every lit ray of the field reflects totally at every face of
     // the prism, and by how much the closest comes to the critical angle.

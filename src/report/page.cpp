@@ -1,14 +1,16 @@
 // Lays out the report page: the two diagram panels across the top, the
-// illumination plot, the room kept for the exit-pupil picture and the table
-// of figures below. The panels replay the main screen's own lines and
-// circles, scaled into the page; nothing of the light path is drawn here
-// from formulas of the page's own.
+// illumination plot, the exit pupil beside it and the table of figures
+// below. The panels replay the main screen's own lines and circles, scaled
+// into the page; nothing of the light path is drawn here from formulas of
+// the page's own.
 #include "report/page.h"
 
+#include "report/exit_pupil_page.h"
 #include "report/figure_text.h"
 #include "report/page_builder.h"
 #include "report/page_curve.h"
 #include "report/page_diagram.h"
+#include "report/reflection.h"
 
 namespace lumepath::report {
 
@@ -31,14 +33,32 @@ constexpr double plotTopPx = 542.0;
 constexpr double plotWidthPx = 420.0;
 constexpr double plotHeightPx = 240.0;
 
-// Kept free beside the curve, level with its frame, for a picture of the
-// exit pupil: 200 x 200 page pixels from x 600.
-[[maybe_unused]] constexpr double pupilBoxLeftPx = 600.0;
-[[maybe_unused]] constexpr double pupilBoxSizePx = 200.0;
+// The exit pupil beside the curve, its title level with the curve's top
+// scale, between the magnitude scale and the table.
+constexpr double pupilBoxLeftPx = 584.0;
+constexpr double pupilBoxTopPx = 522.0;
+constexpr double pupilBoxWidthPx = 242.0;
+constexpr double pupilBoxHeightPx = 260.0;
 
 constexpr double tableLeftPx = 836.0;
 constexpr double tableTopPx = 505.0;
 constexpr double tableRowPx = 21.0;
+
+// "Porro pair, 4×, not total", "right-angle, 1×, total": the kind
+// says at what angle its faces are met, which a single angle in the label
+// could not.
+std::string reflectionsText(const ReflectionFigures& reflection) {
+    if (reflection.kind == PrismKind::Mirror) {
+        return "mirror, coating not modelled";
+    }
+    // The text's "right-angle prism" and "Amici roof prism" are too long
+    // for the column beside their label.
+    const std::string kind = reflection.kind == PrismKind::RightAngle  ? "right-angle"
+                             : reflection.kind == PrismKind::AmiciRoof ? "Amici roof"
+                                                                       : "Porro pair";
+    return kind + ", " + std::to_string(reflection.reflections) + "×, " +
+           (reflection.total ? "total" : "not total");
+}
 
 // The objective distance and eff are the chosen glass's, as every other
 // figure of the table is; with the main program's rule they are the screen's.
@@ -58,10 +78,15 @@ void addFigureTable(PageBuilder& builder, const DesignReport& report) {
                       ? report.glass.name
                       : report.glass.name + ", n " + fixedText(report.glass.index, 4)},
         {"focus shift", millimetres(report.glass.focusShiftMm, 2)},
-        {"reflection at 45°", reflectionWord(report.glass.reflection)}};
+        {"reflections", reflectionsText(report.reflection)}};
+    if (report.reflection.kind != PrismKind::Mirror) {
+        rows.push_back(
+            {"kept on axis / at edge", percentText(report.reflection.chosenGlass.onAxis) + " / " +
+                                           percentText(report.reflection.chosenGlass.atStopEdge)});
+    }
     for (const EyepieceFigures& eyepiece : report.eyepieces) {
-        rows.push_back({"eyepiece " + fixedText(eyepiece.eyepiece.focalLengthMm, 1) + " mm",
-                        fixedText(eyepiece.magnification, 1) + "x, pupil " +
+        rows.push_back({"eyepiece " + trimmedText(eyepiece.eyepiece.focalLengthMm, 1) + " mm",
+                        trimmedText(eyepiece.magnification, 1) + "×, pupil " +
                             millimetres(eyepiece.exitPupilMm, 2)});
     }
     builder.text({tableLeftPx, tableTopPx - 15.0}, "Figures", 15.0, black, TextAnchor::Start,
@@ -93,19 +118,24 @@ Page reportPage(const DesignReport& report) {
                      screenText(report.screen.derived.focalRatio, ScreenField::TwoDecimals),
                  20.0, black, TextAnchor::Start, TextWeight::Bold);
     const double panelWidthPx = screenWidthPx * panelScale;
+    const std::string glassNote =
+        report.glass.kind == GlassKind::ProgramRule ? "" : " (glass: " + report.glass.name + ")";
     addDiagramPanel(builder, report,
                     {RayView::Axial,
                      {marginPx, panelTopPx},
                      panelScale,
                      "Axial view, unfolded",
-                     "rays to the centre of the field stop"});
+                     "rays to the centre of the field stop" + glassNote});
     addDiagramPanel(builder, report,
                     {RayView::FieldEdge,
                      {marginPx + panelWidthPx + panelGapPx, panelTopPx},
                      panelScale,
                      "Field-edge view, unfolded",
-                     "rays to the upper edge of the field stop"});
+                     "rays to the upper edge of the field stop" + glassNote});
     addIlluminationPlot(builder, report, {plotLeftPx, plotTopPx}, plotWidthPx, plotHeightPx);
+    appendExitPupilItems(report.exitPupil,
+                         {{pupilBoxLeftPx, pupilBoxTopPx}, pupilBoxWidthPx, pupilBoxHeightPx},
+                         page.items);
     addFigureTable(builder, report);
     return page;
 }

@@ -19,6 +19,7 @@ inline constexpr Colour gridGrey{150, 150, 150};
 inline constexpr Colour panelShade{248, 248, 250};
 inline constexpr Colour white{255, 255, 255};
 inline constexpr Colour curveBlue{20, 60, 170};
+inline constexpr Colour deliveredOrange{215, 110, 20};
 inline constexpr Colour stopRed{210, 40, 40};
 }  // namespace pageColour
 

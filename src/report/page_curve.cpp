@@ -13,12 +13,14 @@
 
 #include "report/figure_text.h"
 #include "report/page_ticks.h"
+#include "report/reflection.h"
 
 namespace lumepath::report {
 
 namespace {
 
 constexpr int plotSteps = 200;
+constexpr double coincidingGapPercent = 0.1;
 constexpr double plotPastStop = 1.25;
 constexpr double plotPastHalfLight = 1.1;
 constexpr double plotPastDark = 1.1;
@@ -158,12 +160,34 @@ CurvePlot addIlluminationPlot(PageBuilder& builder, const DesignReport& report, 
     }
 
     const BeamGeometry beam = beamGeometry(report.design, report.glass);
-    std::vector<CurveSample> samples;
+    const PrismKind kind = report.reflection.kind;
+    std::vector<CurveSample> arriving;
+    std::vector<CurveSample> delivered;
+    double widestGap = 0.0;
     for (int step = 0; step <= plotSteps; ++step) {
         const IlluminationPoint point = illuminationAt(beam, plot.reachMm * step / plotSteps);
-        samples.push_back({point.heightMm, 100.0 * point.fraction});
+        const double percent = 100.0 * point.fraction;
+        arriving.push_back({point.heightMm, percent});
+        if (kind != PrismKind::Mirror) {
+            const double kept = keptAt(beam, kind, report.glass.index, point.heightMm);
+            delivered.push_back({point.heightMm, percent * kept});
+            widestGap = std::max(widestGap, percent - percent * kept);
+        }
     }
-    addPercentCurve(builder, plot, samples, pageColour::curveBlue, "light reaching the field");
+    // Two curves closer than a tenth of a per cent (a quarter of a page
+    // pixel) would read as one; the legend then says what the one means.
+    const std::string arrivingLabel = "light reaching the field";
+    if (kind == PrismKind::Mirror) {
+        addPercentCurve(builder, plot, arriving, pageColour::curveBlue,
+                        arrivingLabel + " (a mirror: its coating is not modelled)");
+    } else if (widestGap < coincidingGapPercent) {
+        addPercentCurve(builder, plot, arriving, pageColour::curveBlue,
+                        arrivingLabel + ", all of it delivered (total reflection)");
+    } else {
+        addPercentCurve(builder, plot, arriving, pageColour::curveBlue, arrivingLabel);
+        addPercentCurve(builder, plot, delivered, pageColour::deliveredOrange,
+                        "delivered (with reflections)");
+    }
     return plot;
 }
 

@@ -39,9 +39,9 @@ struct CurveSample {
 void addPercentCurve(PageBuilder& builder, CurvePlot& plot, const std::vector<CurveSample>& samples,
                      Colour colour, const std::string& label);
 
-// The frame, both scales, the 100/75/50 % lines, the field stop's edge and
-// the illumination curve. Returns the plot so that a further curve can be
-// drawn into it.
+// The frame, both scales, the 100/75/50 % lines, the field stop's edge, the
+// illumination curve and beside it the light the reflections deliver. Returns the plot so that a
+// further curve can be drawn into it.
 CurvePlot addIlluminationPlot(PageBuilder& builder, const DesignReport& report, PagePoint corner,
                               double widthPx, double heightPx);
 

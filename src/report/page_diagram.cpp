@@ -78,8 +78,12 @@ void addDiagramPanel(PageBuilder& builder, const DesignReport& report, const Dia
     const double widthPx = screenWidthPx * panel.scale;
     const double heightPx = screenHeightPx * panel.scale;
     const PanelMapping mapping{panel.corner, panel.scale};
+    // The panels follow the chosen glass, as the table beside them does: a
+    // page whose diagram put the objective where the main program's rule
+    // does while its table gives the glass's distance would contradict
+    // itself. With the program's rule the record is the main screen's own.
     const std::vector<LayoutPrimitive> layout =
-        layoutPrimitives(report.design, report.screen.derived, panel.view);
+        layoutPrimitives(report.design, report.glass.derived, panel.view);
     const std::vector<PanelPrimitive> marked = markBlockedRays(layout);
     const bool someRayStopped = std::any_of(marked.begin(), marked.end(), [](const auto& item) {
         const auto* piece = std::get_if<RayPiece>(&item);

@@ -91,7 +91,7 @@ void addSideDimensions(PageBuilder& builder, const DesignReport& report, const S
         SideMark from;
         SideMark to;
         float lengthMm;
-    } stretches[] = {{marks.objective, marks.front, report.screen.derived.objectiveDistance},
+    } stretches[] = {{marks.objective, marks.front, report.glass.objectiveDistance},
                      {marks.front, marks.rear, design.prismThickness},
                      {marks.rear, marks.stop, design.stopDistance}};
     for (const auto& stretch : stretches) {
@@ -106,7 +106,7 @@ void addSideDimensions(PageBuilder& builder, const DesignReport& report, const S
 void addScaleBar(PageBuilder& builder, const DesignReport& report, const SideViewMarks& marks,
                  const PanelMapping& mapping, PagePoint start) {
     // The objective and the stop stand the whole unfolded path apart.
-    const double pathMm = report.screen.derived.focusPathLength;
+    const double pathMm = report.glass.focusPathLength;
     const double pathPx =
         mapping.toPage(marks.stop.x, 0.0f).x - mapping.toPage(marks.objective.x, 0.0f).x;
     if (!(pathMm > 0.0) || !std::isfinite(pathMm) || !(pathPx > 0.0)) {

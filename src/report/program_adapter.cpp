@@ -91,6 +91,7 @@ DerivedQuantities glassQuantities(const Design& design, float glassPathFraction)
     derived.objectiveDistance = std::numeric_limits<float>::quiet_NaN();
     try {
         computeOpticalQuantities(design, derived, glassPathFraction);
+        computeEndOnView(derived, axialView);
     } catch (const ProgramFailure&) {
         // The program's failure does not say which rule it broke, so the
         // divisors of its formulas are looked at: a zero among them is a

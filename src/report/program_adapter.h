@@ -45,7 +45,8 @@ ScreenFigures screenFigures(const Design& design);
 float apertureInUse(const Design& design, const DerivedQuantities& derived);
 
 // The main screen's formulas with glassPathFraction of the glass path in
-// place of the program's own. Raises ReportFailure saying whether a figure
+// place of the program's own, the axial view's record as screenFigures
+// leaves it. Raises ReportFailure saying whether a figure
 // divides by zero or is out of range.
 DerivedQuantities glassQuantities(const Design& design, float glassPathFraction);
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <variant>
 
+#include "report/design_report.h"
 #include "report/exit_pupil_page.h"
 #include "report/glass.h"
 #include "report/reflection.h"
@@ -179,6 +180,26 @@ TEST(PupilShade, RunsFromGreyToWarmWhite) {
     // A quarter of the way: 60 + 0.25 * 195 = 108.75, 60 + 0.25 * 184 = 106,
     // 60 + 0.25 * 154 = 98.5.
     EXPECT_EQ(pupilShade(0.25), (Colour{109, 106, 99}));
+}
+
+// The pupil's title names the first eyepiece and its power: 300 / 25 = 12
+// exactly, 300 / 10.5 = 28.571 shown to a tenth.
+TEST(PupilTitle, NamesTheFirstEyepiece) {
+    const struct {
+        std::vector<EyepieceChoice> eyepieces;
+        const char* title;
+    } cases[] = {
+        {{}, "Lit objective"},
+        {{{25.0f, 52.0f}, {10.0f, std::nullopt}}, "Exit pupil, 25 mm eyepiece (12×)"},
+        {{{10.5f, std::nullopt}}, "Exit pupil, 10.5 mm eyepiece (28.6×)"},
+    };
+    for (const auto& row : cases) {
+        ReportRequest request;
+        request.eyepieces = row.eyepieces;
+        const DesignReport report =
+            buildDesignReport("PORRO.DAT", lumepath::samples::vignettingPorroRefractor(), request);
+        EXPECT_EQ(exitPupilTitle(report.exitPupil), row.title);
+    }
 }
 
 }  // namespace
