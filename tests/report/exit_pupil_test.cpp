@@ -1,7 +1,7 @@
 // The exit pupil: its size on axis and at the edge of the field against the
 // discs worked by hand, its shading against the share kept, and its drawing
 // to scale beside the eye's pupils.
-#include "report/exit_pupil.h"
+#include "report/model/exit_pupil.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <cmath>
 #include <variant>
 
-#include "report/design_report.h"
-#include "report/exit_pupil_page.h"
-#include "report/glass.h"
-#include "report/reflection.h"
+#include "report/model/design_report.h"
+#include "report/model/glass.h"
+#include "report/model/reflection.h"
+#include "report/output/exit_pupil_page.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath::report {

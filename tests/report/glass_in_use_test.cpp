@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "report/design_report.h"
-#include "report/page.h"
+#include "report/model/design_report.h"
+#include "report/output/page.h"
 #include "report_invocation.h"
 
 namespace lumepath::report {

@@ -2,7 +2,7 @@
 // field stop that once made the tick loop run on, the round steps of the
 // scales, the rays a face stops, the dimensions and scale bar under the side
 // view, and the curve's second scales read back from the page.
-#include "report/page.h"
+#include "report/output/page.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include <variant>
 #include <vector>
 
-#include "report/blocked_rays.h"
-#include "report/design_report.h"
-#include "report/page_curve.h"
-#include "report/page_ticks.h"
+#include "report/model/design_report.h"
+#include "report/output/blocked_rays.h"
+#include "report/output/page_curve.h"
+#include "report/output/page_ticks.h"
 #include "support/hang_watch.h"
 #include "tools/sample_designs.h"
 
