@@ -1,12 +1,8 @@
-// Calls into the main program and turns its silent ProgramFailure into a
-// ReportFailure that says why.
+// Calls into the main program and turns its ProgramFailure into a
+// ReportFailure whose words follow the failure's reason.
 #include "report/model/program_adapter.h"
 
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <limits>
 
 #include "app/catalogue.h"
 #include "app/diagram_input.h"
@@ -21,30 +17,32 @@ namespace lumepath::report {
 
 namespace {
 
-// The program's reader says nothing about why a file failed, so once it has
-// refused one the common reasons are looked for; a file that shows none of
-// them is not a design.
-void checkReadable(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        throw ReportFailure("no such file");
+// The reader's failure says what was wrong with the file; the words are the
+// report's own, with the reader's detail where the reason alone is too broad.
+std::string designFileFailureText(const ProgramFailure& failure) {
+    switch (failure.reason()) {
+        case FailureReason::FileMissing:
+            return "no such file";
+        case FailureReason::Directory:
+            return "a directory, not a design file";
+        case FailureReason::NotRegularFile:
+            return "not a regular file";
+        case FailureReason::Unreadable:
+            return failure.systemError() != 0 ? std::string("cannot be read (") +
+                                                    std::strerror(failure.systemError()) + ")"
+                                              : std::string("cannot be read");
+        default:
+            return std::string("not a design file (") + failure.what() + ")";
     }
-    if (error) {
-        throw ReportFailure(error.message());
-    }
-    if (status.type() == std::filesystem::file_type::directory) {
-        throw ReportFailure("a directory, not a design file");
-    }
-    if (status.type() != std::filesystem::file_type::regular) {
-        throw ReportFailure("not a regular file");
-    }
-    errno = 0;
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
-        throw ReportFailure(std::string("cannot be read (") +
-                            (errno != 0 ? std::strerror(errno) : "open failed") + ")");
-    }
+}
+
+// A formula's failure: a zero divisor, or a result past the float range.
+bool dividesByZero(const ProgramFailure& failure) {
+    return failure.reason() == FailureReason::DivisionByZero;
+}
+
+std::string figureFailureText(const ProgramFailure& failure) {
+    return dividesByZero(failure) ? "a figure divides by zero" : "a figure is out of range";
 }
 
 }  // namespace
@@ -53,9 +51,8 @@ Design readDesign(const std::string& path) {
     Design design;
     try {
         readDesignFile(path, design);
-    } catch (const ProgramFailure&) {
-        checkReadable(path);
-        throw ReportFailure("not a design file (fewer than sixteen items or a bad number)");
+    } catch (const ProgramFailure& failure) {
+        throw ReportFailure(designFileFailureText(failure));
     }
     return design;
 }
@@ -69,10 +66,10 @@ ScreenFigures screenFigures(const Design& design) {
     try {
         computeOpticalQuantities(design, figures.derived);
         computeEndOnView(figures.derived, axialView);
-    } catch (const ProgramFailure&) {
+    } catch (const ProgramFailure& failure) {
         throw ReportFailure(
-            "the main screen cannot compute this design (a division by zero or a figure out of "
-            "range)");
+            std::string("the main screen cannot compute this design (") +
+            (dividesByZero(failure) ? "a division by zero" : "a figure out of range") + ")");
     }
     figures.apertureLimited = apertureLimited(figures.derived);
     figures.apertureInUse = apertureInUse(design, figures.derived);
@@ -85,23 +82,11 @@ float apertureInUse(const Design& design, const DerivedQuantities& derived) {
 
 DerivedQuantities glassQuantities(const Design& design, float glassPathFraction) {
     DerivedQuantities derived;
-    // A step that never ran keeps NaN, which no zero test below mistakes
-    // for a zero divisor.
-    derived.reducedFrontDistance = std::numeric_limits<float>::quiet_NaN();
-    derived.objectiveDistance = std::numeric_limits<float>::quiet_NaN();
     try {
         computeOpticalQuantities(design, derived, glassPathFraction);
         computeEndOnView(derived, axialView);
-    } catch (const ProgramFailure&) {
-        // The program's failure does not say which rule it broke, so the
-        // divisors of its formulas are looked at: a zero among them is a
-        // division by zero, anything else a figure past the float range.
-        const float focalLength = design.objectiveFocalLength;
-        const bool zeroDivisor =
-            focalLength == 0.0f || design.objectiveDiameter == 0.0f ||
-            design.stopDistance == 0.0f || derived.reducedFrontDistance == 0.0f ||
-            static_cast<double>(focalLength) - derived.objectiveDistance == 0.0;
-        throw ReportFailure(zeroDivisor ? "a figure divides by zero" : "a figure is out of range");
+    } catch (const ProgramFailure& failure) {
+        throw ReportFailure(figureFailureText(failure));
     }
     return derived;
 }
@@ -118,16 +103,16 @@ std::string screenText(float value, ScreenField field) {
 float storedFigure(double value) {
     try {
         return storeSingle(value);
-    } catch (const ProgramFailure&) {
-        throw ReportFailure("a figure is out of range");
+    } catch (const ProgramFailure& failure) {
+        throw ReportFailure(figureFailureText(failure));
     }
 }
 
 double figureQuotient(double dividend, double divisor) {
     try {
         return checkedQuotient(dividend, divisor);
-    } catch (const ProgramFailure&) {
-        throw ReportFailure("a figure divides by zero");
+    } catch (const ProgramFailure& failure) {
+        throw ReportFailure(figureFailureText(failure));
     }
 }
 
