@@ -62,6 +62,21 @@ void addPupil(const PupilShading& shading, PagePoint centre, double pxPerMm, boo
     }
 }
 
+// Lines of grey text one under the other, the first's baseline at `first`.
+void addLines(PagePoint first, std::vector<std::string> lines, double sizePx, TextAnchor alignment,
+              std::vector<PageItem>& items) {
+    double baselineY = first.y;
+    for (std::string& line : lines) {
+        items.emplace_back(PageText{{first.x, baselineY},
+                                    std::move(line),
+                                    sizePx,
+                                    alignment,
+                                    TextWeight::Normal,
+                                    darkGrey});
+        baselineY += sizePx + 2.0;
+    }
+}
+
 std::string sizeText(const PupilShading& shading) {
     if (shading.cells.empty()) {
         return "dark";
@@ -130,33 +145,17 @@ void appendExitPupilItems(const ExitPupilFigures& pupil, const PageBox& box,
         items.emplace_back(PageClipEnd{});
         // The name and the size on lines of their own, so that a long size
         // stays within its half of the box.
-        const double middleX = left + panelWidthPx / 2.0;
-        double baselineY = corner.y + sidePx + 14.0;
-        for (std::string line : {std::string(panel.label), sizeText(panel.shading)}) {
-            items.emplace_back(PageText{{middleX, baselineY},
-                                        std::move(line),
-                                        11.0,
-                                        TextAnchor::Middle,
-                                        TextWeight::Normal,
-                                        darkGrey});
-            baselineY += 13.0;
-        }
+        addLines({left + panelWidthPx / 2.0, corner.y + sidePx + 14.0},
+                 {std::string(panel.label), sizeText(panel.shading)}, 11.0, TextAnchor::Middle,
+                 items);
         left += panelWidthPx + panelGapPx;
     }
-    double captionY = panelTopPx + sidePx + labelHeightPx + 12.0;
     std::vector<std::string> caption{"light: all kept; grey: leaks out"};
     if (eyeReference) {
         caption.emplace_back("dashed: the eye's 7 and 5 mm pupils");
     }
-    for (std::string& line : caption) {
-        items.emplace_back(PageText{{box.corner.x, captionY},
-                                    std::move(line),
-                                    10.0,
-                                    TextAnchor::Start,
-                                    TextWeight::Normal,
-                                    darkGrey});
-        captionY += 12.0;
-    }
+    addLines({box.corner.x, panelTopPx + sidePx + labelHeightPx + 12.0}, std::move(caption), 10.0,
+             TextAnchor::Start, items);
 }
 
 }  // namespace lumepath::report
