@@ -486,13 +486,7 @@ struct NamedDesign {
     Design design;
 };
 
-class PageTexts : public ::testing::TestWithParam<NamedDesign> {};
-
-TEST_P(PageTexts, NeverOverlap) {
-    ReportRequest request;
-    request.glass = {GlassKind::Bk7, 0.0f};
-    request.eyepieces = {{25.0f, 52.0f}, {10.0f, std::nullopt}};
-    const Page page = reportPage(buildDesignReport("DESIGN.DAT", GetParam().design, request));
+void textsNeverOverlap(const Page& page) {
     std::vector<const PageText*> texts;
     for (const PageItem& item : page.items) {
         if (const auto* text = std::get_if<PageText>(&item)) {
@@ -511,6 +505,23 @@ TEST_P(PageTexts, NeverOverlap) {
                                << '"';
         }
     }
+}
+
+class PageTexts : public ::testing::TestWithParam<NamedDesign> {};
+
+// Two eyepieces fit the table as it stands; nine draw its rows closer and
+// leave some to the text.
+TEST_P(PageTexts, NeverOverlap) {
+    ReportRequest request;
+    request.glass = {GlassKind::Bk7, 0.0f};
+    request.eyepieces = {{25.0f, 52.0f}, {10.0f, std::nullopt}};
+    textsNeverOverlap(reportPage(buildDesignReport("DESIGN.DAT", GetParam().design, request)));
+    for (const float focalLengthMm : {32.0f, 20.0f, 15.0f, 12.0f, 9.0f, 7.0f, 5.0f}) {
+        request.eyepieces.push_back({focalLengthMm, std::nullopt});
+    }
+    const Page crowded = reportPage(buildDesignReport("DESIGN.DAT", GetParam().design, request));
+    textsNeverOverlap(crowded);
+    EXPECT_NE(findText(crowded, "eyepiece 25 mm"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

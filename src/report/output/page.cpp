@@ -5,6 +5,10 @@
 // the page's own.
 #include "report/output/page.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
 #include "report/model/reflection.h"
 #include "report/output/exit_pupil_page.h"
 #include "report/output/figure_text.h"
@@ -43,6 +47,9 @@ constexpr double pupilBoxHeightPx = 260.0;
 constexpr double tableLeftPx = 836.0;
 constexpr double tableTopPx = 505.0;
 constexpr double tableRowPx = 21.0;
+constexpr double tightestRowPx = 16.0;
+constexpr double tableBottomPx = 12.0;  // from the last row's baseline to the page's foot
+constexpr double warningRowPx = 27.0;
 
 // "Porro pair, 4×, not total", "right-angle, 1×, total": the kind
 // says at what angle its faces are met, which a single angle in the label
@@ -91,14 +98,31 @@ void addFigureTable(PageBuilder& builder, const DesignReport& report) {
     }
     builder.text({tableLeftPx, tableTopPx - 15.0}, "Figures", 15.0, black, TextAnchor::Start,
                  TextWeight::Bold);
-    double baselineY = tableTopPx + 10.0;
+    // Many eyepieces draw the rows closer, down to tightestRowPx; those that
+    // still find no room are left to the text report, which lists them all.
+    // The figures above them never run short of room.
+    const double firstBaselineY = tableTopPx + 10.0;
+    const double lastBaselineY =
+        pageHeightPx - tableBottomPx - (light.stopWiderThanFullField ? warningRowPx : 0.0);
+    const auto fitting =
+        static_cast<std::size_t>((lastBaselineY - firstBaselineY) / tightestRowPx) + 1;
+    if (rows.size() > fitting) {
+        const std::size_t leftOut = rows.size() - fitting + 1;
+        rows.resize(fitting - 1);
+        rows.push_back({"and " + std::to_string(leftOut) + " more eyepieces", "in the text"});
+    }
+    const double rowPx = rows.size() > 1
+                             ? std::min(tableRowPx, (lastBaselineY - firstBaselineY) /
+                                                        static_cast<double>(rows.size() - 1))
+                             : tableRowPx;
+    double baselineY = firstBaselineY;
     for (const auto& [label, value] : rows) {
         builder.text({tableLeftPx, baselineY}, label, 13.0, darkGrey);
         builder.text({pageWidthPx - marginPx, baselineY}, value, 13.0, black, TextAnchor::End);
-        baselineY += tableRowPx;
+        baselineY += rowPx;
     }
     if (light.stopWiderThanFullField) {
-        builder.text({tableLeftPx, baselineY + 6.0},
+        builder.text({tableLeftPx, baselineY - rowPx + warningRowPx},
                      "The field stop is wider than the 100 % field.", 12.0, stopRed);
     }
 }
