@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int plotSteps = 200;
 constexpr double coincidingGapPercent = 0.1;
+constexpr int keptStride = 4;
+static_assert(plotSteps % keptStride == 0, "the kept share is worked out at both ends");
 constexpr double plotPastStop = 1.25;
 constexpr double plotPastHalfLight = 1.1;
 constexpr double plotPastDark = 1.1;
@@ -161,6 +164,17 @@ CurvePlot addIlluminationPlot(PageBuilder& builder, const DesignReport& report, 
 
     const BeamGeometry beam = beamGeometry(report.design, report.glass);
     const PrismKind kind = report.reflection.kind;
+    // The share kept changes smoothly across the field, unlike the light
+    // arriving, which bends where another face starts to cut in; it is
+    // worked out at every keptStride-th sample, each a quadrature over the
+    // lit region, and drawn straight between them.
+    std::vector<double> keptAtSteps;
+    if (kind != PrismKind::Mirror) {
+        for (int step = 0; step <= plotSteps; step += keptStride) {
+            keptAtSteps.push_back(
+                keptAt(beam, kind, report.glass.index, plot.reachMm * step / plotSteps));
+        }
+    }
     std::vector<CurveSample> arriving;
     std::vector<CurveSample> delivered;
     double widestGap = 0.0;
@@ -168,8 +182,13 @@ CurvePlot addIlluminationPlot(PageBuilder& builder, const DesignReport& report, 
         const IlluminationPoint point = illuminationAt(beam, plot.reachMm * step / plotSteps);
         const double percent = 100.0 * point.fraction;
         arriving.push_back({point.heightMm, percent});
-        if (kind != PrismKind::Mirror) {
-            const double kept = keptAt(beam, kind, report.glass.index, point.heightMm);
+        if (!keptAtSteps.empty()) {
+            const auto below = static_cast<std::size_t>(step / keptStride);
+            const double along = static_cast<double>(step % keptStride) / keptStride;
+            const double kept =
+                along == 0.0
+                    ? keptAtSteps[below]
+                    : keptAtSteps[below] + along * (keptAtSteps[below + 1] - keptAtSteps[below]);
             delivered.push_back({point.heightMm, percent * kept});
             widestGap = std::max(widestGap, percent - percent * kept);
         }
