@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "report/design_report.h"
-#include "report/page.h"
-#include "report/page_raster.h"
-#include "report/png_writer.h"
-#include "report/program_adapter.h"
+#include "report/model/design_report.h"
+#include "report/model/program_adapter.h"
+#include "report/output/page.h"
+#include "report/output/page_raster.h"
+#include "report/output/png_writer.h"
 
 namespace {
 

@@ -10,5 +10,5 @@ cmake --build "$build" --target lumepath-report
 echo "wrote tests/report/data/prism_page.svg"
 (cd examples && "$build/lumepath-report" PORRO.DAT --png ../tests/report/data/porro_page.png >/dev/null)
 echo "wrote tests/report/data/porro_page.png"
-(cd examples && "$build/lumepath-report" PORRO.DAT --png ../docs/report-page.png >/dev/null)
+(cd examples && "$build/lumepath-report" PORRO.DAT --glass bk7 --eyepiece 25:52 --png ../docs/report-page.png >/dev/null)
 echo "wrote docs/report-page.png"

@@ -15,7 +15,7 @@ namespace lumepath {
 inline float storeSingle(double value) {
     const float stored = static_cast<float>(value);
     if (!std::isfinite(stored)) {
-        throw ProgramFailure{};
+        throw ProgramFailure(FailureReason::ResultOutOfRange, "a result past the float range");
     }
     return stored;
 }
@@ -23,7 +23,7 @@ inline float storeSingle(double value) {
 // Division that refuses a zero divisor, which covers both x/0 and 0/0.
 inline double checkedQuotient(double dividend, double divisor) {
     if (divisor == 0.0) {
-        throw ProgramFailure{};
+        throw ProgramFailure(FailureReason::DivisionByZero, "a division by zero");
     }
     return dividend / divisor;
 }

@@ -118,13 +118,13 @@ void Screen::close() {
 
 void Screen::setPaletteEntry(int index, std::int32_t colour) {
     if (index < 0 || index >= paletteSize || colour < 0) {
-        throw ProgramFailure{};
+        throw ProgramFailure(FailureReason::BadScreenArgument, "no such palette entry or colour");
     }
     const int red = colour & 0xFF;
     const int green = (colour >> 8) & 0xFF;
     const int blue = colour >> 16;
     if (red > maxPaletteLevel || green > maxPaletteLevel || blue > maxPaletteLevel) {
-        throw ProgramFailure{};
+        throw ProgramFailure(FailureReason::BadScreenArgument, "a colour level past the palette's");
     }
     palette_[static_cast<std::size_t>(index)] = {static_cast<std::uint8_t>(red),
                                                  static_cast<std::uint8_t>(green),
@@ -134,14 +134,14 @@ void Screen::setPaletteEntry(int index, std::int32_t colour) {
 
 void Screen::setTextColour(int colour) {
     if (colour < 0 || colour >= paletteSize) {
-        throw ProgramFailure{};
+        throw ProgramFailure(FailureReason::BadScreenArgument, "no such text colour");
     }
     textColour_ = colour;
 }
 
 void Screen::moveCursor(int row, int column) {
     if (row < 1 || row > textRows || column < 1 || column > textColumns) {
-        throw ProgramFailure{};
+        throw ProgramFailure(FailureReason::BadScreenArgument, "a cursor position off the screen");
     }
     cursorRow_ = row;
     cursorColumn_ = column;
@@ -288,11 +288,11 @@ void Screen::fillRect(PixelCoordinate x1, PixelCoordinate y1, PixelCoordinate x2
 
 void Screen::drawCircle(PixelCoordinate x, PixelCoordinate y, float radius, int colour) {
     if (!(radius >= 0.0f)) {  // negative or not a number
-        throw ProgramFailure{};
+        throw ProgramFailure(FailureReason::BadScreenArgument, "a negative circle radius");
     }
     const double rounded = std::nearbyint(static_cast<double>(radius));
     if (rounded > std::numeric_limits<std::int16_t>::max()) {
-        throw ProgramFailure{};
+        throw ProgramFailure(FailureReason::BadScreenArgument, "a circle radius past 16 bits");
     }
     const auto radiusPx = static_cast<std::int64_t>(rounded);
     const std::int64_t centreX = x.value();

@@ -52,7 +52,7 @@ class FileBytes final : public ByteSource {
                 return {buffer_.data(), static_cast<std::size_t>(count)};
             }
             if (errno != EINTR) {
-                throw ProgramFailure{};
+                throw ProgramFailure(FailureReason::Unreadable, "the file cannot be read", errno);
             }
         }
     }
@@ -133,7 +133,7 @@ bool fileHoldsCarriageReturn(int descriptor) {
             continue;
         }
         if (count < 0) {
-            throw ProgramFailure{};
+            throw ProgramFailure(FailureReason::Unreadable, "the file cannot be read", errno);
         }
         if (count == 0) {
             return false;
@@ -152,7 +152,7 @@ class ItemLength {
   public:
     void countOne() {
         if (++count_ > longestItem) {
-            throw ProgramFailure{};
+            throw ProgramFailure(FailureReason::NotADesign, "an item too long for a design");
         }
     }
 
@@ -187,7 +187,7 @@ void consumeSeparatorAfterBlanks(ItemScanner& scanner) {
 void requireItemStart(ItemScanner& scanner) {
     skipBlanks(scanner);
     if (scanner.peek() == endOfFile) {
-        throw ProgramFailure{};
+        throw ProgramFailure(FailureReason::NotADesign, "fewer than sixteen items");
     }
 }
 
@@ -296,6 +296,25 @@ void readDesignItems(ByteSource& source, LineFeeds lineFeeds, Design& design) {
     design = std::move(read);
 }
 
+// stat's refusal: a name that leads nowhere is a missing file, anything else
+// (a folder on the way that may not be searched, a loop of links) the
+// system's own reason.
+[[noreturn]] void failNoFile(int systemError) {
+    if (systemError == ENOENT || systemError == ENOTDIR) {
+        throw ProgramFailure(FailureReason::FileMissing, "no such file", systemError);
+    }
+    throw ProgramFailure(FailureReason::Unreadable, "the file cannot be looked at", systemError);
+}
+
+void requireRegularFile(const struct stat& status) {
+    if (S_ISDIR(status.st_mode)) {
+        throw ProgramFailure(FailureReason::Directory, "a folder, not a file");
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw ProgramFailure(FailureReason::NotRegularFile, "not a regular file");
+    }
+}
+
 }  // namespace
 
 void readDesignText(std::string_view bytes, Design& design) {
@@ -307,13 +326,15 @@ void readDesignFile(const std::string& name, Design& design) {
     // Checked before opening, so that no device is ever opened for reading,
     // and again on the descriptor, in case the name changed in between.
     struct stat status {};
-    if (::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        throw ProgramFailure{};
+    if (::stat(name.c_str(), &status) != 0) {
+        failNoFile(errno);
     }
+    requireRegularFile(status);
     FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        throw ProgramFailure{};
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0) {
+        throw ProgramFailure(FailureReason::Unreadable, "the file cannot be opened", errno);
     }
+    requireRegularFile(status);
     const LineFeeds lineFeeds = lineFeedsFor(fileHoldsCarriageReturn(file.get()));
     FileBytes source(file.get());
     readDesignItems(source, lineFeeds, design);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -107,7 +108,8 @@ std::string currentDirectoryPath() {
 std::int64_t freeBytesOfCurrentFileSystem() {
     struct statvfs fileSystem {};
     if (statvfs(".", &fileSystem) != 0) {
-        throw ProgramFailure{};
+        throw ProgramFailure(FailureReason::FileSystemUnknown,
+                             "the free space of the folder cannot be found", errno);
     }
     const auto blocks = static_cast<unsigned long long>(fileSystem.f_bavail);
     const auto blockSize = static_cast<unsigned long long>(fileSystem.f_frsize);
@@ -159,7 +161,7 @@ void listDirectory(Screen& screen) {
     screen.writeLine(currentDirectoryPath());
     const std::vector<DirectoryEntry> entries = visibleEntries();
     if (entries.empty()) {
-        throw ProgramFailure{};
+        throw ProgramFailure(FailureReason::EmptyFolder, "nothing to list in the folder");
     }
     for (std::size_t index = 0; index < entries.size(); ++index) {
         screen.writeText(directoryCell(entries[index].name, entries[index].kind));
@@ -184,7 +186,8 @@ void selectDesignFile(Screen& screen, Design& design, std::string& currentFileNa
     for (;;) {
         currentFileName = promptLine(screen, "Enter file name..");
         if (codePointCount(currentFileName) < 4) {
-            throw ProgramFailure{};
+            throw ProgramFailure(FailureReason::FileNameTooShort,
+                                 "a file name of fewer than four characters");
         }
         if (hasRefusedExtension(currentFileName)) {
             screen.writeText("Invalid! ");

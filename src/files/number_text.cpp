@@ -14,7 +14,6 @@
 #include <string>
 
 #include "core/program_failure.h"
-#include "core/single_precision.h"
 
 namespace lumepath {
 namespace {
@@ -97,7 +96,7 @@ constexpr std::int64_t largestExponent = 1'000'000'000;
 
 std::string formatNumber(float value) {
     if (!std::isfinite(value)) {
-        throw ProgramFailure{};
+        throw ProgramFailure(FailureReason::ResultOutOfRange, "a value that is not a number");
     }
     std::string text = value < 0.0f ? "-" : " ";
     if (value == 0.0f) {
@@ -177,7 +176,13 @@ float toSingle(const DecimalNumber& number) {
     // going through double could round twice near a halfway point.
     const std::string cleaned =
         (number.negative ? "-" : "") + number.digits + "e" + std::to_string(number.exponent);
-    return storeSingle(std::strtof(cleaned.c_str(), nullptr));
+    const float value = std::strtof(cleaned.c_str(), nullptr);
+    // A number read, unlike a formula's result, is the file's or the user's
+    // own figure: one past the float range is a number out of range.
+    if (!std::isfinite(value)) {
+        throw ProgramFailure(FailureReason::NumberOutOfRange, "a number past the float range");
+    }
+    return value;
 }
 
 std::int16_t toTypeNumber(const DecimalNumber& number) {
@@ -190,7 +195,7 @@ std::int16_t toTypeNumber(const DecimalNumber& number) {
     // value = 0.digits x 10^pointPosition
     const std::int64_t pointPosition = digitCount + number.exponent;
     if (pointPosition > 5) {
-        throw ProgramFailure{};  // 100000 or more
+        throw ProgramFailure(FailureReason::NumberOutOfRange, "a type number of 100000 or more");
     }
     std::int64_t whole = 0;
     for (std::int64_t place = 0; place < pointPosition; ++place) {
@@ -209,7 +214,7 @@ std::int16_t toTypeNumber(const DecimalNumber& number) {
     const std::int64_t value = number.negative ? -whole : whole;
     if (value < std::numeric_limits<std::int16_t>::min() ||
         value > std::numeric_limits<std::int16_t>::max()) {
-        throw ProgramFailure{};
+        throw ProgramFailure(FailureReason::NumberOutOfRange, "a type number past 16 bits");
     }
     return static_cast<std::int16_t>(value);
 }

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/program_failure.h"
@@ -286,7 +287,13 @@ TEST_P(StageOneFailure, StopsAtTheFailingStepAndLeavesLaterFieldsAlone) {
     if (failure.failingStep == 0) {
         EXPECT_NO_THROW(computeOpticalQuantities(failure.design, derived));
     } else {
-        EXPECT_THROW(computeOpticalQuantities(failure.design, derived), ProgramFailure);
+        // Every fault of the table is a zero divisor, and says so.
+        try {
+            computeOpticalQuantities(failure.design, derived);
+            ADD_FAILURE() << "no failure";
+        } catch (const ProgramFailure& raised) {
+            EXPECT_EQ(raised.reason(), FailureReason::DivisionByZero);
+        }
     }
     const int lastComputed =
         failure.failingStep == 0 ? int(stageOneSteps.size()) : failure.failingStep - 1;
@@ -334,15 +341,22 @@ TEST(OpticalQuantities, LongDiagonalLeavesThirtyTwoMillimetresForTheLastStep) {
 
 TEST(EndOnView, NoAngleToScaleByFails) {
     // Angles of zero (nothing to scale by) or so small that 1 / angle passes
-    // the float range both stop before any radius is written.
-    for (const float angle : {0.0f, 1e-45f}) {
+    // the float range both stop before any radius is written, each saying
+    // which it was.
+    for (const auto& [angle, reason] : {std::pair{0.0f, FailureReason::DivisionByZero},
+                                        std::pair{1e-45f, FailureReason::ResultOutOfRange}}) {
         SCOPED_TRACE(angle);
         DerivedQuantities derived;
         derived.coneAngle = angle;
         derived.frontApertureAngle = angle;
         derived.rearApertureAngle = angle;
         derived.rearCircleRadius = leftOver;
-        EXPECT_THROW(computeEndOnView(derived, axialView), ProgramFailure);
+        try {
+            computeEndOnView(derived, axialView);
+            ADD_FAILURE() << "no failure";
+        } catch (const ProgramFailure& raised) {
+            EXPECT_EQ(raised.reason(), reason);
+        }
         EXPECT_EQ(derived.rearCircleRadius, leftOver);
     }
 }

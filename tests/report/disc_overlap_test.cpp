@@ -1,6 +1,6 @@
 // The common area of discs on one line against areas worked by hand and,
 // where three discs all cut, against a fine grid count.
-#include "report/disc_overlap.h"
+#include "report/model/disc_overlap.h"
 
 #include <gtest/gtest.h>
 

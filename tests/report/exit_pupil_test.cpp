@@ -1,7 +1,7 @@
 // The exit pupil: its size on axis and at the edge of the field against the
 // discs worked by hand, its shading against the share kept, and its drawing
 // to scale beside the eye's pupils.
-#include "report/exit_pupil.h"
+#include "report/model/exit_pupil.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,10 @@
 #include <cmath>
 #include <variant>
 
-#include "report/exit_pupil_page.h"
-#include "report/glass.h"
-#include "report/reflection.h"
+#include "report/model/design_report.h"
+#include "report/model/glass.h"
+#include "report/model/reflection.h"
+#include "report/output/exit_pupil_page.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath::report {
@@ -179,6 +180,26 @@ TEST(PupilShade, RunsFromGreyToWarmWhite) {
     // A quarter of the way: 60 + 0.25 * 195 = 108.75, 60 + 0.25 * 184 = 106,
     // 60 + 0.25 * 154 = 98.5.
     EXPECT_EQ(pupilShade(0.25), (Colour{109, 106, 99}));
+}
+
+// The pupil's title names the first eyepiece and its power: 300 / 25 = 12
+// exactly, 300 / 10.5 = 28.571 shown to a tenth.
+TEST(PupilTitle, NamesTheFirstEyepiece) {
+    const struct {
+        std::vector<EyepieceChoice> eyepieces;
+        const char* title;
+    } cases[] = {
+        {{}, "Lit objective"},
+        {{{25.0f, 52.0f}, {10.0f, std::nullopt}}, "Exit pupil, 25 mm eyepiece (12×)"},
+        {{{10.5f, std::nullopt}}, "Exit pupil, 10.5 mm eyepiece (28.6×)"},
+    };
+    for (const auto& row : cases) {
+        ReportRequest request;
+        request.eyepieces = row.eyepieces;
+        const DesignReport report =
+            buildDesignReport("PORRO.DAT", lumepath::samples::vignettingPorroRefractor(), request);
+        EXPECT_EQ(exitPupilTitle(report.exitPupil), row.title);
+    }
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "report/catalogue_survey.h"
-#include "report/eyepieces.h"
-#include "report/program_adapter.h"
+#include "report/model/catalogue_survey.h"
+#include "report/model/eyepieces.h"
+#include "report/model/program_adapter.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath::report {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "report/design_report.h"
-#include "report/page.h"
+#include "report/model/design_report.h"
+#include "report/output/page.h"
 #include "report_invocation.h"
 
 namespace lumepath::report {
@@ -158,7 +158,12 @@ TEST(ChosenGlass, PagesTableFollowsIt) {
     const Page page = reportPage(buildDesignReport(file, readDesign(file), request));
     EXPECT_EQ(tableValue(page, "Prism to obj."), "212.0 mm");
     EXPECT_EQ(tableValue(page, "eff"), "68.2 mm !");
-    EXPECT_EQ(tableValue(page, "eyepiece 25.0 mm"), "12.0x, pupil 5.68 mm");
+    EXPECT_EQ(tableValue(page, "eyepiece 25 mm"), "12×, pupil 5.68 mm");
+    // The axial rim ray, 68.17 / 2 mm off the axis of a 300 mm objective,
+    // leaves at atan(34.08 / 300) = 6.48 degrees, runs at asin(sin 6.48 /
+    // 1.5168) = 4.27 in BK7 and meets the Porro's faces at 45 - 4.27 = 40.73,
+    // short of the critical angle asin(1 / 1.5168) = 41.25: not total.
+    EXPECT_EQ(tableValue(page, "reflections"), "Porro pair, 4×, not total");
     EXPECT_EQ(tableValue(page, "glass"), "BK7, n 1.5168");
 }
 

@@ -1,14 +1,14 @@
 // The glass figures: the program's rule reproduces the main screen, the
 // named glasses move the focus by (n - 1) / n of the glass path, and the
 // reflection margin of the steepest lit ray against angles worked by hand.
-#include "report/glass.h"
+#include "report/model/glass.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "report/program_adapter.h"
+#include "report/model/program_adapter.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath::report {

@@ -2,15 +2,15 @@
 // beam never touches, an aperture narrower than the beam on axis, the
 // closed-form edges of the fully lit and the dark field for one face, and
 // the main screen's effective aperture on axis.
-#include "report/illumination.h"
+#include "report/model/illumination.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "report/glass.h"
-#include "report/program_adapter.h"
+#include "report/model/glass.h"
+#include "report/model/program_adapter.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath::report {

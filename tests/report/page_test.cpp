@@ -2,10 +2,11 @@
 // field stop that once made the tick loop run on, the round steps of the
 // scales, the rays a face stops, the dimensions and scale bar under the side
 // view, and the curve's second scales read back from the page.
-#include "report/page.h"
+#include "report/output/page.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -14,10 +15,10 @@
 #include <variant>
 #include <vector>
 
-#include "report/blocked_rays.h"
-#include "report/design_report.h"
-#include "report/page_curve.h"
-#include "report/page_ticks.h"
+#include "report/model/design_report.h"
+#include "report/output/blocked_rays.h"
+#include "report/output/page_curve.h"
+#include "report/output/page_ticks.h"
 #include "support/hang_watch.h"
 #include "tools/sample_designs.h"
 
@@ -127,7 +128,12 @@ TEST_P(DegenerateStopPage, GetsAnAxisOutToWhereTheLightEnds) {
 
     EXPECT_LT(report.illumination.curve.front().fraction, 0.5f);
     EXPECT_LT(elapsed, std::chrono::seconds(1));
-    EXPECT_LT(page.items.size(), 1000u);
+    // A runaway tick loop shows as lines and texts; the exit pupil's
+    // thousands of cells are squares and counted apart.
+    EXPECT_LT(
+        std::count_if(page.items.begin(), page.items.end(),
+                      [](const PageItem& item) { return !std::holds_alternative<PageRect>(item); }),
+        1000);
     EXPECT_TRUE(allCoordinatesFinite(page));
     const double reachMm = plotReachMm(report);
     EXPECT_GE(reachMm, row.darkHeightMm * 0.99);
@@ -373,6 +379,161 @@ TEST(CurveScales, DegreesAndMagnitudesStandWhereTheFirstScalesPutThem) {
             << label << " mag";
     }
 }
+
+// The panels and their dimensions follow the chosen glass. The Porro in
+// BK7: (n - 1) / n = 0.5168 / 1.5168 = 0.340717, so the objective stands
+// 300 + 0.340717 * 88 - 88 - 30 = 211.983 mm from the front face, where the
+// program's rule (0.333) puts it at 300 + 29.304 - 118 = 211.304 mm.
+TEST(PageGlass, PanelsFollowTheChosenGlass) {
+    ReportRequest request;
+    request.glass = {GlassKind::Bk7, 0.0f};
+    const Page page =
+        reportPage(buildDesignReport("PORRO.DAT", samples::vignettingPorroRefractor(), request));
+    EXPECT_EQ(textsOf(page, "212.0 mm").size(), 3u);  // two dimensions and the table
+    EXPECT_TRUE(textsOf(page, "211.3 mm").empty());
+    const Page programRule = reportPage(reportOf(samples::vignettingPorroRefractor()));
+    EXPECT_EQ(textsOf(programRule, "211.3 mm").size(), 3u);
+}
+
+const PagePolyline* curveOf(const Page& page, Colour colour) {
+    for (const PageItem& item : page.items) {
+        if (const auto* line = std::get_if<PagePolyline>(&item); line && line->colour == colour) {
+            return line;
+        }
+    }
+    return nullptr;
+}
+
+bool legendStartsWith(const Page& page, const std::string& start) {
+    for (const PageItem& item : page.items) {
+        if (const auto* text = std::get_if<PageText>(&item);
+            text && text->text.rfind(start, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The delivered curve beside the arriving one. The plot of a 20 mm stop
+// runs 1.25 * 10 = 12.5 mm out in 200 steps, so step 160 is the stop's
+// edge, where the curve must pass through the text's delivered figure; the
+// frame is 240 px high with its top at y 542. The f/8 prism in BaK4 keeps
+// everything: its steepest ray, from the objective's rim to the far side
+// of the plot (12.5 mm out), leaves at atan(37.5 / 400) = 5.36 degrees,
+// runs at asin(sin 5.36 / 1.5688) = 3.41 in the glass and meets the face at
+// 45 - 3.41 = 41.6 degrees, past the critical angle asin(1 / 1.5688) =
+// 39.6, so the two curves would coincide.
+struct DeliveredCase {
+    const char* name;
+    Design design;
+    GlassKind glass;
+    bool drawn;
+    const char* arrivingLegend;
+};
+
+class DeliveredCurve : public ::testing::TestWithParam<DeliveredCase> {};
+
+TEST_P(DeliveredCurve, FollowsTheReflectionsOrSaysWhyNot) {
+    const DeliveredCase& row = GetParam();
+    ReportRequest request;
+    request.glass = {row.glass, 0.0f};
+    const DesignReport report = buildDesignReport("DESIGN.DAT", row.design, request);
+    const Page page = reportPage(report);
+    EXPECT_TRUE(legendStartsWith(page, row.arrivingLegend));
+    const PagePolyline* delivered = curveOf(page, pageColour::deliveredOrange);
+    ASSERT_EQ(delivered != nullptr, row.drawn);
+    if (delivered != nullptr) {
+        ASSERT_EQ(delivered->points.size(), 201u);
+        const double expectedY = 542.0 + 240.0 * (1.0 - report.reflection.delivered.back());
+        EXPECT_NEAR(delivered->points[160].y, expectedY, 1e-3);
+        const PagePolyline* arriving = curveOf(page, pageColour::curveBlue);
+        ASSERT_NE(arriving, nullptr);
+        EXPECT_GT(delivered->points[160].y, arriving->points[160].y + 1.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, DeliveredCurve,
+    ::testing::Values(DeliveredCase{"PorroBk7", samples::vignettingPorroRefractor(), GlassKind::Bk7,
+                                    true, "light reaching the field"},
+                      DeliveredCase{"TotalBak4", samples::f8PrismRefractor(), GlassKind::Bak4,
+                                    false, "light reaching the field, all of it delivered"},
+                      DeliveredCase{"Mirror", samples::diagonalRefractor(), GlassKind::ProgramRule,
+                                    false, "light reaching the field (a mirror"}),
+    [](const ::testing::TestParamInfo<DeliveredCase>& info) { return info.param.name; });
+
+// No two texts of the page overlap, by the same width estimate the layout
+// uses: the legend along the plot's title, the exit pupil between the plot
+// and the table, and the table's rows with two eyepieces.
+struct TextBox {
+    double left;
+    double right;
+    double top;
+    double bottom;
+};
+
+TextBox boxOf(const PageText& text) {
+    const double width = textWidthEstimatePx(text.text, text.sizePx);
+    const double left = text.alignment == TextAnchor::Start    ? text.anchor.x
+                        : text.alignment == TextAnchor::Middle ? text.anchor.x - width / 2.0
+                                                               : text.anchor.x - width;
+    return {left, left + width, text.anchor.y - 0.75 * text.sizePx,
+            text.anchor.y + 0.2 * text.sizePx};
+}
+
+struct NamedDesign {
+    const char* name;
+    Design design;
+};
+
+void textsNeverOverlap(const Page& page) {
+    std::vector<const PageText*> texts;
+    for (const PageItem& item : page.items) {
+        if (const auto* text = std::get_if<PageText>(&item)) {
+            texts.push_back(text);
+        }
+    }
+    for (std::size_t first = 0; first < texts.size(); ++first) {
+        const TextBox a = boxOf(*texts[first]);
+        EXPECT_LE(a.right, page.widthPx) << texts[first]->text;
+        EXPECT_LE(a.bottom, page.heightPx) << texts[first]->text;
+        for (std::size_t second = first + 1; second < texts.size(); ++second) {
+            const TextBox b = boxOf(*texts[second]);
+            const bool apart =
+                a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+            EXPECT_TRUE(apart) << '"' << texts[first]->text << "\" and \"" << texts[second]->text
+                               << '"';
+        }
+    }
+}
+
+class PageTexts : public ::testing::TestWithParam<NamedDesign> {};
+
+// Two eyepieces fit the table as it stands; nine draw its rows closer and
+// leave some to the text.
+TEST_P(PageTexts, NeverOverlap) {
+    ReportRequest request;
+    request.glass = {GlassKind::Bk7, 0.0f};
+    request.eyepieces = {{25.0f, 52.0f}, {10.0f, std::nullopt}};
+    textsNeverOverlap(reportPage(buildDesignReport("DESIGN.DAT", GetParam().design, request)));
+    for (const float focalLengthMm : {32.0f, 20.0f, 15.0f, 12.0f, 9.0f, 7.0f, 5.0f}) {
+        request.eyepieces.push_back({focalLengthMm, std::nullopt});
+    }
+    const Page crowded = reportPage(buildDesignReport("DESIGN.DAT", GetParam().design, request));
+    textsNeverOverlap(crowded);
+    EXPECT_NE(findText(crowded, "eyepiece 25 mm"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, PageTexts,
+    ::testing::Values(NamedDesign{"Porro", samples::vignettingPorroRefractor()},
+                      NamedDesign{"RightAngle", samples::smallPrismRefractor()},
+                      NamedDesign{"Mirror", samples::diagonalRefractor()},
+                      NamedDesign{"Amici", samples::smallPrismRefractorWith([](Design& d) {
+                                      d.prismType = 7;
+                                      d.prismName = "1-1/4 Amici";
+                                  })}),
+    [](const ::testing::TestParamInfo<NamedDesign>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace lumepath::report

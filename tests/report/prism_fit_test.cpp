@@ -1,7 +1,7 @@
 // The prism that fits: the smallest face for full light at the stop's edge
 // against its closed form, for a partial share against a bisection over the
 // illumination of its own, the catalogue row chosen, and the widest stop.
-#include "report/prism_fit.h"
+#include "report/model/prism_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "report/glass.h"
-#include "report/illumination.h"
+#include "report/model/glass.h"
+#include "report/model/illumination.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath::report {

@@ -2,7 +2,7 @@
 // each kind's faces met by the axial ray, the direction of a ray inside the
 // glass, a slow cone that reflects totally, and the share kept across a lit
 // region against a dense grid count of its own.
-#include "report/reflection.h"
+#include "report/model/reflection.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "report/glass.h"
-#include "report/illumination.h"
+#include "report/model/glass.h"
+#include "report/model/illumination.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath::report {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report/report_run.h"
+#include "report/cli/report_run.h"
 
 namespace lumepath::report::testing {
 

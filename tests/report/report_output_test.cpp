@@ -379,7 +379,9 @@ std::size_t differingPixels(cairo_surface_t* actual, cairo_surface_t* expected) 
 // The Porro example's page, looked at when it was made: both panels with the
 // rim rays dashed beyond the front face, the dimensions 211.3 / 88.0 / 30.0 mm
 // under the side view, the 100 mm scale bar, the curve falling from 71.5 %
-// with its mm, degree, per cent and magnitude scales, and the table. A page
+// with its mm, degree, per cent and magnitude scales, the delivered curve
+// under it, the lit objective on axis and at the stop's edge shaded where
+// the Porro's faces let light out, and the table. A page
 // drawn with nothing on it, or with a part missing or shifted, differs in
 // more than the share allowed here: a blank page differs in 3.7 % of the
 // pixels, and the title line alone with another file name in it in 0.75 %.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "report/page_raster.h"
-#include "report/png_writer.h"
+#include "report/output/page_raster.h"
+#include "report/output/png_writer.h"
 #include "report_invocation.h"
 #include "support/child_process.h"
 #include "support/temporary_directory.h"

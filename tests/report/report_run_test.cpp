@@ -123,27 +123,57 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRun{"SevenLines",
                    {designFilesDir + "seven_lines.dat"},
                    "lumepath-report: " + designFilesDir +
-                       "seven_lines.dat: not a design file (fewer than sixteen items or a bad "
-                       "number)"},
+                       "seven_lines.dat: not a design file (fewer than sixteen items)"},
         FailingRun{"NumberTooLarge",
                    {designFilesDir + "number_too_large.dat"},
                    "lumepath-report: " + designFilesDir +
-                       "number_too_large.dat: not a design file (fewer than sixteen items or a "
-                       "bad number)"}),
+                       "number_too_large.dat: not a design file (a number past the float range)"},
+        FailingRun{"TypeOutOfRange",
+                   {designFilesDir + "type_out_of_range.dat"},
+                   "lumepath-report: " + designFilesDir +
+                       "type_out_of_range.dat: not a design file (a type number past 16 bits)"},
+        FailingRun{"InsideAFile",
+                   {examplesDir + "PRISM.DAT/X.DAT"},
+                   "lumepath-report: " + examplesDir + "PRISM.DAT/X.DAT: no such file"}),
     [](const ::testing::TestParamInfo<FailingRun>& info) { return info.param.name; });
 
-TEST(ReportRun, DesignTheScreenCannotComputeIsNamed) {
+// Designs written for the case: a stop distance of 0 divides F by nothing;
+// a focal length and a glass path of 3E38 put the path to focus at
+// 3E38 + 0.333 * 3E38 = 4.0E38, past the float range (3.4E38); a name of
+// 32768 characters is longer than any item the reader takes (32767).
+struct WrittenDesign {
+    const char* name;
+    std::string text;
+    std::string reason;
+};
+
+class WrittenDesignRun : public ::testing::TestWithParam<WrittenDesign> {};
+
+TEST_P(WrittenDesignRun, SaysWhyTheDesignFails) {
+    const WrittenDesign& row = GetParam();
     const ::lumepath::testing::TemporaryWorkingDirectory directory;
-    ::lumepath::testing::writeFileBytes(
-        "ZERO.DAT",
-        " 60 , a\r\n 350 , b\r\n 3 , 1-1/4 in. prism\r\n 33 , c\r\n 33 , d\r\n"
-        " 34.6 , e\r\n 27 , f\r\n 0 , g\r\n");
-    const RunResult result = run({"ZERO.DAT"});
+    ::lumepath::testing::writeFileBytes("CASE.DAT", row.text);
+    const RunResult result = run({"CASE.DAT"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err,
-              "lumepath-report: ZERO.DAT: the main screen cannot compute this design (a division "
-              "by zero or a figure out of range)\n");
+    EXPECT_EQ(result.err, "lumepath-report: CASE.DAT: " + row.reason + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, WrittenDesignRun,
+    ::testing::Values(
+        WrittenDesign{"StopAtZero",
+                      " 60 , a\r\n 350 , b\r\n 3 , 1-1/4 in. prism\r\n 33 , c\r\n 33 , d\r\n"
+                      " 34.6 , e\r\n 27 , f\r\n 0 , g\r\n",
+                      "the main screen cannot compute this design (a division by zero)"},
+        WrittenDesign{"PathPastTheFloats",
+                      " 60 , a\r\n 3E38 , b\r\n 3 , 1-1/4 in. prism\r\n 33 , c\r\n 33 , d\r\n"
+                      " 3E38 , e\r\n 27 , f\r\n 40 , g\r\n",
+                      "the main screen cannot compute this design (a figure out of range)"},
+        WrittenDesign{"NameTooLong",
+                      " 60 , a\r\n 350 , b\r\n 3 , " + std::string(32768, 'N') +
+                          "\r\n 33 , c\r\n 33 , d\r\n 34.6 , e\r\n 27 , f\r\n 40 , g\r\n",
+                      "not a design file (an item too long for a design)"}),
+    [](const ::testing::TestParamInfo<WrittenDesign>& info) { return info.param.name; });
 
 // The reason is the system's own, so the design is read by a user who may
 // not read it: nobody, in a child process, when the tests run as root.

@@ -1,0 +1,113 @@
+// The picture names. Stems are compared without regard to case, since a
+// file system may not tell OUT-x.svg from OUT-X.svg.
+#include "report/cli/picture_names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "report/model/report_failure.h"
+
+namespace lumepath::report {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char character) { return std::tolower(character); });
+    return text;
+}
+
+std::string quoted(const std::string& option, const std::string& name) {
+    return option + " '" + name + "'";
+}
+
+void checkSuffix(const std::string& option, const std::string& name, const std::string& suffix) {
+    const std::string lower = lowerCase(name);
+    const bool endsInSuffix =
+        lower.size() >= suffix.size() &&
+        lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (name != standardOutputName && !endsInSuffix) {
+        throw ReportFailure(quoted(option, name) + ": a picture's name must end in " + suffix +
+                            " (any case), or be - for standard output");
+    }
+}
+
+bool stemsClash(const std::vector<std::string>& designs) {
+    std::set<std::string> stems;
+    for (const std::string& design : designs) {
+        if (!stems.insert(lowerCase(fs::path(design).stem().string())).second) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> namesFor(const std::string& requested,
+                                  const std::vector<std::string>& designs) {
+    if (requested.empty()) {
+        return std::vector<std::string>(designs.size());
+    }
+    if (designs.size() == 1) {
+        return {requested};
+    }
+    const fs::path path(requested);
+    const bool numbered = stemsClash(designs);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        const std::string place = numbered ? std::to_string(i + 1) + "-" : "";
+        const std::string stem = fs::path(designs[i]).stem().string();
+        names.push_back((path.parent_path() /
+                         (path.stem().string() + "-" + place + stem + path.extension().string()))
+                            .string());
+    }
+    return names;
+}
+
+// The same file under another name (a link, "./", a longer path) counts too.
+bool sameFile(const std::string& one, const std::string& other) {
+    std::error_code error;
+    return one == other || fs::equivalent(one, other, error);
+}
+
+void checkNotADesign(const std::string& option, const std::vector<std::string>& names,
+                     const std::vector<std::string>& designs) {
+    for (const std::string& name : names) {
+        for (const std::string& design : designs) {
+            if (!name.empty() && name != standardOutputName && sameFile(name, design)) {
+                throw ReportFailure(quoted(option, name) + ": that is the design " + design +
+                                    ", which a picture never replaces");
+            }
+        }
+    }
+}
+
+}  // namespace
+
+PictureNames pictureNames(const ReportOptions& options) {
+    const std::vector<std::string>& designs = options.designs;
+    for (const auto& [option, name, suffix] :
+         {std::tuple{"--svg", options.svgPath, ".svg"}, {"--png", options.pngPath, ".png"}}) {
+        if (name.empty()) {
+            continue;
+        }
+        checkSuffix(option, name, suffix);
+        if (name == standardOutputName && designs.size() > 1) {
+            throw ReportFailure(quoted(option, name) +
+                                ": standard output takes the picture of one design only");
+        }
+    }
+    if (options.svgPath == standardOutputName && options.pngPath == standardOutputName) {
+        throw ReportFailure("--svg and --png cannot both write to standard output");
+    }
+    PictureNames names{namesFor(options.svgPath, designs), namesFor(options.pngPath, designs)};
+    checkNotADesign("--svg", names.svg, designs);
+    checkNotADesign("--png", names.png, designs);
+    return names;
+}
+
+}  // namespace lumepath::report

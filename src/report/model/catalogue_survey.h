@@ -1,0 +1,30 @@
+// Every prism and mirror of the built-in catalogue tried in the design in
+// turn: which of them fits this objective.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/model/glass.h"
+#include "report/model/illumination.h"
+#include "report/model/program_adapter.h"
+
+namespace lumepath::report {
+
+struct CatalogueFit {
+    CatalogueRow row;
+    // Why the row does not fit: a placement the main program would refuse,
+    // or figures that cannot be computed. Empty when it fits.
+    std::string reason;
+    bool computed = false;           // the figures below were computed (they may not fit)
+    float effectiveAperture = 0.0f;  // the formula's figure, which may exceed the objective
+    float apertureInUse = 0.0f;      // as the panel's "eff" shows it
+    bool apertureLimited = false;
+    float objectiveDistance = 0.0f;
+    LitField full;
+    float edgePercent = 0.0f;  // at the edge of the design's field stop
+};
+
+std::vector<CatalogueFit> catalogueSurvey(const Design& design, const GlassChoice& glass);
+
+}  // namespace lumepath::report

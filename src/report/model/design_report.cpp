@@ -1,0 +1,28 @@
+// Gathers the figures of one design.
+#include "report/model/design_report.h"
+
+namespace lumepath::report {
+
+DesignReport buildDesignReport(const std::string& file, const Design& design,
+                               const ReportRequest& request) {
+    DesignReport report;
+    report.file = file;
+    report.design = design;
+    report.screen = screenFigures(design);
+    report.glass = glassFigures(design, request.glass);
+    report.illumination = illuminationFigures(design, report.glass);
+    for (const EyepieceChoice& eyepiece : request.eyepieces) {
+        report.eyepieces.push_back(eyepieceFigures(design, report.screen, report.glass, eyepiece));
+    }
+    report.reflection = reflectionFigures(design, report.glass, report.illumination);
+    report.exitPupil = exitPupilFigures(design, report.glass, report.eyepieces);
+    if (request.fitPercent) {
+        report.fit = prismFit(design, request.glass, *request.fitPercent);
+    }
+    if (request.catalogue == CatalogueChoice::Survey) {
+        report.catalogue = catalogueSurvey(design, request.glass);
+    }
+    return report;
+}
+
+}  // namespace lumepath::report

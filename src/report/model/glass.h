@@ -1,0 +1,53 @@
+// The prism glass: its index, how far it moves the focus, where that puts
+// the objective and what aperture is left, and whether the light still
+// reflects totally inside it.
+#pragma once
+
+#include <string>
+
+#include "report/model/program_adapter.h"
+
+namespace lumepath::report {
+
+// The main program counts a glass path T as lengthening the path to the
+// focus by glassPathFraction T; the other choices put (n - 1) / n in its
+// place.
+enum class GlassKind { ProgramRule, Bk7, Bak4, GivenIndex };
+
+struct GlassChoice {
+    GlassKind kind = GlassKind::ProgramRule;
+    float givenIndex = 0.0f;  // GivenIndex only
+};
+
+enum class Reflection { Total, PartlyLost, NoGlass };
+
+struct GlassFigures {
+    GlassKind kind = GlassKind::ProgramRule;
+    std::string name;  // "program rule", "BK7", "BaK4", "index 1.6000"
+    float index = 0.0f;
+    float pathFraction = 0.0f;  // (n - 1) / n; exactly glassPathFraction for the program rule
+    float focusShiftMm = 0.0f;  // pathFraction * T
+
+    // The main screen's formulas with pathFraction in place of its own.
+    float focusPathLength = 0.0f;
+    float objectiveDistance = 0.0f;
+    float reducedFrontDistance = 0.0f;  // air-equivalent, field stop to front face
+    float effectiveAperture = 0.0f;
+    bool apertureLimited = false;
+    float apertureInUse = 0.0f;  // effectiveAperture when limited, else the objective diameter
+    // The whole record in this glass, the axial view's, for the page's diagram.
+    DerivedQuantities derived;
+
+    // Whether every lit ray of the field reflects totally at every face of
+    // the prism, and by how much the closest comes to the critical angle.
+    Reflection reflection = Reflection::NoGlass;
+    float criticalAngleDeg = 0.0f;
+    float reflectionMarginDeg = 0.0f;  // smallest incidence minus the critical angle
+};
+
+inline constexpr float bk7Index = 1.5168f;
+inline constexpr float bak4Index = 1.5688f;
+
+GlassFigures glassFigures(const Design& design, const GlassChoice& choice);
+
+}  // namespace lumepath::report

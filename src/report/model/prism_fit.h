@@ -1,0 +1,34 @@
+// The prism that fits: the smallest face that still gives the edge of the
+// field stop a chosen share of the objective's light, the smallest
+// catalogue prism of the same kind that does, and the widest field stop the
+// design's own prism lights that well.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "report/model/glass.h"
+#include "report/model/program_adapter.h"
+
+namespace lumepath::report {
+
+struct FittedFace {
+    float apertureMm = 0.0f;  // front and rear alike
+    float thicknessMm = 0.0f;
+    float objectiveDistance = 0.0f;
+    float effectiveAperture = 0.0f;  // as the panel's "eff" shows it
+    bool apertureLimited = false;
+};
+
+struct PrismFit {
+    float edgePercent = 0.0f;         // the share asked for, 0 to 100
+    std::optional<FittedFace> face;   // none when no face size reaches it
+    std::optional<CatalogueRow> row;  // none when no catalogue row of the kind reaches it
+    float widestStopMm = 0.0f;
+};
+
+// The face keeps the design's glass path per mm of face and its rear face
+// (a mirror's centre) at the same distance from the stop.
+PrismFit prismFit(const Design& design, const GlassChoice& glass, double edgePercent);
+
+}  // namespace lumepath::report

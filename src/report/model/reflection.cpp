@@ -1,0 +1,183 @@
+// The prism's reflecting faces. Each normal is written in the unfolded
+// system: the right-angle prism's face turns z into y; the Porro pair's
+// four faces are two such prisms, the second turned a quarter about the
+// axis; the Amici's roof faces meet along a ridge in the y-z plane at 60
+// degrees to the axial ray, tilted 45 degrees to either side of that plane.
+#include "report/model/reflection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "report/model/lit_region.h"
+
+namespace lumepath::report {
+
+namespace {
+
+constexpr int lastRightAngleRow = 4;
+constexpr int lastPorroRow = 6;
+constexpr int lastAmiciRow = 8;
+
+// Heights across the field searched for the smallest margin, and points
+// along each lit region's outline.
+constexpr int marginHeights = 20;
+constexpr int outlineSamples = 200;
+
+}  // namespace
+
+PrismKind prismKindOfRow(int row) {
+    if (row <= lastRightAngleRow) {
+        return PrismKind::RightAngle;
+    }
+    if (row <= lastPorroRow) {
+        return PrismKind::PorroPair;
+    }
+    if (row <= lastAmiciRow) {
+        return PrismKind::AmiciRoof;
+    }
+    return PrismKind::Mirror;
+}
+
+PrismKind prismKind(const Design& design) {
+    return isMirrorDesign(design) ? PrismKind::Mirror : prismKindOfRow(design.prismType);
+}
+
+std::string_view prismKindKey(PrismKind kind) {
+    switch (kind) {
+        case PrismKind::RightAngle:
+            return "right-angle";
+        case PrismKind::PorroPair:
+            return "porro-pair";
+        case PrismKind::AmiciRoof:
+            return "amici-roof";
+        case PrismKind::Mirror:
+            return "mirror";
+    }
+    return "mirror";
+}
+
+std::string_view prismKindName(PrismKind kind) {
+    switch (kind) {
+        case PrismKind::RightAngle:
+            return "right-angle prism";
+        case PrismKind::PorroPair:
+            return "Porro pair";
+        case PrismKind::AmiciRoof:
+            return "Amici roof prism";
+        case PrismKind::Mirror:
+            return "diagonal mirror";
+    }
+    return "diagonal mirror";
+}
+
+int reflectionCount(PrismKind kind) {
+    switch (kind) {
+        case PrismKind::RightAngle:
+            return 1;
+        case PrismKind::PorroPair:
+            return 4;
+        case PrismKind::AmiciRoof:
+            return 2;
+        case PrismKind::Mirror:
+            return 1;
+    }
+    return 1;
+}
+
+double axialIncidenceDeg(PrismKind kind) {
+    return kind == PrismKind::AmiciRoof ? 60.0 : 45.0;
+}
+
+GlassDirection directionInGlass(double objectiveX, double objectiveY, double heightMm,
+                                double focalLengthMm, double index) {
+    const double airX = -objectiveX;
+    const double airY = heightMm - objectiveY;
+    const double length = std::hypot(airX, airY, focalLengthMm);
+    const double x = airX / length / index;
+    const double y = airY / length / index;
+    return {x, y, std::sqrt(1.0 - x * x - y * y)};
+}
+
+FaceCosines incidenceCosines(PrismKind kind, const GlassDirection& d) {
+    constexpr double rootHalf = std::numbers::sqrt2 / 2.0;
+    switch (kind) {
+        case PrismKind::RightAngle:
+            return {{std::abs(d.z - d.y) * rootHalf}, 1};
+        case PrismKind::PorroPair:
+            return {{std::abs(d.z + d.y) * rootHalf, std::abs(d.z - d.y) * rootHalf,
+                     std::abs(d.z + d.x) * rootHalf, std::abs(d.z - d.x) * rootHalf},
+                    4};
+        case PrismKind::AmiciRoof:
+            return {{std::abs(d.x * rootHalf + d.y / 2.0 - d.z / 2.0),
+                     std::abs(-d.x * rootHalf + d.y / 2.0 - d.z / 2.0)},
+                    2};
+        case PrismKind::Mirror:
+            break;
+    }
+    return {};
+}
+
+double criticalAngleDeg(double index) {
+    return degreesFromRadians(std::asin(1.0 / index));
+}
+
+double faceReflectance(double index, double cosIncidence) {
+    const double sinSquared = 1.0 - cosIncidence * cosIncidence;
+    const double transmittedSquared = 1.0 - index * index * sinSquared;
+    if (transmittedSquared <= 0.0) {
+        return 1.0;
+    }
+    const double cosTransmitted = std::sqrt(transmittedSquared);
+    const double perpendicular =
+        (index * cosIncidence - cosTransmitted) / (index * cosIncidence + cosTransmitted);
+    const double parallel =
+        (cosIncidence - index * cosTransmitted) / (cosIncidence + index * cosTransmitted);
+    return 0.5 * (perpendicular * perpendicular + parallel * parallel);
+}
+
+double keptAlongRay(PrismKind kind, double index, const GlassDirection& direction) {
+    double kept = 1.0;
+    const FaceCosines cosines = incidenceCosines(kind, direction);
+    for (const double cosine : cosines.all()) {
+        kept *= faceReflectance(index, cosine);
+    }
+    return kept;
+}
+
+double keptOnSide(const BeamGeometry& beam, PrismKind kind, double index, double signedHeightMm) {
+    const LitRegion region = litRegion(beam, signedHeightMm);
+    if (kind == PrismKind::Mirror || isEmpty(region)) {
+        return 1.0;
+    }
+    return regionMean(region, [&](double x, double y) {
+        return keptAlongRay(kind, index,
+                            directionInGlass(x, y, signedHeightMm, beam.focalLengthMm, index));
+    });
+}
+
+double keptAt(const BeamGeometry& beam, PrismKind kind, double index, double heightMm) {
+    return std::min(keptOnSide(beam, kind, index, heightMm),
+                    keptOnSide(beam, kind, index, -heightMm));
+}
+
+double smallestMarginDeg(const BeamGeometry& beam, PrismKind kind, double index,
+                         double stopRadiusMm) {
+    double largestCosine = 0.0;
+    for (int step = 0; step <= marginHeights; ++step) {
+        const double heightMm = stopRadiusMm * step / marginHeights;
+        for (const double height : {heightMm, -heightMm}) {
+            forEachOutlinePoint(litRegion(beam, height), outlineSamples, [&](double x, double y) {
+                const GlassDirection direction =
+                    directionInGlass(x, y, height, beam.focalLengthMm, index);
+                const FaceCosines cosines = incidenceCosines(kind, direction);
+                for (const double cosine : cosines.all()) {
+                    largestCosine = std::max(largestCosine, cosine);
+                }
+            });
+        }
+    }
+    return degreesFromRadians(std::acos(std::min(largestCosine, 1.0))) - criticalAngleDeg(index);
+}
+
+}  // namespace lumepath::report

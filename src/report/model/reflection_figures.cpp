@@ -1,0 +1,53 @@
+// The reflection figures of a design.
+#include "report/model/reflection_figures.h"
+
+#include "report/model/report_failure.h"
+
+namespace lumepath::report {
+
+namespace {
+
+std::optional<KeptLight> keptLight(const Design& design, GlassKind kind, PrismKind prism) {
+    try {
+        const GlassFigures glass = glassFigures(design, {kind, 0.0f});
+        const BeamGeometry beam = beamGeometry(design, glass);
+        return KeptLight{
+            storedFigure(keptAt(beam, prism, glass.index, 0.0)),
+            storedFigure(keptAt(beam, prism, glass.index, design.fieldStopDiameter / 2.0))};
+    } catch (const ReportFailure&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+ReflectionFigures reflectionFigures(const Design& design, const GlassFigures& glass,
+                                    const IlluminationFigures& illumination) {
+    ReflectionFigures figures;
+    figures.kind = prismKind(design);
+    figures.reflections = reflectionCount(figures.kind);
+    if (figures.kind == PrismKind::Mirror) {
+        figures.kept.assign(illumination.curve.size(), 1.0f);
+        for (const IlluminationPoint& point : illumination.curve) {
+            figures.delivered.push_back(point.fraction);
+        }
+        return figures;
+    }
+    figures.axialIncidenceDeg = storedFigure(axialIncidenceDeg(figures.kind));
+    figures.criticalAngleDeg = glass.criticalAngleDeg;
+    figures.marginDeg = glass.reflectionMarginDeg;
+    figures.total = glass.reflection == Reflection::Total;
+
+    const BeamGeometry beam = beamGeometry(design, glass);
+    for (const IlluminationPoint& point : illumination.curve) {
+        const double kept = keptAt(beam, figures.kind, glass.index, point.heightMm);
+        figures.kept.push_back(storedFigure(kept));
+        figures.delivered.push_back(storedFigure(kept * point.fraction));
+    }
+    figures.chosenGlass = {figures.kept.front(), figures.kept.back()};
+    figures.bk7 = keptLight(design, GlassKind::Bk7, figures.kind);
+    figures.bak4 = keptLight(design, GlassKind::Bak4, figures.kind);
+    return figures;
+}
+
+}  // namespace lumepath::report

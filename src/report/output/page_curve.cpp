@@ -1,0 +1,213 @@
+// The illumination plot. The x axis is the field's diameter, twice the
+// height in the field-stop plane, so that it reads like the lit-field
+// figures; the degrees above are that diameter seen from the objective.
+// Magnitudes lost, 2.5 log10(100 / percent), are a second scale of the same
+// curve on the right.
+#include "report/output/page_curve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "report/model/reflection.h"
+#include "report/output/figure_text.h"
+#include "report/output/page_ticks.h"
+
+namespace lumepath::report {
+
+namespace {
+
+constexpr int plotSteps = 200;
+constexpr double coincidingGapPercent = 0.1;
+constexpr int keptStride = 4;
+static_assert(plotSteps % keptStride == 0, "the kept share is worked out at both ends");
+constexpr double plotPastStop = 1.25;
+constexpr double plotPastHalfLight = 1.1;
+constexpr double plotPastDark = 1.1;
+constexpr double darkLevel = 0.005;
+constexpr double shortestReachMm = 1.0;
+constexpr int mostTicks = 8;
+constexpr double labelSizePx = 11.0;
+constexpr double tickPx = 4.0;
+constexpr double legendGapPx = 16.0;
+constexpr double magnitudeTicks[] = {0.0, 0.5, 1.0, 1.5, 2.0, 3.0};
+
+using pageColour::darkGrey;
+
+void addDiameterScale(PageBuilder& builder, const CurvePlot& plot) {
+    const double step = roundStep(2.0 * plot.reachMm, mostTicks);
+    for (const double diameterMm : ticksUpTo(2.0 * plot.reachMm, step)) {
+        const PagePoint bottom = plotPoint(plot, diameterMm / 2.0, 0.0);
+        builder.line(bottom, {bottom.x, bottom.y + tickPx}, darkGrey);
+        builder.text({bottom.x, bottom.y + 17.0}, fixedText(diameterMm, stepDecimals(step)),
+                     labelSizePx, darkGrey, TextAnchor::Middle);
+    }
+    builder.text({plot.corner.x + plot.widthPx / 2.0, plot.corner.y + plot.heightPx + 36.0},
+                 "field diameter in the field-stop plane (mm)", 12.0, darkGrey, TextAnchor::Middle);
+}
+
+// The diameter in degrees is 2 atan(h / F), so a round angle stands at
+// h = F tan(angle / 2).
+void addDegreeScale(PageBuilder& builder, const CurvePlot& plot, double focalLengthMm) {
+    if (!(focalLengthMm > 0.0)) {
+        return;
+    }
+    const double reachDeg = 2.0 * degreesFromRadians(std::atan(plot.reachMm / focalLengthMm));
+    const double step = roundStep(reachDeg, mostTicks);
+    for (const double diameterDeg : ticksUpTo(reachDeg, step)) {
+        const double heightMm = focalLengthMm * std::tan(diameterDeg / 2.0 * programPi / 180.0);
+        const PagePoint top = plotPoint(plot, heightMm, 100.0);
+        builder.line(top, {top.x, top.y - tickPx}, darkGrey);
+        builder.text({top.x, top.y - 8.0}, degreesText(diameterDeg, stepDecimals(step)),
+                     labelSizePx, darkGrey, TextAnchor::Middle);
+    }
+    builder.text({plot.corner.x + plot.widthPx / 2.0, plot.corner.y - 26.0},
+                 "field diameter seen from the objective (°)", 12.0, darkGrey, TextAnchor::Middle);
+}
+
+void addLightScales(PageBuilder& builder, const CurvePlot& plot) {
+    for (int percent = 0; percent <= 100; percent += 25) {
+        const PagePoint left = plotPoint(plot, 0.0, percent);
+        builder.text({left.x - 6.0, left.y + 4.0}, std::to_string(percent) + " %", labelSizePx,
+                     darkGrey, TextAnchor::End);
+    }
+    for (const double magnitudes : magnitudeTicks) {
+        const double percent = 100.0 * std::pow(10.0, -magnitudes / 2.5);
+        const PagePoint right = plotPoint(plot, plot.reachMm, percent);
+        builder.line(right, {right.x + tickPx, right.y}, darkGrey);
+        builder.text({right.x + tickPx + 3.0, right.y + 4.0},
+                     fixedText(magnitudes, magnitudes == std::floor(magnitudes) ? 0 : 1),
+                     labelSizePx, darkGrey);
+    }
+    builder.text({plot.corner.x - 6.0, plot.corner.y - 26.0}, "light", 12.0, darkGrey,
+                 TextAnchor::End);
+    builder.text({plot.corner.x + plot.widthPx + 4.0, plot.corner.y - 26.0}, "mag lost", 12.0,
+                 darkGrey);
+}
+
+}  // namespace
+
+PagePoint plotPoint(const CurvePlot& plot, double heightMm, double percent) {
+    return {plot.corner.x + heightMm / plot.reachMm * plot.widthPx,
+            plot.corner.y + plot.heightPx * (1.0 - percent / 100.0)};
+}
+
+double plotReachMm(const DesignReport& report) {
+    const double stopRadiusMm = report.design.fieldStopDiameter / 2.0;
+    const double halfLightMm = report.illumination.half.diameterMm / 2.0;
+    double reachMm = std::max(plotPastStop * stopRadiusMm, plotPastHalfLight * halfLightMm);
+    if (!(reachMm >= shortestReachMm)) {
+        const LitField glimmer = litField(beamGeometry(report.design, report.glass), darkLevel);
+        reachMm = std::max(shortestReachMm, plotPastDark * glimmer.diameterMm / 2.0);
+    }
+    return storedFigure(reachMm);
+}
+
+void addPercentCurve(PageBuilder& builder, CurvePlot& plot, const std::vector<CurveSample>& samples,
+                     Colour colour, const std::string& label) {
+    PagePolyline curve{{}, colour, 2.0};
+    for (const CurveSample& sample : samples) {
+        curve.points.push_back(plotPoint(plot, sample.heightMm, sample.percent));
+    }
+    builder.item(std::move(curve));
+    const PagePoint at = plot.legendNext;
+    builder.line({at.x, at.y - 4.0}, {at.x + 20.0, at.y - 4.0}, colour, 2.0);
+    builder.text({at.x + 26.0, at.y}, label, labelSizePx, darkGrey);
+    plot.legendNext.x += 26.0 + textWidthEstimatePx(label, labelSizePx) + legendGapPx;
+}
+
+CurvePlot addIlluminationPlot(PageBuilder& builder, const DesignReport& report, PagePoint corner,
+                              double widthPx, double heightPx) {
+    const IlluminationFigures& light = report.illumination;
+    const PagePoint titleAnchor{corner.x - 56.0, corner.y - 52.0};
+    const std::string title = "Illumination across the field";
+    builder.text(titleAnchor, title, 15.0, pageColour::black, TextAnchor::Start, TextWeight::Bold);
+    CurvePlot plot{
+        corner,
+        widthPx,
+        heightPx,
+        plotReachMm(report),
+        {titleAnchor.x + textWidthEstimatePx(title, 15.0) + 2.0 * legendGapPx, titleAnchor.y}};
+    builder.item(PageRect{corner, widthPx, heightPx, std::nullopt, pageColour::frameGrey});
+    addDiameterScale(builder, plot);
+    addDegreeScale(builder, plot, report.design.objectiveFocalLength);
+    addLightScales(builder, plot);
+
+    for (const auto& [percent, field] :
+         {std::pair{100, light.full}, std::pair{75, light.threeQuarters},
+          std::pair{50, light.half}}) {
+        builder.line(plotPoint(plot, 0.0, percent), plotPoint(plot, plot.reachMm, percent),
+                     pageColour::gridGrey, 1.0, Stroke::Dashed);
+        const double edgeMm = field.diameterMm / 2.0;
+        if (edgeMm > 0.0 && edgeMm <= plot.reachMm) {
+            builder.item(
+                PageCircle{plotPoint(plot, edgeMm, percent), 3.0, pageColour::curveBlue, 1.2});
+        }
+    }
+    const double stopRadiusMm = report.design.fieldStopDiameter / 2.0;
+    if (stopRadiusMm > 0.0 && stopRadiusMm <= plot.reachMm) {
+        const PagePoint stopFoot = plotPoint(plot, stopRadiusMm, 0.0);
+        builder.line(stopFoot, plotPoint(plot, stopRadiusMm, 100.0), pageColour::stopRed, 1.4,
+                     Stroke::Dashed);
+        // Left of the line, unless the line stands too near the frame's
+        // left edge for the words.
+        const std::string label = "edge of field stop";
+        const bool fitsLeft =
+            stopFoot.x - 8.0 - textWidthEstimatePx(label, labelSizePx) > plot.corner.x;
+        builder.text({fitsLeft ? stopFoot.x - 4.0 : stopFoot.x + 4.0, stopFoot.y - 6.0}, label,
+                     labelSizePx, pageColour::stopRed,
+                     fitsLeft ? TextAnchor::End : TextAnchor::Start);
+    }
+
+    const BeamGeometry beam = beamGeometry(report.design, report.glass);
+    const PrismKind kind = report.reflection.kind;
+    // The share kept changes smoothly across the field, unlike the light
+    // arriving, which bends where another face starts to cut in; it is
+    // worked out at every keptStride-th sample, each a quadrature over the
+    // lit region, and drawn straight between them.
+    std::vector<double> keptAtSteps;
+    if (kind != PrismKind::Mirror) {
+        for (int step = 0; step <= plotSteps; step += keptStride) {
+            keptAtSteps.push_back(
+                keptAt(beam, kind, report.glass.index, plot.reachMm * step / plotSteps));
+        }
+    }
+    std::vector<CurveSample> arriving;
+    std::vector<CurveSample> delivered;
+    double widestGap = 0.0;
+    for (int step = 0; step <= plotSteps; ++step) {
+        const IlluminationPoint point = illuminationAt(beam, plot.reachMm * step / plotSteps);
+        const double percent = 100.0 * point.fraction;
+        arriving.push_back({point.heightMm, percent});
+        if (!keptAtSteps.empty()) {
+            const auto below = static_cast<std::size_t>(step / keptStride);
+            const double along = static_cast<double>(step % keptStride) / keptStride;
+            const double kept =
+                along == 0.0
+                    ? keptAtSteps[below]
+                    : keptAtSteps[below] + along * (keptAtSteps[below + 1] - keptAtSteps[below]);
+            delivered.push_back({point.heightMm, percent * kept});
+            widestGap = std::max(widestGap, percent - percent * kept);
+        }
+    }
+    // Two curves closer than a tenth of a per cent (a quarter of a page
+    // pixel) would read as one; the legend then says what the one means.
+    const std::string arrivingLabel = "light reaching the field";
+    if (kind == PrismKind::Mirror) {
+        addPercentCurve(builder, plot, arriving, pageColour::curveBlue,
+                        arrivingLabel + " (a mirror: its coating is not modelled)");
+    } else if (widestGap < coincidingGapPercent) {
+        addPercentCurve(builder, plot, arriving, pageColour::curveBlue,
+                        arrivingLabel + ", all of it delivered (total reflection)");
+    } else {
+        addPercentCurve(builder, plot, arriving, pageColour::curveBlue, arrivingLabel);
+        addPercentCurve(builder, plot, delivered, pageColour::deliveredOrange,
+                        "delivered (with reflections)");
+    }
+    return plot;
+}
+
+}  // namespace lumepath::report

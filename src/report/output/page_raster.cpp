@@ -1,0 +1,115 @@
+// The page through cairo: antialiased strokes and real text, which the
+// main screen's own pixel writer (a 16-colour, 8 x 16 glyph picture) cannot
+// give a page of this kind.
+#include "report/output/page_raster.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "core/utf8.h"
+#include "report/model/report_failure.h"
+
+namespace lumepath::report {
+
+namespace {
+
+constexpr char fontFamily[] = "DejaVu Sans";
+
+void setColour(cairo_t* cairo, const Colour& colour) {
+    cairo_set_source_rgb(cairo, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
+}
+
+void strokeWith(cairo_t* cairo, const Colour& colour, double widthPx, Stroke stroke) {
+    setColour(cairo, colour);
+    cairo_set_line_width(cairo, widthPx);
+    const double dashes[] = {5.0, 4.0};
+    cairo_set_dash(cairo, dashes, stroke == Stroke::Dashed ? 2 : 0, 0.0);
+    cairo_stroke(cairo);
+}
+
+class CairoItemPainter {
+  public:
+    explicit CairoItemPainter(cairo_t* cairo) : cairo_(cairo) {}
+
+    void operator()(const PageLine& line) const {
+        cairo_set_line_cap(cairo_, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cairo_, line.from.x, line.from.y);
+        cairo_line_to(cairo_, line.to.x, line.to.y);
+        strokeWith(cairo_, line.colour, line.widthPx, line.stroke);
+    }
+    void operator()(const PageCircle& circle) const {
+        cairo_new_sub_path(cairo_);
+        cairo_arc(cairo_, circle.centre.x, circle.centre.y, circle.radiusPx, 0.0,
+                  2.0 * std::numbers::pi);
+        strokeWith(cairo_, circle.colour, circle.widthPx, Stroke::Solid);
+    }
+    void operator()(const PagePolyline& polyline) const {
+        cairo_set_line_join(cairo_, CAIRO_LINE_JOIN_ROUND);
+        for (const PagePoint& point : polyline.points) {
+            cairo_line_to(cairo_, point.x, point.y);
+        }
+        strokeWith(cairo_, polyline.colour, polyline.widthPx, Stroke::Solid);
+    }
+    void operator()(const PageRect& rect) const {
+        if (rect.fill) {
+            cairo_rectangle(cairo_, rect.corner.x, rect.corner.y, rect.widthPx, rect.heightPx);
+            setColour(cairo_, *rect.fill);
+            cairo_fill(cairo_);
+        }
+        if (rect.outline) {
+            cairo_rectangle(cairo_, rect.corner.x, rect.corner.y, rect.widthPx, rect.heightPx);
+            strokeWith(cairo_, *rect.outline, 1.0, Stroke::Solid);
+        }
+    }
+    void operator()(const PageText& text) const {
+        cairo_select_font_face(
+            cairo_, fontFamily, CAIRO_FONT_SLANT_NORMAL,
+            text.weight == TextWeight::Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cairo_, text.sizePx);
+        // cairo takes nothing but valid UTF-8, and a name need not be.
+        const std::string shown = printableUtf8(text.text);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cairo_, shown.c_str(), &extents);
+        const double shift = text.alignment == TextAnchor::Start    ? 0.0
+                             : text.alignment == TextAnchor::Middle ? extents.x_advance / 2.0
+                                                                    : extents.x_advance;
+        cairo_move_to(cairo_, text.anchor.x - shift, text.anchor.y);
+        setColour(cairo_, text.colour);
+        cairo_show_text(cairo_, shown.c_str());
+        cairo_new_path(cairo_);
+    }
+    void operator()(const PageClip& clip) const {
+        cairo_save(cairo_);
+        cairo_rectangle(cairo_, clip.corner.x, clip.corner.y, clip.widthPx, clip.heightPx);
+        cairo_clip(cairo_);
+    }
+    void operator()(const PageClipEnd&) const { cairo_restore(cairo_); }
+
+  private:
+    cairo_t* cairo_;
+};
+
+}  // namespace
+
+CairoSurface rasterisedPage(const Page& page) {
+    CairoSurface surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(page.widthPx)),
+                                   static_cast<int>(std::ceil(page.heightPx))),
+        &cairo_surface_destroy);
+    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cairo(cairo_create(surface.get()),
+                                                                   &cairo_destroy);
+    setColour(cairo.get(), page.background);
+    cairo_paint(cairo.get());
+    const CairoItemPainter painter(cairo.get());
+    for (const PageItem& item : page.items) {
+        std::visit(painter, item);
+    }
+    if (cairo_status(cairo.get()) != CAIRO_STATUS_SUCCESS) {
+        throw ReportFailure(cairo_status_to_string(cairo_status(cairo.get())));
+    }
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+}  // namespace lumepath::report

@@ -1,0 +1,20 @@
+// The report as JSON, one object per design, with the keys listed in the
+// README under lumepath-report.
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "report/model/design_report.h"
+
+namespace lumepath::report {
+
+// One object for a single design given, an array for several (even when
+// some of them failed and only one report is left).
+enum class JsonShape { OneObject, Array };
+
+// Writes the reports, indented by two, with a newline at the end. With
+// JsonShape::OneObject and no report nothing is written.
+void writeReportsJson(const std::vector<DesignReport>& reports, JsonShape shape, std::ostream& out);
+
+}  // namespace lumepath::report
