@@ -1,0 +1,26 @@
+// The page's offline copy: a service worker keeps this build's files, so
+// that after one visit the page starts with no network. A new build's worker
+// fills its own cache beside the old one and waits; once this page has all
+// its files, it is told to take over, so the next visit is wholly the new
+// build and a running page is never served half of another.
+export async function keepPageOffline() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) {
+        return;
+    }
+    let registration;
+    try {
+        registration = await navigator.serviceWorker.register('service-worker.js');
+    } catch {
+        return;  // the page still works, only not offline (a private window, say)
+    }
+    const takeOver = (worker) => worker?.postMessage('take-over');
+    takeOver(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        worker?.addEventListener('statechange', () => {
+            if (worker.state === 'installed') {
+                takeOver(worker);
+            }
+        });
+    });
+}
