@@ -35,6 +35,49 @@ async function openWatched(browser, url, watch) {
     return openPage(context, url, page);
 }
 
+// The build's version worked out apart from the build (in Python): SHA-256
+// over every file of the page but the service worker, in name order, each as
+// its name, a line feed, its length, a line feed and its bytes; 16 hex digits.
+function expectedVersion(pageDir) {
+    const worked = spawnSync('python3', ['-B', '-c', `
+import hashlib, os, sys
+folder = sys.argv[1]
+digest = hashlib.sha256()
+for name in sorted(os.listdir(folder)):
+    path = os.path.join(folder, name)
+    if name == "service-worker.js" or name.startswith(".") or not os.path.isfile(path):
+        continue
+    data = open(path, "rb").read()
+    digest.update(f"{name}\\n{len(data)}\\n".encode() + data)
+print(digest.hexdigest()[:16])
+`, pageDir], { encoding: 'utf8' });
+    assert.equal(worked.status, 0, worked.stderr);
+    return worked.stdout.trim();
+}
+
+// A build as the build makes one: the service worker sealed over the folder.
+function sealBuild(pageDir) {
+    const sealed = spawnSync(process.execPath, [join(sourceRoot, 'src/web/seal_page.mjs'), pageDir,
+        join(sourceRoot, 'src/web/service_worker.js')], { encoding: 'utf8' });
+    assert.equal(sealed.status, 0, sealed.stderr);
+}
+
+async function workerReady(page) {
+    assert.ok(await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
+        new Promise((done) => setTimeout(() => done(false), 10000))])), 'no service worker became active');
+}
+
+async function pageCaches(page) {
+    return page.evaluate(() => caches.keys());
+}
+
+async function cachesBecome(page, names) {
+    await page.waitForFunction(async (wanted) =>
+        JSON.stringify(await caches.keys()) === JSON.stringify(wanted), { timeout: 10000 }, names)
+        .catch(() => {});
+    assert.deepEqual(await pageCaches(page), names);
+}
+
 function message(page) {
     return page.$eval('#message', (m) => m.textContent);
 }
@@ -306,6 +349,101 @@ const cases = {
         assert.deepEqual(problems, []);
     },
 
+    // After one visit the page starts with no server at all, in the same
+    // profile, and loads a design.
+    'offline': async ({ browser, url, server, pageDir }) => {
+        const context = await browser.createBrowserContext();
+        const { page, cdp, problems } = await openPage(context, url);
+        await workerReady(page);
+        await cachesBecome(page, [`lumepath-${expectedVersion(pageDir)}`]);
+        await server.stop();
+        await assert.rejects(fetch(url), 'the server still answers');
+        await page.reload();
+        await settle(page);
+        await type(page, cdp, 'PORRO.DAT\n<Enter>\n');
+        const rows = await screenRows(page);
+        assert.match(rows[0], /CURRENT FILE: {2}PORRO\.DAT/);
+        // PORRO.DAT: an 80 mm objective of 300 mm focal length.
+        assert.match(rows.join('\n'), /Obj\. f\.l\. +300\.0/);
+        assert.deepEqual(problems, []);
+    },
+
+    // A new build on the server replaces the cached one on the next visit,
+    // the old cache deleted; a server whose files do not match the worker it
+    // serves (a build half copied) leaves the cached build in use.
+    'new-build': async ({ browser, pageDir }) => {
+        const copy = mkdtempSync(join(tmpdir(), 'lumepath-build-'));
+        cpSync(pageDir, copy, { recursive: true });
+        const server = await serveFolder(copy);
+        try {
+            const context = await browser.createBrowserContext();
+            const { page, problems } = await openPage(context, server.url);
+            await workerReady(page);
+            const first = `lumepath-${expectedVersion(copy)}`;
+            await cachesBecome(page, [first]);
+
+            const css = readFileSync(join(copy, 'page.css'), 'utf8');
+            writeFileSync(join(copy, 'page.css'), `${css}/* the second build */\n`);
+            sealBuild(copy);
+            const second = `lumepath-${expectedVersion(copy)}`;
+            assert.notEqual(second, first);
+            await page.reload();
+            await settle(page);
+            await cachesBecome(page, [second]);
+            await page.reload();
+            await settle(page);
+            const servedCss = () => page.evaluate(async () => (await fetch('page.css')).text());
+            assert.ok((await servedCss()).endsWith('/* the second build */\n'));
+
+            writeFileSync(join(copy, 'page.css'), `${css}/* the third build */\n`);
+            sealBuild(copy);
+            writeFileSync(join(copy, 'page.css'), `${css}/* not the third build */\n`);
+            const outcome = await page.evaluate(async () => {
+                const registration = await navigator.serviceWorker.getRegistration();
+                return new Promise((resolve) => {
+                    registration.addEventListener('updatefound', () => {
+                        const worker = registration.installing;
+                        worker.addEventListener('statechange', () => {
+                            if (worker.state !== 'installing') {
+                                resolve(worker.state);
+                            }
+                        });
+                    });
+                    registration.update();
+                });
+            });
+            assert.equal(outcome, 'redundant');
+            assert.deepEqual(await pageCaches(page), [second]);
+            assert.ok((await servedCss()).endsWith('/* the second build */\n'));
+            assert.deepEqual(problems, []);
+        } finally {
+            server.stop();
+            rmSync(copy, { recursive: true, force: true });
+        }
+    },
+
+    // Chromium finds the page installable, and each icon is the size the
+    // manifest gives it. (Not in a context of its own: those are incognito,
+    // where nothing installs; the server's port makes the origin a new one.)
+    'installable': async ({ browser, url }) => {
+        const { page, cdp, problems } = await openPage(browser, url);
+        await workerReady(page);
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, []);
+        const icons = await page.evaluate(async () => {
+            const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+            return Promise.all(manifest.icons.map(async (icon) => {
+                const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+                return { declared: icon.sizes, drawn: `${bitmap.width}x${bitmap.height}`, type: icon.type };
+            }));
+        });
+        assert.deepEqual(icons, [
+            { declared: '192x192', drawn: '192x192', type: 'image/png' },
+            { declared: '512x512', drawn: '512x512', type: 'image/png' },
+        ]);
+        assert.deepEqual(problems, []);
+    },
+
     // Quit and Ctrl+C both end the program; the page says so, stops taking
     // keys, and starts LUMEPATH afresh on request.
     'end-restart': async ({ browser, url }) => {
@@ -401,7 +539,7 @@ if (!(caseName in cases)) {
 const server = await serveFolder(resolve(pageDir));
 const { browser, close } = await launchChromium();
 try {
-    await cases[caseName]({ browser, url: server.url });
+    await cases[caseName]({ browser, url: server.url, server, pageDir: resolve(pageDir) });
     console.log(`${caseName}: passed`);
 } finally {
     await close();
