@@ -2,8 +2,9 @@
 // that after one visit the page starts with no network. A new build's worker
 // fills its own cache beside the old one and waits; once this page has all
 // its files, it is told to take over, so the next visit is wholly the new
-// build and a running page is never served half of another.
-export async function keepPageOffline() {
+// build and a running page is never served half of another. newBuildReady
+// is called when a new build has taken over from the one this page runs.
+export async function keepPageOffline(newBuildReady) {
     if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) {
         return;
     }
@@ -20,6 +21,8 @@ export async function keepPageOffline() {
         worker?.addEventListener('statechange', () => {
             if (worker.state === 'installed') {
                 takeOver(worker);
+            } else if (worker.state === 'activated' && navigator.serviceWorker.controller) {
+                newBuildReady();
             }
         });
     });

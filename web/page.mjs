@@ -488,5 +488,7 @@ state.folder = folder;
 state.folderFiles = () => Object.fromEntries(designFiles().map(({ name }) =>
     [name, Array.from(module.FS.readFile(`${folder}/${name}`))]));
 state.storageIdle = () => storage;
-createLumepath(module).then(keepPageOffline)
+createLumepath(module)
+    .then(() => keepPageOffline(() => say('A new build of LUMEPATH is ready: reload the page to use it.',
+        { lasting: true })))
     .catch((error) => say(`LUMEPATH could not start: ${error}`, { lasting: true }));

@@ -390,10 +390,14 @@ const cases = {
             await page.reload();
             await settle(page);
             await cachesBecome(page, [second]);
+            await page.waitForFunction(() => document.getElementById('message').textContent !== '',
+                { timeout: 5000 }).catch(() => {});
+            assert.equal(await message(page), 'A new build of LUMEPATH is ready: reload the page to use it.');
             await page.reload();
             await settle(page);
             const servedCss = () => page.evaluate(async () => (await fetch('page.css')).text());
             assert.ok((await servedCss()).endsWith('/* the second build */\n'));
+            assert.equal(await message(page), '');
 
             writeFileSync(join(copy, 'page.css'), `${css}/* the third build */\n`);
             sealBuild(copy);
