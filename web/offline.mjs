@@ -14,16 +14,22 @@ export async function keepPageOffline(newBuildReady) {
     } catch {
         return;  // the page still works, only not offline (a private window, say)
     }
-    const takeOver = (worker) => worker?.postMessage('take-over');
-    takeOver(registration.waiting);
-    registration.addEventListener('updatefound', () => {
-        const worker = registration.installing;
-        worker?.addEventListener('statechange', () => {
+    // A worker of a new build, waiting already or still installing.
+    const follow = (worker) => {
+        if (!worker) {
+            return;
+        }
+        worker.addEventListener('statechange', () => {
             if (worker.state === 'installed') {
-                takeOver(worker);
+                worker.postMessage('take-over');
             } else if (worker.state === 'activated' && navigator.serviceWorker.controller) {
                 newBuildReady();
             }
         });
-    });
+        if (worker.state === 'installed') {
+            worker.postMessage('take-over');
+        }
+    };
+    follow(registration.waiting);
+    registration.addEventListener('updatefound', () => follow(registration.installing));
 }

@@ -45,9 +45,19 @@ async function fillCache() {
 
 self.addEventListener('install', (event) => event.waitUntil(fillCache()));
 
+// A page asks once it has all its files. With the page open in other tabs
+// too, one of them may still be loading the old build, whose cache goes when
+// this worker takes over; then the new build waits until those tabs close.
+async function takeOverIfAlone() {
+    const pages = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
+    if (pages.length <= 1) {
+        await self.skipWaiting();
+    }
+}
+
 self.addEventListener('message', (event) => {
     if (event.data === 'take-over') {
-        self.skipWaiting();
+        event.waitUntil(takeOverIfAlone());
     }
 });
 

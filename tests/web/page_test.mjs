@@ -369,7 +369,8 @@ const cases = {
     },
 
     // A new build on the server replaces the cached one on the next visit,
-    // the old cache deleted; a server whose files do not match the worker it
+    // the old cache deleted (at once with the page in one tab, after the
+    // other tabs have closed otherwise); a server whose files do not match the worker it
     // serves (a build half copied) leaves the cached build in use.
     'new-build': async ({ browser, pageDir }) => {
         const copy = mkdtempSync(join(tmpdir(), 'lumepath-build-'));
@@ -387,6 +388,15 @@ const cases = {
             sealBuild(copy);
             const second = `lumepath-${expectedVersion(copy)}`;
             assert.notEqual(second, first);
+            // With a second tab open the new build is fetched but waits...
+            const otherTab = await openPage(context, server.url);
+            await page.bringToFront();  // a tab behind draws no frames, and so never settles
+            await page.reload();
+            await settle(page);
+            await cachesBecome(page, [first, second]);
+            assert.equal(await message(page), '');
+            // ...and takes over at the next visit once it is the only tab.
+            await otherTab.page.close();
             await page.reload();
             await settle(page);
             await cachesBecome(page, [second]);
@@ -419,7 +429,7 @@ const cases = {
             assert.equal(outcome, 'redundant');
             assert.deepEqual(await pageCaches(page), [second]);
             assert.ok((await servedCss()).endsWith('/* the second build */\n'));
-            assert.deepEqual(problems, []);
+            assert.deepEqual([...problems, ...otherTab.problems], []);
         } finally {
             server.stop();
             rmSync(copy, { recursive: true, force: true });
