@@ -4,6 +4,7 @@
 import createLumepath from './lumepath.js';
 import { keyTextOf } from './keys.mjs';
 import { zipArchive } from './zip.mjs';
+import { keepPageOffline } from './offline.mjs';
 
 const widthPx = 640;
 const heightPx = 480;
@@ -46,9 +47,34 @@ let storage = Promise.resolve();
 let storedFingerprint = '';
 let folderWritten = false;  // the program has synced a file since the last look
 let module = null;
+let messageHolds = null;  // what was true when the message was said, or null for a lasting one
 
-function say(text) {
+// A message about the designs holds only while the folder and the design in
+// use stay as they were when it was said ("Added X" is stale once X is
+// loaded); a lasting one (about the browser itself) stays until replaced.
+function say(text, { lasting = false } = {}) {
     message.textContent = text;
+    messageHolds = lasting ? null : pageMoment();
+}
+
+// Null until the program runs in its folder: a message said before then lasts.
+function pageMoment() {
+    try {
+        return { file: module.UTF8ToString(module._lumepath_current_file_name()), folder: fingerprint() };
+    } catch {
+        return null;
+    }
+}
+
+function forgetStaleMessage() {
+    if (messageHolds === null) {
+        return;
+    }
+    const now = pageMoment();
+    if (now === null || now.file !== messageHolds.file || now.folder !== messageHolds.folder) {
+        messageHolds = null;
+        message.textContent = '';
+    }
 }
 
 // ---- the picture ------------------------------------------------------------
@@ -60,14 +86,17 @@ function present(rgba) {
     if (state.firstFrameMs === null) {
         state.firstFrameMs = performance.now();
     }
+    forgetStaleMessage();
 }
 
-// Whole multiples of device pixels while the picture fits at least once;
-// smaller windows get the picture shrunk to fit.
+// Whole multiples of device pixels while the picture fits at least once,
+// sharp; smaller windows get the picture shrunk to fit, smoothly, since
+// dropping whole pixel rows would drop strokes from the letters.
 function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const fit = Math.min((stage.clientWidth * ratio) / widthPx, (stage.clientHeight * ratio) / heightPx);
     const scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.1);
+    canvas.classList.toggle('shrunk', scale < 1);
     canvas.style.width = `${(widthPx * scale) / ratio}px`;
     canvas.style.height = `${(heightPx * scale) / ratio}px`;
 }
@@ -206,7 +235,7 @@ function writeBackIfChanged() {
             storedFingerprint = now;
             state.storedWrites += 1;
         } catch (error) {
-            say(`Could not keep the designs in this browser: ${error}`);
+            say(`Could not keep the designs in this browser: ${error}`, { lasting: true });
         }
     });
     return storage;
@@ -219,7 +248,7 @@ async function openFolder() {
     try {
         await syncFolder(true);
     } catch (error) {
-        say(`This browser keeps no designs (${error}); they last until the page closes.`);
+        say(`This browser keeps no designs (${error}); they last until the page closes.`, { lasting: true });
     }
     if (fillWithExamples && designFiles().length === 0) {
         for (const name of FS.readdir(seedFolder)) {
@@ -233,24 +262,124 @@ async function openFolder() {
     FS.chdir(folder);
 }
 
-async function addDesigns(fileList) {
+// What a drop brings, taken while the drop event lasts (its items are gone
+// afterwards): each item's entry in the dropped tree where the browser gives
+// one, since a folder comes only that way, else the file itself.
+function droppedItems(transfer) {
+    const items = [...(transfer?.items ?? [])].filter((item) => item.kind === 'file');
+    if (items.length === 0) {
+        return pickedItems(transfer?.files ?? []);
+    }
+    return items.map((item) => {
+        const entry = item.webkitGetAsEntry?.();
+        if (entry) {
+            return { path: entry.name, entry };
+        }
+        const file = item.getAsFile();
+        return { path: file?.name ?? '', file };
+    });
+}
+
+function pickedItems(fileList) {
+    return [...fileList].map((file) => ({ path: file.name, file }));
+}
+
+// A folder reader gives at most a hundred entries a call; an empty batch ends it.
+function folderEntries(folderEntry) {
+    const reader = folderEntry.createReader();
+    const entries = [];
+    return new Promise((resolve, reject) => {
+        const readMore = () => reader.readEntries((batch) => {
+            if (batch.length === 0) {
+                resolve(entries);
+                return;
+            }
+            entries.push(...batch);
+            readMore();
+        }, reject);
+        readMore();
+    });
+}
+
+function entryFile(entry) {
+    return new Promise((resolve, reject) => entry.file(resolve, reject));
+}
+
+function reasonOf(error) {
+    switch (error?.name) {
+    case 'NotFoundError':
+        return 'it is no longer there';
+    case 'NotReadableError':
+    case 'SecurityError':
+        return 'it could not be read';
+    default:
+        return error?.message || String(error);
+    }
+}
+
+// Every file of the items, folders walked to the bottom, each with the path
+// that names it in messages. A folder that cannot be read is a failure of its
+// own and does not stop the others.
+async function filesOfItems(items, failures) {
+    const files = [];
+    const visit = async (item) => {
+        if (!item.entry?.isDirectory) {
+            files.push(item);
+            return;
+        }
+        let children;
+        try {
+            children = await folderEntries(item.entry);
+        } catch (error) {
+            failures.push(`${item.path}/ (${reasonOf(error)})`);
+            return;
+        }
+        for (const child of children) {
+            await visit({ path: `${item.path}/${child.name}`, entry: child });
+        }
+    };
+    for (const item of items) {
+        await visit(item);
+    }
+    return files;
+}
+
+// The folder is flat: a design from a dropped folder keeps its own name, and
+// the first of two alike names in one batch wins rather than being
+// overwritten unseen.
+async function addDesigns(items) {
     const added = [];
-    for (const file of fileList) {
-        const name = file.name;
-        if (!name || name === '.' || name === '..' || name.includes('/')) {
-            continue;
+    const failures = [];
+    for (const item of await filesOfItems(items, failures)) {
+        const name = item.path.split('/').pop();
+        try {
+            if (!name || name === '.' || name === '..') {
+                throw new Error('not a name a design can have');
+            }
+            if (added.includes(name)) {
+                throw new Error(`another ${name} came first`);
+            }
+            const file = item.file ?? await entryFile(item.entry);
+            if (file.size > largestUploadBytes) {
+                throw new Error('too large for a design file');
+            }
+            module.FS.writeFile(`${folder}/${name}`, new Uint8Array(await file.arrayBuffer()));
+            added.push(name);
+        } catch (error) {
+            failures.push(`${item.path} (${reasonOf(error)})`);
         }
-        if (file.size > largestUploadBytes) {
-            say(`${name} is too large for a design file.`);
-            continue;
-        }
-        module.FS.writeFile(`${folder}/${name}`, new Uint8Array(await file.arrayBuffer()));
-        added.push(name);
     }
     if (added.length > 0) {
         await writeBackIfChanged();
-        say(`Added ${added.join(', ')}. Type the name at the file prompt.`);
     }
+    const told = [];
+    if (added.length > 0) {
+        told.push(`Added ${added.join(', ')}. Type the name at the file prompt.`);
+    }
+    if (failures.length > 0) {
+        told.push(`Not added: ${failures.join('; ')}.`);
+    }
+    say(told.join(' ') || 'There were no files to add.');
 }
 
 function offerDownload(name, bytes, type) {
@@ -318,7 +447,7 @@ function connectPage() {
 
     const upload = document.getElementById('upload');
     upload.addEventListener('change', async () => {
-        await addDesigns(upload.files);
+        await addDesigns(pickedItems(upload.files));
         upload.value = '';
         stage.focus();
     });
@@ -330,7 +459,7 @@ function connectPage() {
     document.addEventListener('drop', (event) => {
         event.preventDefault();
         document.body.classList.remove('dropping');
-        addDesigns(event.dataTransfer?.files ?? []);
+        addDesigns(droppedItems(event.dataTransfer));
     });
     for (const [id, action] of [
         ['download', downloadCurrent],
@@ -359,4 +488,7 @@ state.folder = folder;
 state.folderFiles = () => Object.fromEntries(designFiles().map(({ name }) =>
     [name, Array.from(module.FS.readFile(`${folder}/${name}`))]));
 state.storageIdle = () => storage;
-createLumepath(module).catch((error) => say(`LUMEPATH could not start: ${error}`));
+createLumepath(module)
+    .then(() => keepPageOffline(() => say('A new build of LUMEPATH is ready: reload the page to use it.',
+        { lasting: true })))
+    .catch((error) => say(`LUMEPATH could not start: ${error}`, { lasting: true }));

@@ -10,7 +10,8 @@ import { keyScriptEvents } from './key_events.mjs';
 
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
-// Resolves to { url, stop } once the server says which port it took.
+// Resolves to { url, stop } once the server says which port it took; stop
+// resolves once the server has ended.
 export function serveFolder(folder) {
     return new Promise((resolve, reject) => {
         const server = spawn('python3', ['-B', '-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
@@ -20,7 +21,14 @@ export function serveFolder(folder) {
             output += chunk;
             const port = /port (\d+)/.exec(output);
             if (port) {
-                resolve({ url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill() });
+                resolve({ url: `http://127.0.0.1:${port[1]}/`, stop: () => new Promise((ended) => {
+                    if (server.exitCode !== null || server.signalCode !== null) {
+                        ended();
+                        return;
+                    }
+                    server.once('exit', () => ended());
+                    server.kill();
+                }) });
             }
         });
         server.stderr.resume();

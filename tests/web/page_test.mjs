@@ -1,10 +1,11 @@
 // The page around the program: designs kept in IndexedDB across a reload,
-// uploads by file picker and by drag-and-drop, downloads, and the end of the
-// program with its offer to start again.
+// uploads by file picker and by drag-and-drop (folders and failures too),
+// downloads, its messages, the canvas's scale, the end of the program with
+// its offer to start again, and the offline copy with its updates.
 //   node page_test.mjs PAGE-DIR CASE     (CASE: one of the names below)
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -32,6 +33,81 @@ async function openWatched(browser, url, watch) {
     const page = await context.newPage();
     await page.evaluateOnNewDocument(watch);
     return openPage(context, url, page);
+}
+
+// The build's version worked out apart from the build (in Python): SHA-256
+// over every file of the page but the service worker, in name order, each as
+// its name, a line feed, its length, a line feed and its bytes; 16 hex digits.
+function expectedVersion(pageDir) {
+    const worked = spawnSync('python3', ['-B', '-c', `
+import hashlib, os, sys
+folder = sys.argv[1]
+digest = hashlib.sha256()
+for name in sorted(os.listdir(folder)):
+    path = os.path.join(folder, name)
+    if name == "service-worker.js" or name.startswith(".") or not os.path.isfile(path):
+        continue
+    data = open(path, "rb").read()
+    digest.update(f"{name}\\n{len(data)}\\n".encode() + data)
+print(digest.hexdigest()[:16])
+`, pageDir], { encoding: 'utf8' });
+    assert.equal(worked.status, 0, worked.stderr);
+    return worked.stdout.trim();
+}
+
+// A build as the build makes one: the service worker sealed over the folder.
+function sealBuild(pageDir) {
+    const sealed = spawnSync(process.execPath, [join(sourceRoot, 'src/web/seal_page.mjs'), pageDir,
+        join(sourceRoot, 'src/web/service_worker.js')], { encoding: 'utf8' });
+    assert.equal(sealed.status, 0, sealed.stderr);
+}
+
+async function workerReady(page) {
+    assert.ok(await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
+        new Promise((done) => setTimeout(() => done(false), 10000))])), 'no service worker became active');
+}
+
+async function pageCaches(page) {
+    return page.evaluate(() => caches.keys());
+}
+
+async function cachesBecome(page, names) {
+    await page.waitForFunction(async (wanted) =>
+        JSON.stringify(await caches.keys()) === JSON.stringify(wanted), { timeout: 10000 }, names)
+        .catch(() => {});
+    assert.deepEqual(await pageCaches(page), names);
+}
+
+function message(page) {
+    return page.$eval('#message', (m) => m.textContent);
+}
+
+// A drop as the browser makes one from files and folders of the disk.
+async function dropPaths(cdp, paths) {
+    const data = { items: [], files: paths, dragOperationsMask: 1 };
+    for (const type of ['dragEnter', 'dragOver', 'drop']) {
+        await cdp.send('Input.dispatchDragEvent', { type, x: 100, y: 100, data });
+    }
+}
+
+// A folder of design files made for one test: entries maps a relative path
+// to the source file copied there (or to a number: that many bytes of 'x').
+function designTree(entries) {
+    const root = mkdtempSync(join(tmpdir(), 'lumepath-tree-'));
+    for (const [path, source] of Object.entries(entries)) {
+        mkdirSync(dirname(join(root, path)), { recursive: true });
+        if (typeof source === 'number') {
+            writeFileSync(join(root, path), 'x'.repeat(source));
+        } else if (source !== null) {
+            cpSync(join(sourceRoot, source), join(root, path));
+        }
+    }
+    return root;
+}
+
+async function folderFiles(page) {
+    const files = await page.evaluate(() => window.lumepath.folderFiles());
+    return Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, Buffer.from(bytes)]));
 }
 
 const cases = {
@@ -110,6 +186,275 @@ const cases = {
         assert.match(rows[0], /CURRENT FILE: {2}UPLOAD\.DAT/);
         // mirror_example.dat: an 80 mm objective of 400 mm focal length.
         assert.match(rows.join('\n'), /Obj\. f\.l\. +400\.0/);
+        assert.deepEqual(problems, []);
+    },
+
+    // A drop of a folder (with a folder inside, an empty one, and a file too
+    // large) beside a single file: every design of it is stored under its own
+    // name, each refusal is named, and nothing stops the rest.
+    'drop-folder': async ({ browser, url }) => {
+        const context = await browser.createBrowserContext();
+        const { page, cdp, problems } = await openPage(context, `${url}?folder=/dropped`);
+        const tree = designTree({
+            'SET/A.DAT': 'examples/PORRO.DAT',
+            'SET/INNER/B.DAT': 'tests/data/design_files/mirror_example.dat',
+            'SET/INNER/C.DAT': 'examples/MIRROR.DAT',
+            'SET/BIG.DAT': (1 << 20) + 1,
+            'C.DAT': 'examples/PRISM.DAT',
+        });
+        mkdirSync(join(tree, 'SET/EMPTY'));
+        try {
+            await dropPaths(cdp, [join(tree, 'SET'), join(tree, 'C.DAT')]);
+            await page.waitForFunction(
+                () => document.getElementById('message').textContent.startsWith('Added'));
+            // The walk goes folder by folder in the order the browser lists
+            // them, so the names are compared as sets.
+            const told = await message(page);
+            const [, addedList, refusedList] =
+                /^Added (.*)\. Type the name at the file prompt\. Not added: (.*)\.$/.exec(told) ?? [];
+            assert.ok(addedList, `unexpected message: ${told}`);
+            assert.deepEqual(new Set(addedList.split(', ')), new Set(['A.DAT', 'B.DAT', 'C.DAT']));
+            const refusals = new Set(refusedList.split('; '));
+            assert.ok(refusals.has('SET/BIG.DAT (too large for a design file)'), told);
+            // Two designs named C.DAT: whichever came first is kept, and the
+            // other is named as refused.
+            const kept = (await folderFiles(page))['C.DAT'];
+            const [keptPath, refusedPath] = kept.equals(readFileSync(join(tree, 'C.DAT')))
+                ? ['C.DAT', 'SET/INNER/C.DAT'] : ['SET/INNER/C.DAT', 'C.DAT'];
+            assert.ok(refusals.has(`${refusedPath} (another C.DAT came first)`), told);
+            assert.equal(refusals.size, 2, told);
+
+            const files = await folderFiles(page);
+            assert.deepEqual(Object.keys(files).sort(), ['A.DAT', 'B.DAT', 'C.DAT']);
+            assert.ok(files['A.DAT'].equals(readFileSync(join(tree, 'SET/A.DAT'))));
+            assert.ok(files['B.DAT'].equals(readFileSync(join(tree, 'SET/INNER/B.DAT'))));
+            assert.ok(files['C.DAT'].equals(readFileSync(join(tree, keptPath))));
+            await type(page, cdp, 'B.DAT\n<Enter>\n');
+            // mirror_example.dat: an 80 mm objective of 400 mm focal length.
+            assert.match((await screenRows(page)).join('\n'), /Obj\. f\.l\. +400\.0/);
+            assert.deepEqual(problems, []);
+        } finally {
+            rmSync(tree, { recursive: true, force: true });
+        }
+    },
+
+    // Of three picked files the middle one is gone before it is read: the
+    // other two are stored, and the message names the missing one.
+    'pick-vanished': async ({ browser, url }) => {
+        const context = await browser.createBrowserContext();
+        const { page, problems } = await openPage(context, `${url}?folder=/picked`);
+        const tree = designTree({
+            'FIRST.DAT': 'examples/PORRO.DAT',
+            'GONE.DAT': 'examples/MIRROR.DAT',
+            'LAST.DAT': 'examples/PRISM.DAT',
+        });
+        try {
+            // The files are picked into an input of the test's own, so that
+            // one can vanish between the pick and the page's reading of it.
+            await page.evaluate(() => {
+                const input = document.createElement('input');
+                input.type = 'file';
+                input.multiple = true;
+                input.id = 'test-pick';
+                document.body.append(input);
+            });
+            await (await page.$('#test-pick')).uploadFile(
+                ...['FIRST.DAT', 'GONE.DAT', 'LAST.DAT'].map((name) => join(tree, name)));
+            rmSync(join(tree, 'GONE.DAT'));
+            await page.evaluate(() => {
+                const upload = document.getElementById('upload');
+                upload.files = document.getElementById('test-pick').files;
+                upload.dispatchEvent(new Event('change'));
+            });
+            await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+            assert.equal(await message(page), 'Added FIRST.DAT, LAST.DAT. Type the name at the file prompt.'
+                + ' Not added: GONE.DAT (it is no longer there).');
+            const files = await folderFiles(page);
+            assert.deepEqual(Object.keys(files).sort(), ['FIRST.DAT', 'LAST.DAT']);
+            assert.ok(files['FIRST.DAT'].equals(readFileSync(join(sourceRoot, 'examples/PORRO.DAT'))));
+            assert.ok(files['LAST.DAT'].equals(readFileSync(join(sourceRoot, 'examples/PRISM.DAT'))));
+            assert.deepEqual(problems, []);
+        } finally {
+            rmSync(tree, { recursive: true, force: true });
+        }
+    },
+
+    // A message stays while it is true and goes once the program has loaded
+    // a design: each step's keys, then the message expected after them.
+    'messages': async ({ browser, url }) => {
+        const context = await browser.createBrowserContext();
+        const { page, cdp, problems } = await openPage(context, url);
+        const tree = designTree({ 'UPLOAD.DAT': 'examples/PORRO.DAT' });
+        const added = 'Added UPLOAD.DAT. Type the name at the file prompt.';
+        const steps = [
+            { click: '#download', told: 'No design is loaded yet.' },
+            { keys: 'PRISM', told: 'No design is loaded yet.' },
+            { keys: '.DAT\n<Enter>\n', told: '' },
+            { pick: 'UPLOAD.DAT', told: added },
+            { keys: 'l\ny\n<Enter>\n', told: added },  // at the file prompt again, nothing loaded yet
+            { keys: 'UPLOAD.DAT\n<Enter>\n', told: '' },
+        ];
+        try {
+            for (const [index, step] of steps.entries()) {
+                if (step.click) {
+                    await page.click(step.click);
+                } else if (step.pick) {
+                    await (await page.$('#upload')).uploadFile(join(tree, step.pick));
+                    await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+                } else {
+                    await page.focus('#stage');
+                    await type(page, cdp, step.keys);
+                }
+                assert.equal(await message(page), step.told, `after step ${index}: ${JSON.stringify(step)}`);
+            }
+            assert.match((await screenRows(page))[0], /CURRENT FILE: {2}UPLOAD\.DAT/);
+            assert.deepEqual(problems, []);
+        } finally {
+            rmSync(tree, { recursive: true, force: true });
+        }
+    },
+
+    // The canvas at whole multiples of the picture, sharp, while it fits;
+    // shrunk smoothly below that. The side panel is 13rem wide plus 1rem of
+    // padding each side, at the page's 14 px root size: 210 px, the rest is
+    // the stage.
+    'scaling': async ({ browser, url }) => {
+        const context = await browser.createBrowserContext();
+        const { page, problems } = await openPage(context, url);
+        const viewports = [
+            // stage 890 x 700: 890/640 = 1.39 and 700/480 = 1.46, so once.
+            { width: 1100, height: 700, canvas: [640, 480], sharp: true },
+            // stage 1390 x 1100: 2.17 and 2.29, so twice.
+            { width: 1600, height: 1100, canvas: [1280, 960], sharp: true },
+            // stage 480 x 400: 480/640 = 0.75 and 400/480 = 0.83, so 0.75 of it.
+            { width: 690, height: 400, canvas: [480, 360], sharp: false },
+            // stage 390 x 420: 390/640 = 0.609375 and 420/480 = 0.875.
+            { width: 600, height: 420, canvas: [390, 292.5], sharp: false },
+        ];
+        for (const viewport of viewports) {
+            await page.setViewport({ width: viewport.width, height: viewport.height });
+            await page.waitForFunction((width) =>
+                document.getElementById('screen').getBoundingClientRect().width === width,
+            { timeout: 2000 }, viewport.canvas[0]).catch(() => {});
+            const shown = await page.$eval('#screen', (canvas) => {
+                const box = canvas.getBoundingClientRect();
+                // Chromium takes crisp-edges (the later of the two in page.css)
+                // as nearest neighbour, as it does pixelated.
+                const rendering = getComputedStyle(canvas).imageRendering;
+                return { canvas: [box.width, box.height], sharp: rendering !== 'auto' };
+            });
+            assert.deepEqual(shown, { canvas: viewport.canvas, sharp: viewport.sharp },
+                `viewport ${viewport.width} x ${viewport.height}`);
+        }
+        assert.deepEqual(problems, []);
+    },
+
+    // After one visit the page starts with no server at all, in the same
+    // profile, and loads a design.
+    'offline': async ({ browser, url, server, pageDir }) => {
+        const context = await browser.createBrowserContext();
+        const { page, cdp, problems } = await openPage(context, url);
+        await workerReady(page);
+        await cachesBecome(page, [`lumepath-${expectedVersion(pageDir)}`]);
+        await server.stop();
+        await assert.rejects(fetch(url), 'the server still answers');
+        await page.reload();
+        await settle(page);
+        await type(page, cdp, 'PORRO.DAT\n<Enter>\n');
+        const rows = await screenRows(page);
+        assert.match(rows[0], /CURRENT FILE: {2}PORRO\.DAT/);
+        // PORRO.DAT: an 80 mm objective of 300 mm focal length.
+        assert.match(rows.join('\n'), /Obj\. f\.l\. +300\.0/);
+        assert.deepEqual(problems, []);
+    },
+
+    // A new build on the server replaces the cached one on the next visit,
+    // the old cache deleted (at once with the page in one tab, after the
+    // other tabs have closed otherwise); a server whose files do not match the worker it
+    // serves (a build half copied) leaves the cached build in use.
+    'new-build': async ({ browser, pageDir }) => {
+        const copy = mkdtempSync(join(tmpdir(), 'lumepath-build-'));
+        cpSync(pageDir, copy, { recursive: true });
+        const server = await serveFolder(copy);
+        try {
+            const context = await browser.createBrowserContext();
+            const { page, problems } = await openPage(context, server.url);
+            await workerReady(page);
+            const first = `lumepath-${expectedVersion(copy)}`;
+            await cachesBecome(page, [first]);
+
+            const css = readFileSync(join(copy, 'page.css'), 'utf8');
+            writeFileSync(join(copy, 'page.css'), `${css}/* the second build */\n`);
+            sealBuild(copy);
+            const second = `lumepath-${expectedVersion(copy)}`;
+            assert.notEqual(second, first);
+            // With a second tab open the new build is fetched but waits...
+            const otherTab = await openPage(context, server.url);
+            await page.bringToFront();  // a tab behind draws no frames, and so never settles
+            await page.reload();
+            await settle(page);
+            await cachesBecome(page, [first, second]);
+            assert.equal(await message(page), '');
+            // ...and takes over at the next visit once it is the only tab.
+            await otherTab.page.close();
+            await page.reload();
+            await settle(page);
+            await cachesBecome(page, [second]);
+            await page.waitForFunction(() => document.getElementById('message').textContent !== '',
+                { timeout: 5000 }).catch(() => {});
+            assert.equal(await message(page), 'A new build of LUMEPATH is ready: reload the page to use it.');
+            await page.reload();
+            await settle(page);
+            const servedCss = () => page.evaluate(async () => (await fetch('page.css')).text());
+            assert.ok((await servedCss()).endsWith('/* the second build */\n'));
+            assert.equal(await message(page), '');
+
+            writeFileSync(join(copy, 'page.css'), `${css}/* the third build */\n`);
+            sealBuild(copy);
+            writeFileSync(join(copy, 'page.css'), `${css}/* not the third build */\n`);
+            const outcome = await page.evaluate(async () => {
+                const registration = await navigator.serviceWorker.getRegistration();
+                return new Promise((resolve) => {
+                    registration.addEventListener('updatefound', () => {
+                        const worker = registration.installing;
+                        worker.addEventListener('statechange', () => {
+                            if (worker.state !== 'installing') {
+                                resolve(worker.state);
+                            }
+                        });
+                    });
+                    registration.update();
+                });
+            });
+            assert.equal(outcome, 'redundant');
+            assert.deepEqual(await pageCaches(page), [second]);
+            assert.ok((await servedCss()).endsWith('/* the second build */\n'));
+            assert.deepEqual([...problems, ...otherTab.problems], []);
+        } finally {
+            server.stop();
+            rmSync(copy, { recursive: true, force: true });
+        }
+    },
+
+    // Chromium finds the page installable, and each icon is the size the
+    // manifest gives it. (Not in a context of its own: those are incognito,
+    // where nothing installs; the server's port makes the origin a new one.)
+    'installable': async ({ browser, url }) => {
+        const { page, cdp, problems } = await openPage(browser, url);
+        await workerReady(page);
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, []);
+        const icons = await page.evaluate(async () => {
+            const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+            return Promise.all(manifest.icons.map(async (icon) => {
+                const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+                return { declared: icon.sizes, drawn: `${bitmap.width}x${bitmap.height}`, type: icon.type };
+            }));
+        });
+        assert.deepEqual(icons, [
+            { declared: '192x192', drawn: '192x192', type: 'image/png' },
+            { declared: '512x512', drawn: '512x512', type: 'image/png' },
+        ]);
         assert.deepEqual(problems, []);
     },
 
@@ -208,7 +553,7 @@ if (!(caseName in cases)) {
 const server = await serveFolder(resolve(pageDir));
 const { browser, close } = await launchChromium();
 try {
-    await cases[caseName]({ browser, url: server.url });
+    await cases[caseName]({ browser, url: server.url, server, pageDir: resolve(pageDir) });
     console.log(`${caseName}: passed`);
 } finally {
     await close();
