@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """Measures LUMEPATH's window against minimal SDL2 programs under Xvfb.
 
-    window_figures.py LUMEPATH FLOOR REFERENCE [OLD-LUMEPATH]
+    window_figures.py LUMEPATH REFERENCE [OLD-LUMEPATH]
 
-Called by window_figures.sh, which builds FLOOR from window_floor.c and
-REFERENCE from window_reference.c. Prints, at 1x and at 2x, for each program,
-the processor time per key (keys a person types, and 100 keys sent at once),
-the time from start to the first frame on the screen, the resident memory,
-and at 1x the wake-ups per second while it waits, each with its ratio to the
-floor: the least work that presents the indexed picture on every key with
-SDL's software renderer. At 2x the reference's presenting paths come too.
+Called by window_figures.sh, which builds REFERENCE from window_reference.c.
+Prints, at 1x and at 2x, for each program, the processor time per key (keys a
+person types, and 100 keys sent at once), the time from start to the first
+frame on the screen, the resident memory, and at 1x the wake-ups per second
+while it waits, each with its ratio to the floor (REFERENCE's floor mode): the
+least work that presents the indexed picture on every key with SDL's software
+renderer. At 2x the reference's presenting paths come too.
 """
 
 import ctypes
@@ -29,7 +29,7 @@ TYPED_KEYS = 200
 TYPED_DELAY_MS = 40
 BURST_KEYS = 100
 IDLE_SECONDS = float(os.environ.get("IDLE_SECONDS", "20"))
-STARTS = 5
+STARTS = 15
 
 
 class Server:
@@ -184,7 +184,7 @@ class Program:
         pid = process.pid
         figures = {"startup_ms": 1000 * statistics.median(startups)}
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                 "^(LUMEPATH|REFERENCE|FLOOR)$"], env=self.server.environment(),
+                                 "^(LUMEPATH|REFERENCE)$"], env=self.server.environment(),
                                 capture_output=True, text=True).stdout.split()[0]
         self.xdotool("windowfocus", "--sync", window)
         if idle:
@@ -216,7 +216,7 @@ class Program:
 
 ROWS = [("typed_key_ms", "CPU per key, keys typed one by one", "ms"),
         ("burst_key_ms", f"CPU per key, {BURST_KEYS} keys at once", "ms"),
-        ("startup_ms", "start to first frame (median of 5)", "ms"),
+        ("startup_ms", f"start to first frame (median of {STARTS})", "ms"),
         ("rss_mb", "resident memory", "MB"),
         ("prompt_wakeups", f"wake-ups/s waiting at the prompt ({IDLE_SECONDS:.0f} s)", "/s"),
         ("main_wakeups", f"wake-ups/s waiting on the main screen ({IDLE_SECONDS:.0f} s)", "/s")]
@@ -241,8 +241,8 @@ def print_table(columns, reference):
 
 
 def main():
-    lumepath, floor, reference = (os.path.abspath(path) for path in sys.argv[1:4])
-    old = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
+    lumepath, reference = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    old = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
     folder = tempfile.mkdtemp(prefix="lumepath-figures-")
     for name in ("PRISM.DAT", "MIRROR.DAT"):
         shutil.copy(os.path.join(ROOT, "examples", name), folder)
@@ -254,8 +254,8 @@ def main():
                   "modes scale a 640 x 480 picture; LUMEPATH opengl has SDL_RENDER_DRIVER forced")
             server = Server(*size)
             try:
-                columns = [("floor", Program("floor", [floor, str(scale)], server, scale,
-                                             folder).measure(idle=idle)),
+                columns = [("floor", Program("floor", [reference, "floor", str(scale)], server,
+                                             scale, folder).measure(idle=idle)),
                            ("reference", Program("reference", [reference, "colour", str(scale)],
                                                  server, scale, folder).measure(idle=idle))]
                 if not idle:

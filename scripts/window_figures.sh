@@ -14,8 +14,5 @@ program="$build/lumepath"
 [ -x "$program" ] || { echo "no $program; build first" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for yardstick in window_floor window_reference; do
-    gcc -O2 "$root/scripts/$yardstick.c" -o "$work/$yardstick" $(pkg-config --cflags --libs sdl2)
-done
-python3 -B "$root/scripts/window_figures.py" "$program" "$work/window_floor" \
-    "$work/window_reference" ${2:+"$2"}
+gcc -O2 "$root/scripts/window_reference.c" -o "$work/window_reference" $(pkg-config --cflags --libs sdl2)
+python3 -B "$root/scripts/window_figures.py" "$program" "$work/window_reference" ${2:+"$2"}
