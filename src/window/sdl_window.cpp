@@ -27,11 +27,6 @@ namespace {
 
 constexpr char windowTitle[] = "LUMEPATH";
 
-bool isSoftwareRenderer(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view{info.name} == "software";
-}
-
 // The video drivers worth trying when nobody named one: every driver SDL has
 // but those that show no window (offscreen, dummy, evdev), which SDL would
 // otherwise fall back to in silence. Wayland needs its runtime folder to find a
@@ -96,7 +91,7 @@ struct SdlWindow::Impl {
             return false;
         }
         rowOrigin = rowOriginOf(renderer);
-        softwareRenderer = isSoftwareRenderer(renderer);
+        softwareRenderer = scalesOnProcessor(renderer);
         textureFormat = SDL_PIXELFORMAT_ARGB8888;
         // Both layouts keep red, green and blue in the same bytes, so the
         // colour table serves either; the unused top byte of RGB888 is ignored.
@@ -174,6 +169,9 @@ struct SdlWindow::Impl {
     }
 
     void present(const Screen& screen) {
+        if (renderer == nullptr) {
+            return;
+        }
         const PictureRect placed = placedPicture(outputSizes, rowOrigin);
         fitTextureScale(placed);
         if (texture == nullptr) {
