@@ -175,14 +175,9 @@ class Program:
                        stdout=subprocess.DEVNULL)
 
     def measure(self, idle=True):
-        startups = []
-        for _ in range(STARTS):
-            process, seconds = self.start()
-            startups.append(seconds)
-            self.stop(process)
         process, _ = self.start()
         pid = process.pid
-        figures = {"startup_ms": 1000 * statistics.median(startups)}
+        figures = {}
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
                                  "^(LUMEPATH|REFERENCE)$"], env=self.server.environment(),
                                 capture_output=True, text=True).stdout.split()[0]
@@ -214,9 +209,22 @@ class Program:
         return (context_switches(pid) - before) / IDLE_SECONDS
 
 
+def startup_medians(programs):
+    """The median start-up of each program, the starts taken in turns, one of
+    each program a round, so that a spell of load elsewhere on the machine
+    falls on all of them alike rather than on one."""
+    seconds = {label: [] for label, _ in programs}
+    for _ in range(STARTS):
+        for label, program in programs:
+            process, taken = program.start()
+            seconds[label].append(taken)
+            program.stop(process)
+    return {label: 1000 * statistics.median(taken) for label, taken in seconds.items()}
+
+
 ROWS = [("typed_key_ms", "CPU per key, keys typed one by one", "ms"),
         ("burst_key_ms", f"CPU per key, {BURST_KEYS} keys at once", "ms"),
-        ("startup_ms", f"start to first frame (median of {STARTS})", "ms"),
+        ("startup_ms", f"start to first frame (median of {STARTS} in turns)", "ms"),
         ("rss_mb", "resident memory", "MB"),
         ("prompt_wakeups", f"wake-ups/s waiting at the prompt ({IDLE_SECONDS:.0f} s)", "/s"),
         ("main_wakeups", f"wake-ups/s waiting on the main screen ({IDLE_SECONDS:.0f} s)", "/s")]
@@ -254,25 +262,30 @@ def main():
                   "modes scale a 640 x 480 picture; LUMEPATH opengl has SDL_RENDER_DRIVER forced")
             server = Server(*size)
             try:
-                columns = [("floor", Program("floor", [reference, "floor", str(scale)], server,
-                                             scale, folder).measure(idle=idle)),
-                           ("reference", Program("reference", [reference, "colour", str(scale)],
-                                                 server, scale, folder).measure(idle=idle))]
+                programs = [("floor", Program("floor", [reference, "floor", str(scale)], server,
+                                              scale, folder)),
+                            ("reference", Program("reference", [reference, "colour", str(scale)],
+                                                  server, scale, folder))]
                 if not idle:
                     for path in ("opengl", "software", "surface"):
-                        columns.append((f"ref picture {path}", Program(
+                        programs.append((f"ref picture {path}", Program(
                             path, [reference, "picture-" + path, str(scale)], server, scale,
-                            folder).measure(idle=False)))
+                            folder)))
                 if old:
-                    columns.append(("LUMEPATH before", Program(
-                        "old", [old], server, scale, folder, lumepath=True).measure(idle=idle)))
-                columns.append(("LUMEPATH now", Program(
-                    "new", [lumepath], server, scale, folder, lumepath=True).measure(idle=idle)))
+                    programs.append(("LUMEPATH before", Program("old", [old], server, scale,
+                                                                folder, lumepath=True)))
+                programs.append(("LUMEPATH now", Program("new", [lumepath], server, scale, folder,
+                                                         lumepath=True)))
                 if not idle:
-                    columns.append(("LUMEPATH opengl", Program(
+                    programs.append(("LUMEPATH opengl", Program(
                         "opengl", [lumepath], server, scale, folder,
-                        extra_env={"SDL_RENDER_DRIVER": "opengl"},
-                        lumepath=True).measure(idle=False)))
+                        extra_env={"SDL_RENDER_DRIVER": "opengl"}, lumepath=True)))
+                startups = startup_medians(programs)
+                columns = []
+                for label, program in programs:
+                    figures = program.measure(idle=idle)
+                    figures["startup_ms"] = startups[label]
+                    columns.append((label, figures))
                 print_table(columns, columns[0][1])
             finally:
                 server.close()
