@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Measures LUMEPATH's window against a minimal SDL2 program under Xvfb.
+"""Measures LUMEPATH's window against minimal SDL2 programs under Xvfb.
 
     window_figures.py LUMEPATH REFERENCE [OLD-LUMEPATH]
 
 Called by window_figures.sh, which builds REFERENCE from window_reference.c.
-Prints, for each program, the processor time per key (keys a person types,
-and 100 keys sent at once), the time from start to the first frame on the
-screen, the resident memory, and the wake-ups per second while it waits,
-each with its ratio to the reference; then the presenting paths compared.
+Prints, at 1x and at 2x, for each program, the processor time per key (keys a
+person types, and 100 keys sent at once), the time from start to the first
+frame on the screen, the resident memory, and at 1x the wake-ups per second
+while it waits, each with its ratio to the floor (REFERENCE's floor mode): the
+least work that presents the indexed picture on every key with SDL's software
+renderer. At 2x the reference's presenting paths come too.
 """
 
 import ctypes
@@ -23,12 +25,11 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-HZ = os.sysconf("SC_CLK_TCK")
 TYPED_KEYS = 200
 TYPED_DELAY_MS = 40
 BURST_KEYS = 100
 IDLE_SECONDS = float(os.environ.get("IDLE_SECONDS", "20"))
-STARTS = 5
+STARTS = 15
 
 
 class Server:
@@ -92,10 +93,17 @@ class Server:
         self.process.wait()
 
 
-def ticks(pid):
-    with open(f"/proc/{pid}/stat") as file:
-        fields = file.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])  # utime + stime
+def cpu_seconds(pid):
+    """Processor time of all the process's threads, to the nanosecond: clock
+    ticks would round a key's fraction of a millisecond away."""
+    total = 0
+    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+        try:
+            with open(path) as file:
+                total += int(file.read().split()[0])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total / 1e9
 
 
 def context_switches(pid):
@@ -122,12 +130,12 @@ def resident_kb(pid):
 def settle(pid, quiet_s=0.5, limit_s=20):
     """Waits until the process has used no processor time for quiet_s."""
     start = time.monotonic()
-    last = ticks(pid)
+    last = cpu_seconds(pid)
     last_change = time.monotonic()
     while time.monotonic() - start < limit_s:
         time.sleep(0.05)
-        now = ticks(pid)
-        if now != last:
+        now = cpu_seconds(pid)
+        if now - last > 0.0005:
             last, last_change = now, time.monotonic()
         elif time.monotonic() - last_change >= quiet_s:
             return
@@ -167,14 +175,9 @@ class Program:
                        stdout=subprocess.DEVNULL)
 
     def measure(self, idle=True):
-        startups = []
-        for _ in range(STARTS):
-            process, seconds = self.start()
-            startups.append(seconds)
-            self.stop(process)
         process, _ = self.start()
         pid = process.pid
-        figures = {"startup_ms": 1000 * statistics.median(startups)}
+        figures = {}
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
                                  "^(LUMEPATH|REFERENCE)$"], env=self.server.environment(),
                                 capture_output=True, text=True).stdout.split()[0]
@@ -186,14 +189,14 @@ class Program:
             self.xdotool("type", "--delay", "20", "PRISM.DAT")
             self.xdotool("key", "Return")
         settle(pid)
-        before = ticks(pid)
+        before = cpu_seconds(pid)
         self.xdotool("key", "--delay", str(TYPED_DELAY_MS), *(["r"] * TYPED_KEYS))
         settle(pid)
-        figures["typed_key_ms"] = 1000 * (ticks(pid) - before) / HZ / TYPED_KEYS
-        before = ticks(pid)
+        figures["typed_key_ms"] = 1000 * (cpu_seconds(pid) - before) / TYPED_KEYS
+        before = cpu_seconds(pid)
         self.xdotool("key", "--delay", "0", *(["r"] * BURST_KEYS))
         settle(pid)
-        figures["burst_key_ms"] = 1000 * (ticks(pid) - before) / HZ / BURST_KEYS
+        figures["burst_key_ms"] = 1000 * (cpu_seconds(pid) - before) / BURST_KEYS
         figures["rss_mb"] = resident_kb(pid) / 1024
         if idle:
             figures["main_wakeups"] = self.wakeups(pid)
@@ -206,9 +209,22 @@ class Program:
         return (context_switches(pid) - before) / IDLE_SECONDS
 
 
+def startup_medians(programs):
+    """The median start-up of each program, the starts taken in turns, one of
+    each program a round, so that a spell of load elsewhere on the machine
+    falls on all of them alike rather than on one."""
+    seconds = {label: [] for label, _ in programs}
+    for _ in range(STARTS):
+        for label, program in programs:
+            process, taken = program.start()
+            seconds[label].append(taken)
+            program.stop(process)
+    return {label: 1000 * statistics.median(taken) for label, taken in seconds.items()}
+
+
 ROWS = [("typed_key_ms", "CPU per key, keys typed one by one", "ms"),
         ("burst_key_ms", f"CPU per key, {BURST_KEYS} keys at once", "ms"),
-        ("startup_ms", "start to first frame (median of 5)", "ms"),
+        ("startup_ms", f"start to first frame (median of {STARTS} in turns)", "ms"),
         ("rss_mb", "resident memory", "MB"),
         ("prompt_wakeups", f"wake-ups/s waiting at the prompt ({IDLE_SECONDS:.0f} s)", "/s"),
         ("main_wakeups", f"wake-ups/s waiting on the main screen ({IDLE_SECONDS:.0f} s)", "/s")]
@@ -239,37 +255,37 @@ def main():
     for name in ("PRISM.DAT", "MIRROR.DAT"):
         shutil.copy(os.path.join(ROOT, "examples", name), folder)
     try:
-        print("== LUMEPATH against the reference (1x window, Xvfb 1024x768, no window manager)")
-        server = Server(1024, 768)
-        try:
-            columns = [("reference", Program("reference", [reference, "colour", "1"], server, 1,
-                                             folder).measure())]
-            if old:
-                columns.append(("LUMEPATH before", Program("old", [old], server, 1, folder,
-                                                           lumepath=True).measure()))
-            columns.append(("LUMEPATH now", Program("new", [lumepath], server, 1, folder,
-                                                    lumepath=True).measure()))
-            print_table(columns, columns[0][1])
-        finally:
-            server.close()
-
         for scale, size in ((1, (1024, 768)), (2, (1400, 1000))):
-            print(f"\n== presenting paths at {scale}x: the reference's picture modes scale a "
-                  "640 x 480 picture; LUMEPATH with SDL_RENDER_DRIVER forced")
+            idle = scale == 1
+            print(f"{'' if idle else chr(10)}== at {scale}x (Xvfb {size[0]}x{size[1]}, no window "
+                  "manager), each figure with its ratio to the floor; the reference's picture "
+                  "modes scale a 640 x 480 picture; LUMEPATH opengl has SDL_RENDER_DRIVER forced")
             server = Server(*size)
             try:
-                columns = [("reference", Program("reference", [reference, "colour",
-                                                               str(scale)], server, scale,
-                                                 folder).measure(idle=False))]
-                for path in ("opengl", "software", "surface"):
-                    columns.append((f"ref picture {path}", Program(
-                        path, [reference, "picture-" + path, str(scale)], server, scale,
-                        folder).measure(idle=False)))
-                for driver in ("opengl", "software"):
-                    columns.append((f"LUMEPATH {driver}", Program(
-                        driver, [lumepath], server, scale, folder,
-                        extra_env={"SDL_RENDER_DRIVER": driver},
-                        lumepath=True).measure(idle=False)))
+                programs = [("floor", Program("floor", [reference, "floor", str(scale)], server,
+                                              scale, folder)),
+                            ("reference", Program("reference", [reference, "colour", str(scale)],
+                                                  server, scale, folder))]
+                if not idle:
+                    for path in ("opengl", "software", "surface"):
+                        programs.append((f"ref picture {path}", Program(
+                            path, [reference, "picture-" + path, str(scale)], server, scale,
+                            folder)))
+                if old:
+                    programs.append(("LUMEPATH before", Program("old", [old], server, scale,
+                                                                folder, lumepath=True)))
+                programs.append(("LUMEPATH now", Program("new", [lumepath], server, scale, folder,
+                                                         lumepath=True)))
+                if not idle:
+                    programs.append(("LUMEPATH opengl", Program(
+                        "opengl", [lumepath], server, scale, folder,
+                        extra_env={"SDL_RENDER_DRIVER": "opengl"}, lumepath=True)))
+                startups = startup_medians(programs)
+                columns = []
+                for label, program in programs:
+                    figures = program.measure(idle=idle)
+                    figures["startup_ms"] = startups[label]
+                    columns.append((label, figures))
                 print_table(columns, columns[0][1])
             finally:
                 server.close()

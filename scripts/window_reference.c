@@ -9,7 +9,14 @@
  *                                        software (SDL renderers) or surface
  *                                        (own scaling into the window surface);
  *                                        the last two present through X11
- *                                        images, not SDL's default GL texture */
+ *                                        images, not SDL's default GL texture
+ *   window_reference floor SCALE         the floor: what LUMEPATH's window must
+ *                                        do on every key and no more; the
+ *                                        picture recoloured and filled straight
+ *                                        into a locked streaming texture,
+ *                                        copied without blending, scaled SCALE
+ *                                        times by SDL's software renderer and
+ *                                        presented through X11 images */
 #include <SDL.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -30,7 +37,9 @@ static void expand(void) {
 int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "colour";
     const int scale = argc > 2 ? atoi(argv[2]) : 1;
-    if (strcmp(mode, "picture-software") == 0 || strcmp(mode, "picture-surface") == 0) {
+    const int floor = strcmp(mode, "floor") == 0;
+    if (floor || strcmp(mode, "picture-software") == 0 ||
+        strcmp(mode, "picture-surface") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -51,12 +60,12 @@ int main(int argc, char** argv) {
         palette[i] = 0xFF000000u | (uint32_t)(i * 0x101010);
     }
     const int surfacePath = strcmp(mode, "picture-surface") == 0;
-    const int picture = strncmp(mode, "picture-", 8) == 0;
+    const int picture = floor || strncmp(mode, "picture-", 8) == 0;
     SDL_Renderer* renderer = NULL;
     SDL_Texture* texture = NULL;
     if (!surfacePath) {
         if (picture) {
-            SDL_SetHint(SDL_HINT_RENDER_DRIVER, mode + 8);
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, floor ? "software" : mode + 8);
         }
         renderer = SDL_CreateRenderer(window, -1, 0);
         if (renderer == NULL) {
@@ -65,6 +74,10 @@ int main(int argc, char** argv) {
         }
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                     SDL_TEXTUREACCESS_STREAMING, widthPx, heightPx);
+        if (floor) {
+            /* The picture is opaque: copied, not blended over what was there. */
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        }
     }
     unsigned frame = 0;
     for (;;) {
@@ -74,7 +87,21 @@ int main(int argc, char** argv) {
             SDL_RenderPresent(renderer);
         } else {
             palette[frame % 16] ^= 0x00FFFFFFu;
-            expand();
+            if (floor) {
+                void* pixels = NULL;
+                int pitch = 0;
+                SDL_LockTexture(texture, NULL, &pixels, &pitch);
+                for (int y = 0; y < heightPx; ++y) {
+                    uint32_t* row = (uint32_t*)((uint8_t*)pixels + y * pitch);
+                    const uint8_t* from = &indices[y * widthPx];
+                    for (int x = 0; x < widthPx; ++x) {
+                        row[x] = palette[from[x] & 15];
+                    }
+                }
+                SDL_UnlockTexture(texture);
+            } else {
+                expand();
+            }
             if (surfacePath) {
                 SDL_Surface* surface = SDL_GetWindowSurface(window);
                 SDL_LockSurface(surface);
@@ -89,7 +116,9 @@ int main(int argc, char** argv) {
                 SDL_UpdateWindowSurface(window);
             } else {
                 SDL_Rect target = {0, 0, widthPx * scale, heightPx * scale};
-                SDL_UpdateTexture(texture, NULL, argb, widthPx * 4);
+                if (!floor) {
+                    SDL_UpdateTexture(texture, NULL, argb, widthPx * 4);
+                }
                 SDL_RenderClear(renderer);
                 SDL_RenderCopy(renderer, texture, NULL, &target);
                 SDL_RenderPresent(renderer);

@@ -11,10 +11,14 @@
 namespace lumepath {
 namespace {
 
-bool isGlRenderer(SDL_Renderer* renderer) {
+// The name lives in SDL's table of render drivers, not in the info record.
+std::string_view rendererName(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 &&
-           std::string_view{info.name}.substr(0, 6) == "opengl";
+    return SDL_GetRendererInfo(renderer, &info) == 0 ? std::string_view{info.name} : "";
+}
+
+bool isGlRenderer(SDL_Renderer* renderer) {
+    return rendererName(renderer).substr(0, 6) == "opengl";
 }
 
 // Mesa's GL in software: scaling a 640 x 480 picture through it costs more
@@ -80,6 +84,10 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
 // renderer from the top of its window surface.
 RowOrigin rowOriginOf(SDL_Renderer* renderer) {
     return isGlRenderer(renderer) ? RowOrigin::Bottom : RowOrigin::Top;
+}
+
+bool scalesOnProcessor(SDL_Renderer* renderer) {
+    return rendererName(renderer) == "software";
 }
 
 }  // namespace lumepath

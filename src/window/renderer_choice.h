@@ -14,4 +14,7 @@ SDL_Renderer* createRenderer(SDL_Window* window);
 
 RowOrigin rowOriginOf(SDL_Renderer* renderer);
 
+// True for SDL's software renderer, which scales the picture on the processor.
+bool scalesOnProcessor(SDL_Renderer* renderer);
+
 }  // namespace lumepath

@@ -7,13 +7,15 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "display/argb_frame.h"
+#include "display/changed_rows.h"
+#include "display/scaled_rows.h"
 #include "window/bell.h"
 #include "window/end_signals.h"
 #include "window/key_translation.h"
@@ -24,8 +26,6 @@ namespace lumepath {
 namespace {
 
 constexpr char windowTitle[] = "LUMEPATH";
-
-constexpr int pictureBytesPerRow = screenWidthPx * static_cast<int>(sizeof(std::uint32_t));
 
 // The video drivers worth trying when nobody named one: every driver SDL has
 // but those that show no window (offscreen, dummy, evdev), which SDL would
@@ -55,10 +55,18 @@ struct SdlWindow::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     RowOrigin rowOrigin = RowOrigin::Top;
+    // SDL's software renderer scales on the processor: there the texture is
+    // made at the picture's whole scale and filled already widened, and it is
+    // made in the window surface's own format, so that presenting it is a
+    // plain copy. A GPU scales for nothing and takes ARGB8888 everywhere.
+    bool softwareRenderer = false;
+    Uint32 textureFormat = SDL_PIXELFORMAT_ARGB8888;
+    int textureScale = 1;
     EndSignals endSignals;
     Bell bell;
 
-    std::array<std::uint32_t, screenWidthPx * screenHeightPx> argbPixels{};
+    // What the texture holds, to convert only the rows that changed since.
+    ConvertedFrame converted;
     // SDL's idea of the window and the part of it that the window system
     // really gives it, measured whenever the size may have changed.
     OutputSizes outputSizes;
@@ -83,19 +91,73 @@ struct SdlWindow::Impl {
             return false;
         }
         rowOrigin = rowOriginOf(renderer);
+        softwareRenderer = scalesOnProcessor(renderer);
+        textureFormat = SDL_PIXELFORMAT_ARGB8888;
+        // Both layouts keep red, green and blue in the same bytes, so the
+        // colour table serves either; the unused top byte of RGB888 is ignored.
+        if (softwareRenderer && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) {
+            textureFormat = SDL_PIXELFORMAT_RGB888;
+        }
         return true;
     }
 
     bool createTexture() {
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    screenWidthPx, screenHeightPx);
+        converted.forget();
+        texture = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                    screenWidthPx * textureScale, screenHeightPx * textureScale);
         if (texture == nullptr) {
             return false;
         }
         // The scale-quality hint is read only when a texture is created; set
         // the mode on the texture as well so that pixels stay sharp squares.
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        // The picture is opaque: copying it costs less than blending it.
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         return true;
+    }
+
+    void destroyTexture() {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    }
+
+    // A texture at the scale the picture is shown at, where the processor
+    // scales; should one that large not be had, SDL scales the picture-sized one.
+    void fitTextureScale(const PictureRect& placed) {
+        const int wanted = softwareRenderer ? wholeScale(placed) : 1;
+        if (wanted == textureScale) {
+            return;
+        }
+        destroyTexture();
+        textureScale = wanted;
+        if (!createTexture() && textureScale != 1) {
+            textureScale = 1;
+            createTexture();
+        }
+    }
+
+    // Converts the rows that changed since the last present straight into
+    // the texture, widened to its scale.
+    void uploadChangedRows(const Screen& screen) {
+        const ArgbPalette colours = argbPalette(screen.palette());
+        for (const RowSpan& rows : takeChangedRows(converted, screen)) {
+            const SDL_Rect area{0, rows.firstRow * textureScale, screenWidthPx * textureScale,
+                                rows.rowCount * textureScale};
+            void* pixels = nullptr;
+            int pitchBytes = 0;
+            if (SDL_LockTexture(texture, &area, &pixels, &pitchBytes) != 0) {
+                converted.forget();
+                return;
+            }
+            const auto pitchPx = static_cast<std::size_t>(pitchBytes) / sizeof(std::uint32_t);
+            const std::size_t lockedPx =
+                (static_cast<std::size_t>(area.h) - 1) * pitchPx + static_cast<std::size_t>(area.w);
+            scaledPaletteRows(screen, colours, rows, textureScale,
+                              std::span(static_cast<std::uint32_t*>(pixels), lockedPx), pitchPx);
+            SDL_UnlockTexture(texture);
+        }
     }
 
     // SDL takes the size it asked for as granted. Without a window manager a
@@ -107,14 +169,23 @@ struct SdlWindow::Impl {
     }
 
     void present(const Screen& screen) {
+        if (renderer == nullptr) {
+            return;
+        }
+        const PictureRect placed = placedPicture(outputSizes, rowOrigin);
+        fitTextureScale(placed);
         if (texture == nullptr) {
             return;
         }
-        argbFrame(screen, argbPixels);
-        SDL_UpdateTexture(texture, nullptr, argbPixels.data(), pictureBytesPerRow);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-        SDL_RenderClear(renderer);
-        const PictureRect placed = placedPicture(outputSizes, rowOrigin);
+        uploadChangedRows(screen);
+        // The bars around the picture are drawn anew each time, since the
+        // back buffer holds nothing defined after a present; a picture that
+        // covers the whole window leaves no bars to draw.
+        if (placed !=
+            PictureRect{0, 0, outputSizes.believed.widthPx, outputSizes.believed.heightPx}) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+            SDL_RenderClear(renderer);
+        }
         const SDL_Rect target{placed.xPx, placed.yPx, placed.widthPx, placed.heightPx};
         SDL_RenderCopy(renderer, texture, nullptr, &target);
         SDL_RenderPresent(renderer);
@@ -189,14 +260,12 @@ struct SdlWindow::Impl {
                 }
                 break;
             case SDL_RENDER_TARGETS_RESET:
+                converted.forget();
                 presentedVersion.reset();
                 break;
             case SDL_RENDER_DEVICE_RESET:
                 // The renderer lost its textures along with the device.
-                if (texture != nullptr) {
-                    SDL_DestroyTexture(texture);
-                    texture = nullptr;
-                }
+                destroyTexture();
                 createTexture();
                 presentedVersion.reset();
                 break;
@@ -208,10 +277,8 @@ struct SdlWindow::Impl {
     void release() {
         endSignals.stop();
         bell.reset();
-        if (texture != nullptr) {
-            SDL_DestroyTexture(texture);
-            texture = nullptr;
-        }
+        destroyTexture();
+        textureScale = 1;
         if (renderer != nullptr) {
             SDL_DestroyRenderer(renderer);
             renderer = nullptr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/scaled_rows.h"
 #include "display/screen.h"
 
 namespace lumepath {
@@ -44,6 +45,15 @@ PictureRect pictureRect(WindowSizePx output) {
         return {0, (heightPx - pictureHeightPx) / 2, widthPx, pictureHeightPx};
     }
     return {0, 0, widthPx, heightPx};
+}
+
+int wholeScale(const PictureRect& placed) {
+    for (int scale = maxWholeScale; scale > 1; --scale) {
+        if (placed.widthPx == screenWidthPx * scale && placed.heightPx == screenHeightPx * scale) {
+            return scale;
+        }
+    }
+    return 1;
 }
 
 PictureRect placedPicture(const OutputSizes& output, RowOrigin rowOrigin) {

@@ -31,6 +31,11 @@ struct PictureRect {
 };
 PictureRect pictureRect(WindowSizePx output);
 
+// The whole number of times the picture fits its rectangle exactly, up to
+// maxWholeScale (display/scaled_rows.h), so that the picture can be widened
+// while it is converted; 1 for any other rectangle, which the renderer scales.
+int wholeScale(const PictureRect& placed);
+
 // Which end of the window a renderer counts its rows from: GL from the
 // bottom, SDL's software renderer from the top.
 enum class RowOrigin { Top, Bottom };

@@ -490,6 +490,69 @@ TEST_F(SdlWindowTest, ScalingLetterboxesAndUsesWholeMultiplesFromTwice) {
     }
 }
 
+// Every pixel of the window, at 1x and at whole and stretched scales, against
+// the picture widened here by division: each window pixel inside the picture
+// shows the picture pixel it falls on, through the palette, and the bars are
+// black. The picture is checked again after a few rows change and after a
+// palette entry changes, so that rows converted alone and a recolouring are
+// seen at every scale. Neighbouring pixels differ both ways, so a skipped,
+// doubled or shifted row or column shows.
+TEST_F(SdlWindowTest, EveryWindowPixelShowsItsPicturePixel) {
+    for (int y = 0; y < screenHeightPx; ++y) {
+        for (int x = 0; x < screenWidthPx; ++x) {
+            screen.setPixel(x, y, (x + 3 * y) % paletteSize);
+        }
+    }
+    const auto checkWindow = [this](const SDL_Rect& picture) {
+        window.collectKeys(screen);
+        const ReadBack shown = readBack();
+        int wrong = 0;
+        for (int y = 0; y < shown.heightPx; ++y) {
+            for (int x = 0; x < shown.widthPx; ++x) {
+                std::uint32_t expected = 0xFF000000u;
+                if (x >= picture.x && x < picture.x + picture.w && y >= picture.y &&
+                    y < picture.y + picture.h) {
+                    // Nearest sampling at a whole scale: picture pixel (x - left) / scale.
+                    const int pictureX = (x - picture.x) * screenWidthPx / picture.w;
+                    const int pictureY = (y - picture.y) * screenHeightPx / picture.h;
+                    const PaletteLevels levels =
+                        screen.paletteEntry(screen.pixel(pictureX, pictureY));
+                    expected = expectedArgb(levels.red, levels.green, levels.blue);
+                }
+                if (shown.at(x, y) != expected && ++wrong <= 5) {
+                    ADD_FAILURE() << "window pixel " << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    };
+    struct ScaleCase {
+        int windowWidthPx, windowHeightPx;
+        SDL_Rect picture;
+    };
+    const ScaleCase cases[] = {
+        {640, 480, {0, 0, 640, 480}},      {1280, 960, {0, 0, 1280, 960}},  // 2
+        {1400, 1000, {60, 20, 1280, 960}},  // 2, with bars (1400 - 1280) / 2, (1000 - 960) / 2
+        {1920, 1440, {0, 0, 1920, 1440}},   // 3
+        {2560, 1920, {0, 0, 2560, 1920}},   // 4
+    };
+    int colour = 0;
+    for (const ScaleCase& scaleCase : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << scaleCase.windowWidthPx << " x " << scaleCase.windowHeightPx);
+        resizeWindow(scaleCase.windowWidthPx, scaleCase.windowHeightPx);
+        checkWindow(scaleCase.picture);
+        // The first and last rows and one between, each in a colour unlike its neighbours'.
+        colour = (colour + 5) % paletteSize;
+        screen.drawLine(0, 0, screenWidthPx - 1, 0, colour);
+        screen.setPixel(320, 200, (colour + 1) % paletteSize);
+        screen.drawLine(0, 479, screenWidthPx - 1, 479, (colour + 2) % paletteSize);
+        checkWindow(scaleCase.picture);
+        screen.setPaletteEntry(colour, paletteColour(colour * 4, 63 - colour * 4, 31));
+        checkWindow(scaleCase.picture);
+    }
+}
+
 // ---------------------------------------------------------------- the window itself
 
 TEST_F(SdlWindowTest, ShowOpensTheWindowTheProgramAsksFor) {

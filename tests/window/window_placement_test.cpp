@@ -44,6 +44,27 @@ TEST(PictureRect, WholeMultiplesFromTwiceAndFilledBelow) {
     }
 }
 
+// Only a rectangle exactly 640 * N x 480 * N, N up to 4, is widened while
+// converting; anything else, a pixel off either way or a larger multiple,
+// is left to the renderer's scaler.
+TEST(WholeScale, ExactMultiplesUpToFourOnly) {
+    struct ScaleCase {
+        PictureRect placed;
+        int expected;
+    };
+    const ScaleCase cases[] = {
+        {{0, 0, 640, 480}, 1},   {{0, 0, 1280, 960}, 2},      {{60, 20, 1280, 960}, 2},
+        {{0, 0, 1920, 1440}, 3}, {{640, 120, 2560, 1920}, 4}, {{0, 0, 3200, 2400}, 1},
+        {{0, 0, 1278, 959}, 1},  {{0, 0, 1280, 959}, 1},      {{0, 0, 1281, 960}, 1},
+        {{0, 0, 1024, 768}, 1},  {{0, 0, 1920, 960}, 1},
+    };
+    for (const ScaleCase& scaleCase : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << scaleCase.placed.widthPx << " x " << scaleCase.placed.heightPx);
+        EXPECT_EQ(wholeScale(scaleCase.placed), scaleCase.expected);
+    }
+}
+
 // A full-screen request without a window manager: SDL believes in the
 // screen's 1920 x 1080, the X server keeps the window as it was. A renderer
 // counting rows from the top draws into the window's top left as it is; one
