@@ -1,5 +1,5 @@
 // The display model: pixels, palette, text cursor, scrolling, clipped line
-// and circle drawing, and the key queue. Nothing here knows about a window.
+// and circle drawing. Nothing here knows about a window.
 #include "display/screen.h"
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include <cstring>
 #include <limits>
 
-#include "core/program_end.h"
 #include "core/program_failure.h"
 #include "core/utf8.h"
 #include "display/font.h"
@@ -94,7 +93,7 @@ std::uint8_t levelTo8Bit(int level) {
     return static_cast<std::uint8_t>((level * 255 * 2 + 63) / (63 * 2));
 }
 
-Screen::Screen(ScreenHost* host) : host_(host), palette_(defaultPalette) {}
+Screen::Screen() : palette_(defaultPalette) {}
 
 void Screen::open() {
     pixels_.fill(0);
@@ -104,15 +103,9 @@ void Screen::open() {
     cursorColumn_ = 1;
     open_ = true;
     ++pictureVersion_;
-    if (host_) {
-        host_->show(*this);
-    }
 }
 
 void Screen::close() {
-    if (host_ && open_) {
-        host_->hide();
-    }
     open_ = false;
 }
 
@@ -326,45 +319,8 @@ void Screen::drawCircle(PixelCoordinate x, PixelCoordinate y, float radius, int 
     }
 }
 
-std::string Screen::pollKey() {
-    if (host_) {
-        host_->collectKeys(*this);
-    }
-    if (keys_.empty()) {
-        return {};
-    }
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
-}
-
-std::string Screen::waitForKey() {
-    for (;;) {
-        if (host_ && host_->endRequested()) {
-            throw ProgramEnd{};
-        }
-        std::string key = pollKey();
-        if (!key.empty()) {
-            return key;
-        }
-        if (!host_) {
-            throw ProgramEnd{};  // headless: the scripted keys have run out
-        }
-        host_->awaitInput(*this);
-    }
-}
-
 void Screen::ringBell() {
     ++bellCount_;
-    if (host_) {
-        host_->bell();
-    }
-}
-
-void Screen::queueKey(std::string keyText) {
-    if (!keyText.empty()) {
-        keys_.push_back(std::move(keyText));
-    }
 }
 
 std::uint8_t Screen::pixel(int x, int y) const {

@@ -180,9 +180,10 @@ void showFileList(Screen& screen) {
     listDirectory(screen);
 }
 
-void selectDesignFile(Screen& screen, Design& design, std::string& currentFileName) {
+Task<> selectDesignFile(Screen& screen, KeyWait& keys, Design& design,
+                        std::string& currentFileName) {
     for (;;) {
-        currentFileName = promptLine(screen, "Enter file name..");
+        currentFileName = co_await promptLine(screen, keys, "Enter file name..");
         if (codePointCount(currentFileName) < 4) {
             throw ProgramFailure{};
         }
@@ -191,7 +192,7 @@ void selectDesignFile(Screen& screen, Design& design, std::string& currentFileNa
             continue;
         }
         readDesignFile(currentFileName, design);
-        return;
+        co_return;
     }
 }
 

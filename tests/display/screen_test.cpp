@@ -6,8 +6,6 @@
 
 #include <utility>
 
-#include "core/key_texts.h"
-#include "core/program_end.h"
 #include "core/program_failure.h"
 #include "display/font.h"
 #include "support/screen_reader.h"
@@ -362,18 +360,6 @@ TEST_F(ScreenTest, BadArgumentsFailAndLeaveThePictureAsItWas) {
     EXPECT_NO_THROW(screen.setPaletteEntry(15, 63 * 65536 + 63 * 256 + 63));
     EXPECT_NO_THROW(screen.moveCursor(30, 80));
     EXPECT_NO_THROW(screen.drawCircle(1, 1, 32767.4f, 3));
-}
-
-TEST_F(ScreenTest, KeysComeOutInOrderAndAnEmptyQueueGivesEmptyText) {
-    EXPECT_EQ(screen.pollKey(), "");
-    testing::queueKeys(screen, {"a", keys::up, "8"});
-    EXPECT_EQ(screen.pollKey(), "a");
-    EXPECT_EQ(screen.pollKey(), std::string("\0H", 2));
-    EXPECT_EQ(screen.waitForKey(), "8");
-    EXPECT_EQ(screen.pollKey(), "");
-    EXPECT_EQ(litPixels(screen), 0);
-    // Headless, waiting on an empty queue ends the program.
-    EXPECT_THROW(screen.waitForKey(), ProgramEnd);
 }
 
 TEST(Font, EveryPrintableAsciiCharacterHasItsOwnGlyph) {
