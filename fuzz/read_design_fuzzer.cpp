@@ -2,7 +2,7 @@
 // fine; a crash, a sanitizer report or an uncaught exception is a finding.
 // A design that reads must also survive being written and read again:
 // the type always, the values to seven significant digits, and the name
-// whenever the writer's unquoted form can carry it.
+// whenever the writer's quoted or unquoted form can carry it.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,12 +26,17 @@ using lumepath::Design;
     std::abort();
 }
 
-// The writer puts the name unquoted between ",  " and the line end, so the
-// reader gets it back only when it holds no item end (comma, carriage
-// return), nothing the unquoted text drops (line feed, NUL), no blank at
-// either end and no opening quote.
+// The writer puts a name holding an item end (comma, carriage return, line
+// feed) in quotes, inside which the reader keeps every byte; a quote in such
+// a name would end it early, so it is written bare and shifts what follows.
+// Any other name goes unquoted between ",  " and the line end, and the reader
+// gets it back only when it holds nothing the unquoted text drops (NUL), no
+// blank at either end and no opening quote.
 bool nameSurvivesWriting(std::string_view name) {
-    if (name.find_first_of(std::string_view(",\r\n\0", 4)) != std::string_view::npos) {
+    if (name.find_first_of(",\r\n") != std::string_view::npos) {
+        return name.find('"') == std::string_view::npos;
+    }
+    if (name.find('\0') != std::string_view::npos) {
         return false;
     }
     return name.empty() || (name.front() != ' ' && name.front() != '"' && name.back() != ' ');
@@ -62,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         lumepath::readDesignText(written, again);
     } catch (const lumepath::ProgramFailure&) {
-        // A name with a line end or a comma in it shifts the items after it,
-        // and the shifted file may well be refused.
+        // A name the writer cannot quote shifts the items after it, and the
+        // shifted file may well be refused.
         if (nameSurvives) {
             fail("a written design does not read back");
         }
