@@ -1,7 +1,12 @@
-// The display surface: a 640 x 480 picture of palette indices that is also a
-// 30 x 80 grid of text cells. Pure C++ with no window in it: a host (the SDL
-// window, the page, the replay tool, a test) reads it after each key it has
-// given the program, and shows it or not.
+// The display surface: a 640 x 480 picture of palette indices (the
+// framebuffer) and beside it the 30 x 80 grid of the text written on it, with
+// the text cursor and the palette. Pure C++ with no window in it: a host (the
+// SDL window, the page, the replay tool, a test) reads it after each key it
+// has given the program, and shows it or not.
+//
+// Text goes into the grid at once and into the pixels only when they are next
+// needed (a drawing call, a read of the picture), so a listing that scrolls
+// thousands of rows moves cells, not the picture, for each row.
 #pragma once
 
 #include <array>
@@ -10,13 +15,11 @@
 #include <string_view>
 
 #include "core/palette.h"
+#include "display/framebuffer.h"
+#include "display/text_grid.h"
 
 namespace lumepath {
 
-inline constexpr int screenWidthPx = 640;
-inline constexpr int screenHeightPx = 480;
-inline constexpr int textRows = 30;
-inline constexpr int textColumns = 80;
 inline constexpr int cellWidthPx = 8;
 inline constexpr int cellHeightPx = 16;
 inline constexpr int paletteSize = 16;
@@ -49,7 +52,7 @@ std::uint8_t levelTo8Bit(int level);
 
 class Screen {
   public:
-    using Pixels = std::array<std::uint8_t, screenWidthPx * screenHeightPx>;
+    using Pixels = Framebuffer::Pixels;
 
     Screen();
 
@@ -80,9 +83,12 @@ class Screen {
     // up and the cursor lands on row 29.
     void newLine();
 
-    // Read-only views for the host and for tests.
+    // Read-only views for the host and for tests. The picture views paint
+    // the text written since the last look first.
     std::uint8_t pixel(int x, int y) const;  // 0 outside the picture
-    const Pixels& pixels() const { return pixels_; }
+    const Pixels& pixels() const;
+    const Framebuffer& framebuffer() const;
+    const TextGrid& text() const { return text_; }
     PaletteLevels paletteEntry(int index) const { return palette_.at(index); }
     const std::array<PaletteLevels, paletteSize>& palette() const { return palette_; }
     int cursorRow() const { return cursorRow_; }
@@ -100,11 +106,15 @@ class Screen {
   private:
     void writeCodePoint(char32_t codePoint);
     void scrollUp();
-    void plot(std::int64_t x, std::int64_t y, std::uint8_t colour);
-    void lineUnchecked(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                       std::uint8_t colour);
+    // Brings the pixels up to date with the grid: the scrolls since the last
+    // time as one move, then the cells written since.
+    void paintText() const;
 
-    Pixels pixels_{};
+    // The pixels are a picture of the grid kept up to date on demand, which
+    // a read of the picture may do; so they change in const views too.
+    mutable Framebuffer frame_;
+    mutable TextGrid text_;
+    mutable int unpaintedScrolls_ = 0;
     std::array<PaletteLevels, paletteSize> palette_{};
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
