@@ -1,5 +1,5 @@
 // lumepath-replay: runs LUMEPATH headless in a folder on a key script and
-// writes the final picture (PNG) and the text read back from its cells.
+// writes the final picture (PNG) and the text of its grid.
 //   lumepath-replay FOLDER KEYSCRIPT OUTPUT-PREFIX
 // writes OUTPUT-PREFIX.png and OUTPUT-PREFIX.txt. The program ends when the
 // script has no more keys, as if the window were closed, unless it quit first.
@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "app/program.h"
+#include "display/screen_text.h"
 #include "tools/key_script.h"
 #include "tools/screen_png.h"
-#include "tools/screen_text.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

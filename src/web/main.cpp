@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "tools/screen_text.h"
+#include "display/screen_text.h"
 #include "web/browser_host.h"
 
 namespace {

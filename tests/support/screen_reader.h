@@ -1,16 +1,16 @@
-// Reads the screen back the way a person sees it: text by matching each cell
-// against the font's glyphs, colours by palette index, pixels as ASCII maps.
+// Reads the screen back the way a person sees it: text from the grid, colours
+// by palette index, pixels as ASCII maps.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "display/screen.h"
-#include "tools/screen_text.h"
+#include "display/screen_text.h"
 
 namespace lumepath::testing {
 
-// Text read back by glyph; the same functions the replay tool uses.
+// Text read back from the grid; the same functions the replay tool uses.
 using lumepath::cellText;
 using lumepath::rowText;
 using lumepath::screenText;
