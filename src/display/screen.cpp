@@ -141,11 +141,9 @@ void Screen::writeCodePoint(char32_t codePoint) {
     if (cursorColumn_ > textColumns) {
         newLine();
     }
-    // The grid keeps what the cell shows: a code point the font has no glyph
-    // for is shown, and read back, as the replacement character.
-    const bool shown = &glyphFor(codePoint) != &glyphFor(replacementCodePoint);
-    text_.put(cursorRow_, cursorColumn_,
-              {shown ? codePoint : replacementCodePoint, static_cast<std::uint8_t>(textColour_)});
+    // The glyph is looked up only when the cell is painted: most of a long
+    // listing scrolls away before that.
+    text_.put(cursorRow_, cursorColumn_, {codePoint, static_cast<std::uint8_t>(textColour_)});
     ++cursorColumn_;
     ++pictureVersion_;
 }

@@ -2,15 +2,23 @@
 #include "display/screen_text.h"
 
 #include "core/utf8.h"
+#include "display/font.h"
 
 namespace lumepath {
 
+// A code point the font has no glyph for is shown, and so read back, as the
+// replacement character.
 std::string cellText(const Screen& screen, int row, int column) {
-    return encodeUtf8(screen.text().cell(row, column).codePoint);
+    const char32_t codePoint = screen.text().cell(row, column).codePoint;
+    return encodeUtf8(fontShows(codePoint) ? codePoint : replacementCodePoint);
 }
 
 std::string rowText(const Screen& screen, int row, int firstColumn, int lastColumn) {
-    return gridRowText(screen.text(), row, firstColumn, lastColumn);
+    std::string text;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        text += cellText(screen, row, column);
+    }
+    return text;
 }
 
 std::string trimmedRow(const Screen& screen, int row) {

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/utf8.h"
-
 namespace lumepath {
 
 TextGrid::TextGrid() {
@@ -48,14 +46,6 @@ void TextGrid::markAllPainted() {
         row.unpainted.reset();
     }
     anyUnpainted_ = false;
-}
-
-std::string gridRowText(const TextGrid& grid, int row, int firstColumn, int lastColumn) {
-    std::u32string text;
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-        text.push_back(grid.cell(row, column).codePoint);
-    }
-    return encodeUtf8(text);
 }
 
 }  // namespace lumepath

@@ -8,7 +8,6 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <string>
 
 namespace lumepath {
 
@@ -52,9 +51,5 @@ class TextGrid {
     std::array<std::uint8_t, textRows> order_;
     bool anyUnpainted_ = false;
 };
-
-// Columns first..last of a row, one UTF-8 character a cell.
-std::string gridRowText(const TextGrid& grid, int row, int firstColumn = 1,
-                        int lastColumn = textColumns);
 
 }  // namespace lumepath

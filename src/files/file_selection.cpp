@@ -81,20 +81,27 @@ EntryKind kindOf(const dirent& entry) {
     return EntryKind::File;
 }
 
-// The entries in the order the directory yields them; the directory is closed
-// again before anything is drawn.
-std::vector<DirectoryEntry> visibleEntries() {
-    std::vector<DirectoryEntry> entries;
+struct DirectoryContents {
+    std::vector<DirectoryEntry> visible;  // in the order the directory yields them
+    std::vector<std::string> leftoverSaves;
+};
+
+// One pass over a folder that may hold thousands of entries; the directory is
+// closed again before anything is drawn.
+DirectoryContents readDirectory() {
+    DirectoryContents contents;
     const std::unique_ptr<DIR, DirectoryCloser> directory{opendir(".")};
     if (!directory) {
-        return entries;
+        return contents;
     }
     while (const dirent* entry = readdir(directory.get())) {
         if (!isHidden(entry->d_name)) {
-            entries.push_back({entry->d_name, kindOf(*entry)});
+            contents.visible.push_back({entry->d_name, kindOf(*entry)});
+        } else if (isLeftoverSaveName(entry->d_name)) {
+            contents.leftoverSaves.emplace_back(entry->d_name);
         }
     }
-    return entries;
+    return contents;
 }
 
 // Empty when the system cannot name the directory (it was removed while the
@@ -155,9 +162,10 @@ std::string directoryCell(std::string_view entryName, EntryKind kind) {
 void listDirectory(Screen& screen) {
     // A save killed at the wrong instant leaves a hidden file; each listing
     // of the folder tidies up after such saves.
-    removeLeftoverSaves(".", static_cast<long long>(std::time(nullptr)));
+    const DirectoryContents contents = readDirectory();
+    removeLeftoverSaves(".", contents.leftoverSaves, static_cast<long long>(std::time(nullptr)));
     screen.writeLine(currentDirectoryPath());
-    const std::vector<DirectoryEntry> entries = visibleEntries();
+    const std::vector<DirectoryEntry>& entries = contents.visible;
     if (entries.empty()) {
         throw ProgramFailure{};
     }
