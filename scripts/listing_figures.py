@@ -12,11 +12,17 @@ from this one run. A measurement, not a test: figures vary by machine.
 import os
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_figures import ROOT, Program, Server  # noqa: E402
+
+# Where the two folders are made: LISTING_DIR, or the system's temporary
+# folder. Reading 20,000 names costs the file system milliseconds of its own
+# (an ext4 folder several, a tmpfs one less), which the figures include.
+BASE = os.environ.get("LISTING_DIR") or tempfile.gettempdir()
 
 STARTS = 7
 FEW = 10
@@ -24,7 +30,7 @@ MANY = 20000
 
 
 def folder_of(count):
-    folder = tempfile.mkdtemp(prefix=f"lumepath-listing-{count}-")
+    folder = tempfile.mkdtemp(prefix=f"lumepath-listing-{count}-", dir=BASE)
     design = os.path.join(ROOT, "examples", "PRISM.DAT")
     for number in range(count):
         shutil.copy(design, os.path.join(folder, f"D{number:05d}.DAT"))
@@ -50,7 +56,10 @@ def main():
     folders = [folder_of(FEW), folder_of(MANY)]
     server = Server(1024, 768)
     try:
-        print(f"== start to first frame, median of {STARTS} (Xvfb 1024x768, no window manager)")
+        kind = subprocess.run(["stat", "-f", "-c", "%T", BASE], capture_output=True,
+                              text=True).stdout.strip()
+        print(f"== start to first frame, median of {STARTS} (Xvfb 1024x768, no window manager),"
+              f" folders in {BASE} ({kind})")
         for label, path in programs:
             few, many = startup_ms(path, folders, server)
             print(f"LUMEPATH {label:6}  {FEW:5} files: {few:7.1f} ms   {MANY} files: "

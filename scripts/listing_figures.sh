@@ -3,6 +3,7 @@
 # one of 20,000, and their ratio, measured in one run under Xvfb. With
 # OLD-LUMEPATH, the same for an older build beside it.
 #   scripts/listing_figures.sh [BUILD-DIR] [OLD-LUMEPATH]
+# LISTING_DIR chooses where the folders are made (default: the temporary folder).
 # Needs xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -120,7 +120,10 @@ void Screen::clear() {
 }
 
 void Screen::writeText(std::string_view text) {
-    const std::u32string codePoints = decodeUtf8(text);
+    writeText(decodeUtf8(text));
+}
+
+void Screen::writeText(std::u32string_view codePoints) {
     const auto length = static_cast<std::ptrdiff_t>(codePoints.size());
     // A text that fits on one row is never split: it starts a fresh row
     // instead. Longer texts start at column 1 and run on.

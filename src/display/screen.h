@@ -64,6 +64,7 @@ class Screen {
     void moveCursor(int row, int column);
     void clear();
     void writeText(std::string_view text);  // UTF-8; one code point per cell
+    void writeText(std::u32string_view codePoints);
     void writeLine(std::string_view text);
     void drawLine(PixelCoordinate x1, PixelCoordinate y1, PixelCoordinate x2, PixelCoordinate y2,
                   int colour);

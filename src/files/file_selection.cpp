@@ -14,6 +14,7 @@
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/palette.h"
@@ -138,9 +139,8 @@ bool hasRefusedExtension(std::string_view name) {
            refusedExtensions.end();
 }
 
-}  // namespace
-
-std::string directoryCell(std::string_view entryName, EntryKind kind) {
+// The cell as code points, which the listing writes as they are.
+std::u32string directoryCellCodePoints(std::string_view entryName, EntryKind kind) {
     const std::u32string name = decodeUtf8(entryName);
     std::u32string namePart;
     std::u32string extensionPart;
@@ -153,10 +153,16 @@ std::string directoryCell(std::string_view entryName, EntryKind kind) {
             extensionPart = U"." + fitted(name.substr(dot + 1), longestExtension);
         }
     }
-    std::string cell = encodeUtf8(fitted(namePart, namePartWidth));
-    cell += encodeUtf8(fitted(extensionPart, extensionPartWidth));
-    cell += kind == EntryKind::Directory ? "<DIR> " : "      ";
+    std::u32string cell = fitted(std::move(namePart), namePartWidth);
+    cell += fitted(std::move(extensionPart), extensionPartWidth);
+    cell += kind == EntryKind::Directory ? U"<DIR> " : U"      ";
     return cell;
+}
+
+}  // namespace
+
+std::string directoryCell(std::string_view entryName, EntryKind kind) {
+    return encodeUtf8(directoryCellCodePoints(entryName, kind));
 }
 
 void listDirectory(Screen& screen) {
@@ -170,7 +176,7 @@ void listDirectory(Screen& screen) {
         throw ProgramFailure{};
     }
     for (std::size_t index = 0; index < entries.size(); ++index) {
-        screen.writeText(directoryCell(entries[index].name, entries[index].kind));
+        screen.writeText(directoryCellCodePoints(entries[index].name, entries[index].kind));
         if ((index + 1) % cellsPerRow == 0) {
             screen.newLine();
         }
