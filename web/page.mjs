@@ -217,15 +217,17 @@ async function openFolder() {
     } catch (error) {
         say(`This browser keeps no designs (${error}); they last until the page closes.`);
     }
+    storedFingerprint = fingerprint();
     if (fillWithExamples && designFiles().length === 0) {
         for (const name of FS.readdir(seedFolder)) {
             if (FS.isFile(FS.stat(`${seedFolder}/${name}`).mode)) {
                 FS.writeFile(`${folder}/${name}`, FS.readFile(`${seedFolder}/${name}`));
             }
         }
-        await writeBackIfChanged();
+        // The examples go to storage while the program starts: it reads
+        // them from memory, and every later write waits behind this one.
+        writeBackIfChanged();
     }
-    storedFingerprint = fingerprint();
     FS.chdir(folder);
 }
 
