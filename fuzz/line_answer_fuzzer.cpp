@@ -128,14 +128,23 @@ void drivePrompt(const std::vector<std::string>& texts, bool quoteTyped) {
     screen->open();
     screen->moveCursor(28, 2);
     screen->setTextColour(lumepath::palette::lightRed);
+    lumepath::KeyWait keys;
+    lumepath::Task<std::string> line = lumepath::promptLine(*screen, keys, "Enter file name..");
+    line.start();
     for (const std::string& text : texts) {
-        screen->queueKey(text);
+        if (line.done()) {
+            break;
+        }
+        if (!text.empty()) {
+            keys.deliver(text);
+        }
     }
     try {
-        const std::string answer = lumepath::promptLine(*screen, "Enter file name..");
-        checkEditedAnswer(answer, quoteTyped);
+        if (line.done()) {
+            checkEditedAnswer(line.result(), quoteTyped);
+        }
     } catch (const lumepath::ProgramEnd&) {
-        // Ctrl+C, or the keys ran out before Enter.
+        // Ctrl+C; keys that ran out before Enter leave the line unfinished.
     }
     screen->close();
 }

@@ -12,7 +12,7 @@
 namespace lumepath {
 
 struct KeyScript {
-    std::vector<std::string> keyTexts;  // as the Screen's key queue carries them
+    std::vector<std::string> keyTexts;  // as the program takes them, one a key
 };
 
 // Resolves the keypad the way the window does: digits and "." give their

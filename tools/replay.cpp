@@ -1,5 +1,5 @@
 // lumepath-replay: runs LUMEPATH headless in a folder on a key script and
-// writes the final picture (PNG) and the text read back from its cells.
+// writes the final picture (PNG) and the text of its grid.
 //   lumepath-replay FOLDER KEYSCRIPT OUTPUT-PREFIX
 // writes OUTPUT-PREFIX.png and OUTPUT-PREFIX.txt. The program ends when the
 // script has no more keys, as if the window were closed, unless it quit first.
@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "app/program.h"
+#include "display/screen_text.h"
 #include "tools/key_script.h"
 #include "tools/screen_png.h"
-#include "tools/screen_text.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -46,11 +46,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The replay is the program's host: it feeds the script's keys one by
+    // one while the program takes them.
     lumepath::Screen screen;
-    for (const std::string& key : script->keyTexts) {
-        screen.queueKey(key);
+    lumepath::Program program(screen);
+    lumepath::StepOutcome outcome = program.start();
+    std::size_t used = 0;
+    while (!outcome.ended && used < script->keyTexts.size()) {
+        outcome = program.feedKey(script->keyTexts[used++]);
     }
-    const int status = lumepath::runProgram(screen);
+    const int status = outcome.ended ? outcome.status : 0;
 
     if (!lumepath::writePicturePng(screen, outputPrefix + ".png")) {
         std::cerr << "lumepath-replay: cannot write " << outputPrefix << ".png\n";
@@ -63,6 +68,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "exit status " << status << ", " << script->keyTexts.size() << " keys, "
-              << (screen.keyWaiting() ? "keys left over" : "all keys used") << "\n";
+              << (used < script->keyTexts.size() ? "keys left over" : "all keys used") << "\n";
     return 0;
 }

@@ -38,7 +38,7 @@ const state = {
 window.lumepath = state;
 
 const keys = [];
-let wakeProgram = null;
+let started = false;  // the folder is open and the program waits for keys
 let keyArrivedMs = null;
 let rightAltHeld = false;
 let audio = null;
@@ -137,37 +137,33 @@ function onKeyDown(event) {
     if (outcome.keyText) {
         keys.push(outcome.keyText);
         keyArrivedMs ??= performance.now();
-        if (wakeProgram) {
-            const wake = wakeProgram;
-            wakeProgram = null;
-            state.waiting = false;
-            wake();
-        }
+        feedKeys();
+    }
+}
+
+// The program takes the keys one at a time (through takeKey) and draws the
+// frame before it returns. Keys typed before it has started wait for it.
+function feedKeys() {
+    if (!started) {
+        return;
+    }
+    while (keys.length > 0 && !state.ended) {
+        module._lumepath_feed_key();
+    }
+    keys.length = 0;
+    if (keyArrivedMs !== null) {
+        state.keyMs.push(performance.now() - keyArrivedMs);
+        keyArrivedMs = null;
+    }
+    // A save has completed by now: the folder can go back to storage.
+    if (folderWritten) {
+        folderWritten = false;
+        writeBackIfChanged();
     }
 }
 
 function takeKey() {
     return keys.shift();
-}
-
-// The program calls this whenever it has nothing left to do: the moment a
-// save has completed, and the moment to write the folder back.
-async function awaitKey() {
-    if (keyArrivedMs !== null && keys.length === 0) {
-        state.keyMs.push(performance.now() - keyArrivedMs);
-        keyArrivedMs = null;
-    }
-    if (folderWritten) {
-        folderWritten = false;
-        writeBackIfChanged();
-    }
-    if (keys.length > 0) {
-        return;
-    }
-    state.waiting = true;
-    await new Promise((resolve) => {
-        wakeProgram = resolve;
-    });
 }
 
 function bell() {
@@ -250,15 +246,17 @@ async function openFolder() {
     } catch (error) {
         say(`This browser keeps no designs (${error}); they last until the page closes.`, { lasting: true });
     }
+    storedFingerprint = fingerprint();
     if (fillWithExamples && designFiles().length === 0) {
         for (const name of FS.readdir(seedFolder)) {
             if (FS.isFile(FS.stat(`${seedFolder}/${name}`).mode)) {
                 FS.writeFile(`${folder}/${name}`, FS.readFile(`${seedFolder}/${name}`));
             }
         }
-        await writeBackIfChanged();
+        // The examples go to storage while the program starts: it reads
+        // them from memory, and every later write waits behind this one.
+        writeBackIfChanged();
     }
-    storedFingerprint = fingerprint();
     FS.chdir(folder);
 }
 
@@ -476,10 +474,18 @@ function connectPage() {
     stage.focus();
 }
 
+async function startProgram(created) {
+    module = created;
+    await openFolder();
+    module._lumepath_start();
+    started = true;
+    state.waiting = true;  // between two keys the program always waits
+    feedKeys();
+}
+
 connectPage();
 module = {
-    page: { present, takeKey, awaitKey, bell, openFolder, programEnded,
-        folderWritten: noteFolderWritten },
+    page: { present, takeKey, bell, programEnded, folderWritten: noteFolderWritten },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
 };
@@ -489,6 +495,7 @@ state.folderFiles = () => Object.fromEntries(designFiles().map(({ name }) =>
     [name, Array.from(module.FS.readFile(`${folder}/${name}`))]));
 state.storageIdle = () => storage;
 createLumepath(module)
+    .then(startProgram)
     .then(() => keepPageOffline(() => say('A new build of LUMEPATH is ready: reload the page to use it.',
         { lasting: true })))
     .catch((error) => say(`LUMEPATH could not start: ${error}`, { lasting: true }));

@@ -179,59 +179,60 @@ void editSelectedValue(Design& design, std::int16_t selectedRow, float number, E
     }
 }
 
-bool confirmQuit(Screen& screen) {
+Task<bool> confirmQuit(Screen& screen, KeyWait& keys) {
     const std::string answer =
-        askOnQuestionRow(screen, confirmationColour, "Definitely Quit (Y/N) ");
+        co_await askOnQuestionRow(screen, keys, confirmationColour, "Definitely Quit (Y/N) ");
     if (isYes(answer)) {
-        return true;  // the program ends at once; nothing more is drawn
+        co_return true;  // the program ends at once; nothing more is drawn
     }
     blankQuestionRow(screen);
-    return false;
+    co_return false;
 }
 
-KeyOutcome handleKey(Screen& screen, std::string_view key, Design& design, ViewState& view,
-                     const DerivedQuantities& derived) {
+Task<KeyOutcome> handleKey(Screen& screen, KeyWait& keys, std::string_view key, Design& design,
+                           ViewState& view, const DerivedQuantities& derived) {
     if (key.size() != 1) {
-        return KeyOutcome::KeepPolling;  // keys without a character mean nothing here
+        co_return KeyOutcome::KeepPolling;  // keys without a character mean nothing here
     }
     const char character = key.front();
     switch (character) {
         case 'R':
         case 'r':
             view.raysShown = static_cast<std::int16_t>(-view.raysShown);
-            return KeyOutcome::RedrawAll;
+            co_return KeyOutcome::RedrawAll;
         case 'Q':
         case 'q':
-            return confirmQuit(screen) ? KeyOutcome::EndProgram : KeyOutcome::KeepPolling;
+            co_return co_await confirmQuit(screen, keys) ? KeyOutcome::EndProgram
+                                                         : KeyOutcome::KeepPolling;
         case 'S':
         case 's':
-            return saveDesign(screen, design, view);
+            co_return co_await saveDesign(screen, keys, design, view);
         case 'L':
         case 'l':
-            return confirmLoad(screen);
+            co_return co_await confirmLoad(screen, keys);
         case '8':
             moveSelectionUp(screen, view);
-            return KeyOutcome::KeepPolling;
+            co_return KeyOutcome::KeepPolling;
         case '2':
             moveSelectionDown(screen, view);
-            return KeyOutcome::KeepPolling;
+            co_return KeyOutcome::KeepPolling;
         default:
             break;
     }
     if (view.selectedRow == 1) {
         if (character == '4' || character == '6') {
             stepCatalogue(design, character == '4' ? -1 : 1);
-            return KeyOutcome::RedrawAll;
+            co_return KeyOutcome::RedrawAll;
         }
-        return KeyOutcome::KeepPolling;
+        co_return KeyOutcome::KeepPolling;
     }
     for (const StepKey& step : stepKeys) {
         if (step.key == character) {
             editSelectedValue(design, view.selectedRow, step.number, step.kind, derived);
-            return KeyOutcome::RedrawAll;
+            co_return KeyOutcome::RedrawAll;
         }
     }
-    return KeyOutcome::KeepPolling;
+    co_return KeyOutcome::KeepPolling;
 }
 
 }  // namespace lumepath

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "app/design.h"
+#include "core/key_wait.h"
+#include "core/task.h"
 #include "display/screen.h"
 #include "panel/optics.h"
 
@@ -16,8 +18,9 @@ enum class EditKind { Addend, Factor };
 
 // Acts on one key text. derived is the record of the last full redraw; the
 // stop-distance limit of a prism reads its focusPathLength.
-KeyOutcome handleKey(Screen& screen, std::string_view key, Design& design, ViewState& view,
-                     const DerivedQuantities& derived);
+// Keys that ask a question take the answer's keys from keys.
+Task<KeyOutcome> handleKey(Screen& screen, KeyWait& keys, std::string_view key, Design& design,
+                           ViewState& view, const DerivedQuantities& derived);
 
 // The white outline around the value of the selected row.
 void drawSelectionMarker(Screen& screen, const ViewState& view);
@@ -28,6 +31,6 @@ void editSelectedValue(Design& design, std::int16_t selectedRow, float number, E
                        const DerivedQuantities& derived);
 
 // "Definitely Quit (Y/N) " on row 28; true only for Y or y.
-bool confirmQuit(Screen& screen);
+Task<bool> confirmQuit(Screen& screen, KeyWait& keys);
 
 }  // namespace lumepath

@@ -8,10 +8,10 @@
 
 namespace lumepath {
 
-KeyOutcome confirmLoad(Screen& screen) {
-    const std::string answer =
-        askAndBlankQuestionRow(screen, confirmationColour, "Definitely open file (Y/N) ");
-    return isYes(answer) ? KeyOutcome::SelectFile : KeyOutcome::KeepPolling;
+Task<KeyOutcome> confirmLoad(Screen& screen, KeyWait& keys) {
+    const std::string answer = co_await askAndBlankQuestionRow(screen, keys, confirmationColour,
+                                                               "Definitely open file (Y/N) ");
+    co_return isYes(answer) ? KeyOutcome::SelectFile : KeyOutcome::KeepPolling;
 }
 
 }  // namespace lumepath

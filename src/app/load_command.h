@@ -2,12 +2,14 @@
 #pragma once
 
 #include "app/design.h"
+#include "core/key_wait.h"
+#include "core/task.h"
 #include "display/screen.h"
 
 namespace lumepath {
 
 // "Definitely open file (Y/N) " on row 28: SelectFile for y or Y, else
 // KeepPolling with the question blanked.
-KeyOutcome confirmLoad(Screen& screen);
+Task<KeyOutcome> confirmLoad(Screen& screen, KeyWait& keys);
 
 }  // namespace lumepath

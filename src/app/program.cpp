@@ -1,6 +1,9 @@
 // Start-up, the main cycle, and the one place where failures are caught.
 #include "app/program.h"
 
+#include <string>
+#include <utility>
+
 #include "app/commands.h"
 #include "app/diagram_input.h"
 #include "core/palette.h"
@@ -18,43 +21,31 @@ enum class Stage { StartupListing, FileListScreen, FilePrompt, MainScreen };
 
 // Runs the main screen from a full redraw until a key command leaves it.
 // Returns false when the user quit, true for a confirmed Load.
-bool runMainScreen(Screen& screen, Design& design, ViewState& view, DerivedQuantities& derived,
-                   const RedrawObserver& afterRedraw) {
+Task<bool> runMainScreen(Screen& screen, KeyWait& keys, Design& design, ViewState& view,
+                         DerivedQuantities& derived, const RedrawObserver& afterRedraw) {
     for (;;) {
         redrawMainScreen(screen, design, view, derived);
         if (afterRedraw) {
             afterRedraw(design, view, derived);
         }
         for (;;) {
-            const std::string key = screen.waitForKey();
-            const KeyOutcome outcome = handleKey(screen, key, design, view, derived);
+            const std::string key = co_await keys.next();
+            const KeyOutcome outcome = co_await handleKey(screen, keys, key, design, view, derived);
             if (outcome == KeyOutcome::RedrawAll) {
                 break;
             }
             if (outcome == KeyOutcome::SelectFile) {
-                return true;
+                co_return true;
             }
             if (outcome == KeyOutcome::EndProgram) {
-                return false;
+                co_return false;
             }
         }
     }
 }
 
-}  // namespace
-
-void redrawMainScreen(Screen& screen, const Design& design, const ViewState& view,
-                      DerivedQuantities& derived) {
-    screen.clear();
-    drawTextPanel(screen, design, view.currentFileName, view.raysShown, derived);
-    drawDiagram(screen, diagramInput(design, view.raysShown, derived));
-    drawSelectionMarker(screen, view);
-}
-
-int runProgram(Screen& screen, const RedrawObserver& afterRedraw) {
-    Design design;
-    ViewState view;  // selection on the prism row, marker at (3, 14), axial rays
-    DerivedQuantities derived;
+Task<int> programFlow(Screen& screen, KeyWait& keys, Design& design, ViewState& view,
+                      DerivedQuantities& derived, const RedrawObserver& afterRedraw) {
     try {
         screen.open();
         screen.setPaletteEntry(palette::grey, palette::greyLevels);
@@ -74,10 +65,11 @@ int runProgram(Screen& screen, const RedrawObserver& afterRedraw) {
                     showFileList(screen);
                 }
                 if (stage == Stage::FilePrompt) {
-                    selectDesignFile(screen, design, view.currentFileName);
+                    co_await selectDesignFile(screen, keys, design, view.currentFileName);
                     stage = Stage::MainScreen;
                 }
-                const bool loadAnother = runMainScreen(screen, design, view, derived, afterRedraw);
+                const bool loadAnother =
+                    co_await runMainScreen(screen, keys, design, view, derived, afterRedraw);
                 if (!loadAnother) {
                     break;
                 }
@@ -90,11 +82,53 @@ int runProgram(Screen& screen, const RedrawObserver& afterRedraw) {
             }
         }
     } catch (const ProgramEnd&) {
-        // Ctrl+C at a question, the window closed, or a signal: end as a Quit
-        // does (the host tells a signal apart in the exit status).
+        // Ctrl+C at a question: end as a Quit does.
     }
     screen.close();
-    return 0;
+    co_return 0;
+}
+
+}  // namespace
+
+void redrawMainScreen(Screen& screen, const Design& design, const ViewState& view,
+                      DerivedQuantities& derived) {
+    screen.clear();
+    drawTextPanel(screen, design, view.currentFileName, view.raysShown, derived);
+    drawDiagram(screen, diagramInput(design, view.raysShown, derived));
+    drawSelectionMarker(screen, view);
+}
+
+Program::Program(Screen& screen, RedrawObserver afterRedraw)
+    : screen_(screen),
+      afterRedraw_(std::move(afterRedraw)),
+      flow_(programFlow(screen_, keys_, design_, view_, derived_, afterRedraw_)) {}
+
+StepOutcome Program::start() {
+    const std::uint64_t pictureBefore = screen_.pictureVersion();
+    const std::uint64_t bellsBefore = screen_.bellCount();
+    if (!started_) {
+        started_ = true;
+        flow_.start();
+    }
+    return runUntilWait(pictureBefore, bellsBefore);
+}
+
+StepOutcome Program::feedKey(std::string_view keyText) {
+    const std::uint64_t pictureBefore = screen_.pictureVersion();
+    const std::uint64_t bellsBefore = screen_.bellCount();
+    if (!keyText.empty() && keys_.waiting()) {
+        keys_.deliver(std::string(keyText));
+    }
+    return runUntilWait(pictureBefore, bellsBefore);
+}
+
+StepOutcome Program::runUntilWait(std::uint64_t pictureBefore, std::uint64_t bellsBefore) {
+    if (!ended_ && flow_.done()) {
+        ended_ = true;
+        status_ = flow_.result();  // rethrows what no failure route caught
+    }
+    return {screen_.pictureVersion() != pictureBefore,
+            static_cast<int>(screen_.bellCount() - bellsBefore), ended_, status_};
 }
 
 }  // namespace lumepath

@@ -1,9 +1,14 @@
-// Start-up, the main cycle and the failure route.
+// Start-up, the main cycle and the failure route, driven by a host one key
+// at a time.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "app/design.h"
+#include "core/key_wait.h"
+#include "core/task.h"
 #include "display/screen.h"
 #include "panel/optics.h"
 
@@ -13,9 +18,48 @@ namespace lumepath {
 using RedrawObserver =
     std::function<void(const Design&, const ViewState&, const DerivedQuantities&)>;
 
-// Runs LUMEPATH on screen, which must not be open yet, in the current
-// directory, until the user quits. Returns the exit status, always 0.
-int runProgram(Screen& screen, const RedrawObserver& afterRedraw = {});
+// What the host should do once the program has taken a key (or started).
+struct StepOutcome {
+    bool pictureChanged = false;  // present the Screen again
+    int bells = 0;                // ring the bell this many times
+    bool ended = false;           // the user quit (or pressed Ctrl+C at a question)
+    int status = 0;               // the exit status, once ended
+};
+
+// LUMEPATH on a Screen that is not open yet, in the current directory. The
+// host owns the keys: start() runs the program to its first wait for a key,
+// and each feedKey() runs it on with that key until it waits again or ends.
+// A host that stops feeding keys (its window closed, a signal) simply drops
+// the Program; nothing of the flow is left running.
+class Program {
+  public:
+    explicit Program(Screen& screen, RedrawObserver afterRedraw = {});
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    StepOutcome start();
+    // An empty key text and keys after the end are ignored.
+    StepOutcome feedKey(std::string_view keyText);
+    bool ended() const { return ended_; }
+
+    // The design and view as they stand between two keys.
+    const Design& design() const { return design_; }
+    const ViewState& view() const { return view_; }
+
+  private:
+    StepOutcome runUntilWait(std::uint64_t pictureBefore, std::uint64_t bellsBefore);
+
+    Screen& screen_;
+    RedrawObserver afterRedraw_;
+    Design design_;
+    ViewState view_;  // selection on the prism row, marker at (3, 14), axial rays
+    DerivedQuantities derived_;
+    KeyWait keys_;
+    Task<int> flow_;
+    bool started_ = false;
+    bool ended_ = false;
+    int status_ = 0;
+};
 
 // The full redraw: clear, text panel, diagram, selection marker.
 void redrawMainScreen(Screen& screen, const Design& design, const ViewState& view,

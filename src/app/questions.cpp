@@ -13,10 +13,11 @@ constexpr std::size_t questionBlanks = 49;  // columns 2 to 50
 
 }  // namespace
 
-std::string askOnQuestionRow(Screen& screen, int colour, std::string_view prompt) {
+Task<std::string> askOnQuestionRow(Screen& screen, KeyWait& keys, int colour,
+                                   std::string_view prompt) {
     screen.moveCursor(questionRow, questionColumn);
     screen.setTextColour(colour);
-    return promptLine(screen, prompt);
+    co_return co_await promptLine(screen, keys, prompt);
 }
 
 void blankQuestionRow(Screen& screen) {
@@ -24,10 +25,11 @@ void blankQuestionRow(Screen& screen) {
     screen.writeLine(std::string(questionBlanks, ' '));
 }
 
-std::string askAndBlankQuestionRow(Screen& screen, int colour, std::string_view prompt) {
-    std::string answer = askOnQuestionRow(screen, colour, prompt);
+Task<std::string> askAndBlankQuestionRow(Screen& screen, KeyWait& keys, int colour,
+                                         std::string_view prompt) {
+    std::string answer = co_await askOnQuestionRow(screen, keys, colour, prompt);
     blankQuestionRow(screen);
-    return answer;
+    co_return answer;
 }
 
 bool isYes(std::string_view answer) {

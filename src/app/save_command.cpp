@@ -42,12 +42,12 @@ void showSavedName(Screen& screen, const std::string& name) {
 
 // Asks for names until one is written or the user cancels. A failed write
 // changes nothing and asks again, so the design is never lost to a bad name.
-void saveUnderNewName(Screen& screen, const Design& design, ViewState& view) {
+Task<> saveUnderNewName(Screen& screen, KeyWait& keys, const Design& design, ViewState& view) {
     for (;;) {
-        const std::string name =
-            askAndBlankQuestionRow(screen, fileNameQuestionColour, "Save as.. or (E)sc.");
+        const std::string name = co_await askAndBlankQuestionRow(
+            screen, keys, fileNameQuestionColour, "Save as.. or (E)sc.");
         if (saveChoiceOf(name) == SaveChoice::Cancel) {
-            return;
+            co_return;
         }
         // One character is taken as a slip at the menu, never as a file name.
         if (codePointCount(name) == 1) {
@@ -56,31 +56,31 @@ void saveUnderNewName(Screen& screen, const Design& design, ViewState& view) {
         if (writeDesignFile(name, design) == WriteOutcome::Written) {
             view.currentFileName = name;
             showSavedName(screen, name);
-            return;
+            co_return;
         }
     }
 }
 
 }  // namespace
 
-KeyOutcome saveDesign(Screen& screen, const Design& design, ViewState& view) {
+Task<KeyOutcome> saveDesign(Screen& screen, KeyWait& keys, const Design& design, ViewState& view) {
     for (;;) {
-        const std::string answer =
-            askAndBlankQuestionRow(screen, confirmationColour, "(O)verwrite (N)ew (E)sc ");
+        const std::string answer = co_await askAndBlankQuestionRow(screen, keys, confirmationColour,
+                                                                   "(O)verwrite (N)ew (E)sc ");
         switch (saveChoiceOf(answer)) {
             case SaveChoice::Overwrite:
                 if (writeDesignFile(view.currentFileName, design) == WriteOutcome::Written) {
                     showSavedName(screen, view.currentFileName);
-                    return KeyOutcome::KeepPolling;
+                    co_return KeyOutcome::KeepPolling;
                 }
                 // The file in use can no longer be written: offer another name.
-                saveUnderNewName(screen, design, view);
-                return KeyOutcome::KeepPolling;
+                co_await saveUnderNewName(screen, keys, design, view);
+                co_return KeyOutcome::KeepPolling;
             case SaveChoice::NewName:
-                saveUnderNewName(screen, design, view);
-                return KeyOutcome::KeepPolling;
+                co_await saveUnderNewName(screen, keys, design, view);
+                co_return KeyOutcome::KeepPolling;
             case SaveChoice::Cancel:
-                return KeyOutcome::KeepPolling;
+                co_return KeyOutcome::KeepPolling;
             case SaveChoice::AskAgain:
                 break;
         }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/design.h"
+#include "core/key_wait.h"
+#include "core/task.h"
 #include "display/screen.h"
 
 namespace lumepath {
@@ -9,6 +11,6 @@ namespace lumepath {
 // Asks overwrite, new name or cancel, writes the design and shows the name
 // written on the top row. Always returns KeepPolling: the main screen is not
 // redrawn after a save.
-KeyOutcome saveDesign(Screen& screen, const Design& design, ViewState& view);
+Task<KeyOutcome> saveDesign(Screen& screen, KeyWait& keys, const Design& design, ViewState& view);
 
 }  // namespace lumepath

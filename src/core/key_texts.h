@@ -1,5 +1,5 @@
 // The vocabulary of keys between whatever presents the program (a window, a
-// page, a script) and the code that reads them: the Screen's key queue, the
+// page, a script) and the code that reads them: the hosts that feed keys, the
 // line editor and the key commands all speak it.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 namespace lumepath {
 
-// Key texts as the queue carries them. A character key gives its one
+// Key texts as a host hands them over. A character key gives its one
 // character; a key without a character gives NUL followed by its scan code.
 namespace keys {
 inline constexpr std::string_view enter = "\r";

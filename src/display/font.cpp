@@ -34,6 +34,10 @@ const GlyphRows* findGlyph(char32_t codePoint) {
 }
 }  // namespace
 
+bool fontShows(char32_t codePoint) {
+    return !isControlCodePoint(codePoint) && findGlyph(codePoint) != nullptr;
+}
+
 const GlyphRows& glyphFor(char32_t codePoint) {
     static const GlyphRows* const replacement = [] {
         const GlyphRows* glyph = findGlyph(replacementCodePoint);

@@ -17,6 +17,9 @@ using GlyphRows = std::array<std::uint8_t, 16>;
 // stray byte in a file name is visible instead of silently vanishing.
 const GlyphRows& glyphFor(char32_t codePoint);
 
+// Whether the font shows codePoint as itself rather than as the replacement.
+bool fontShows(char32_t codePoint);
+
 struct FontMapping {
     char32_t codePoint;
     std::uint16_t glyphIndex;

@@ -1,23 +1,25 @@
-// The display surface: a 640 x 480 picture of palette indices that is also a
-// 30 x 80 grid of text cells, plus the queue of key presses. Pure C++ with no
-// window in it; a ScreenHost (the SDL window, or nothing in tests) shows the
-// picture and feeds the key queue from the edge.
+// The display surface: a 640 x 480 picture of palette indices (the
+// framebuffer) and beside it the 30 x 80 grid of the text written on it, with
+// the text cursor and the palette. Pure C++ with no window in it: a host (the
+// SDL window, the page, the replay tool, a test) reads it after each key it
+// has given the program, and shows it or not.
+//
+// Text goes into the grid at once and into the pixels only when they are next
+// needed (a drawing call, a read of the picture), so a listing that scrolls
+// thousands of rows moves cells, not the picture, for each row.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 
 #include "core/palette.h"
+#include "display/framebuffer.h"
+#include "display/text_grid.h"
 
 namespace lumepath {
 
-inline constexpr int screenWidthPx = 640;
-inline constexpr int screenHeightPx = 480;
-inline constexpr int textRows = 30;
-inline constexpr int textColumns = 80;
 inline constexpr int cellWidthPx = 8;
 inline constexpr int cellHeightPx = 16;
 inline constexpr int paletteSize = 16;
@@ -48,33 +50,11 @@ struct PaletteLevels {
 // The 6-bit level shown on an 8-bit channel: round(L * 255 / 63).
 std::uint8_t levelTo8Bit(int level);
 
-class Screen;
-
-// What shows the Screen to a person and brings key presses to it. The Screen
-// calls it; it never calls into the program.
-class ScreenHost {
-  public:
-    virtual ~ScreenHost() = default;
-    virtual void show(const Screen& screen) = 0;  // open: make the picture visible
-    // Without waiting: move key presses that have arrived into the key queue
-    // and present the picture if it changed since it was last presented.
-    virtual void collectKeys(Screen& screen) = 0;
-    // Present if needed, then sleep until something arrives (a key, a window
-    // event, a request to end). Spurious wake-ups are allowed.
-    virtual void awaitInput(Screen& screen) = 0;
-    // True once the user has asked the program to end (window closed, an ending signal).
-    virtual bool endRequested() const = 0;
-    virtual void bell() = 0;
-    virtual void hide() = 0;  // close: give the display back
-};
-
 class Screen {
   public:
-    using Pixels = std::array<std::uint8_t, screenWidthPx * screenHeightPx>;
+    using Pixels = Framebuffer::Pixels;
 
-    // Without a host the Screen is headless: nothing is shown, keys come only
-    // from queueKey, and waiting on an empty queue ends the program.
-    explicit Screen(ScreenHost* host = nullptr);
+    Screen();
 
     // Bad arguments raise ProgramFailure and leave the picture as it was;
     // drawing colours outside the palette draw in white.
@@ -84,6 +64,7 @@ class Screen {
     void moveCursor(int row, int column);
     void clear();
     void writeText(std::string_view text);  // UTF-8; one code point per cell
+    void writeText(std::u32string_view codePoints);
     void writeLine(std::string_view text);
     void drawLine(PixelCoordinate x1, PixelCoordinate y1, PixelCoordinate x2, PixelCoordinate y2,
                   int colour);
@@ -95,24 +76,20 @@ class Screen {
     void fillRect(PixelCoordinate x1, PixelCoordinate y1, PixelCoordinate x2, PixelCoordinate y2,
                   int colour);
     void drawCircle(PixelCoordinate x, PixelCoordinate y, float radius, int colour);
-    std::string pollKey();  // never waits; empty text when no key is waiting
     void close();
-
-    // For the key loops: the oldest key, sleeping on the host while none is
-    // waiting. Raises ProgramEnd when the host asks to end, or, headless, when
-    // the scripted keys have run out.
-    std::string waitForKey();
+    // Counted only: the host rings as many bells as the count grew by.
     void ringBell();
-    void queueKey(std::string keyText);
-    bool keyWaiting() const { return !keys_.empty(); }
 
     // Cursor to column 1 of the next row; from row 29 or 30 rows 1-29 scroll
     // up and the cursor lands on row 29.
     void newLine();
 
-    // Read-only views for the host and for tests.
+    // Read-only views for the host and for tests. The picture views paint
+    // the text written since the last look first.
     std::uint8_t pixel(int x, int y) const;  // 0 outside the picture
-    const Pixels& pixels() const { return pixels_; }
+    const Pixels& pixels() const;
+    const Framebuffer& framebuffer() const;
+    const TextGrid& text() const { return text_; }
     PaletteLevels paletteEntry(int index) const { return palette_.at(index); }
     const std::array<PaletteLevels, paletteSize>& palette() const { return palette_; }
     int cursorRow() const { return cursorRow_; }
@@ -130,18 +107,20 @@ class Screen {
   private:
     void writeCodePoint(char32_t codePoint);
     void scrollUp();
-    void plot(std::int64_t x, std::int64_t y, std::uint8_t colour);
-    void lineUnchecked(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                       std::uint8_t colour);
+    // Brings the pixels up to date with the grid: the scrolls since the last
+    // time as one move, then the cells written since.
+    void paintText() const;
 
-    ScreenHost* host_;
-    Pixels pixels_{};
+    // The pixels are a picture of the grid kept up to date on demand, which
+    // a read of the picture may do; so they change in const views too.
+    mutable Framebuffer frame_;
+    mutable TextGrid text_;
+    mutable int unpaintedScrolls_ = 0;
     std::array<PaletteLevels, paletteSize> palette_{};
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
     int textColour_ = palette::white;
     bool open_ = false;
-    std::deque<std::string> keys_;
     std::uint64_t pictureVersion_ = 0;
     std::uint64_t scrollCount_ = 0;
     std::uint64_t bellCount_ = 0;

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/palette.h"
@@ -82,20 +83,27 @@ EntryKind kindOf(const dirent& entry) {
     return EntryKind::File;
 }
 
-// The entries in the order the directory yields them; the directory is closed
-// again before anything is drawn.
-std::vector<DirectoryEntry> visibleEntries() {
-    std::vector<DirectoryEntry> entries;
+struct DirectoryContents {
+    std::vector<DirectoryEntry> visible;  // in the order the directory yields them
+    std::vector<std::string> leftoverSaves;
+};
+
+// One pass over a folder that may hold thousands of entries; the directory is
+// closed again before anything is drawn.
+DirectoryContents readDirectory() {
+    DirectoryContents contents;
     const std::unique_ptr<DIR, DirectoryCloser> directory{opendir(".")};
     if (!directory) {
-        return entries;
+        return contents;
     }
     while (const dirent* entry = readdir(directory.get())) {
         if (!isHidden(entry->d_name)) {
-            entries.push_back({entry->d_name, kindOf(*entry)});
+            contents.visible.push_back({entry->d_name, kindOf(*entry)});
+        } else if (isLeftoverSaveName(entry->d_name)) {
+            contents.leftoverSaves.emplace_back(entry->d_name);
         }
     }
-    return entries;
+    return contents;
 }
 
 // Empty when the system cannot name the directory (it was removed while the
@@ -133,9 +141,8 @@ bool hasRefusedExtension(std::string_view name) {
            refusedExtensions.end();
 }
 
-}  // namespace
-
-std::string directoryCell(std::string_view entryName, EntryKind kind) {
+// The cell as code points, which the listing writes as they are.
+std::u32string directoryCellCodePoints(std::string_view entryName, EntryKind kind) {
     const std::u32string name = decodeUtf8(entryName);
     std::u32string namePart;
     std::u32string extensionPart;
@@ -148,23 +155,30 @@ std::string directoryCell(std::string_view entryName, EntryKind kind) {
             extensionPart = U"." + fitted(name.substr(dot + 1), longestExtension);
         }
     }
-    std::string cell = encodeUtf8(fitted(namePart, namePartWidth));
-    cell += encodeUtf8(fitted(extensionPart, extensionPartWidth));
-    cell += kind == EntryKind::Directory ? "<DIR> " : "      ";
+    std::u32string cell = fitted(std::move(namePart), namePartWidth);
+    cell += fitted(std::move(extensionPart), extensionPartWidth);
+    cell += kind == EntryKind::Directory ? U"<DIR> " : U"      ";
     return cell;
+}
+
+}  // namespace
+
+std::string directoryCell(std::string_view entryName, EntryKind kind) {
+    return encodeUtf8(directoryCellCodePoints(entryName, kind));
 }
 
 void listDirectory(Screen& screen) {
     // A save killed at the wrong instant leaves a hidden file; each listing
     // of the folder tidies up after such saves.
-    removeLeftoverSaves(".", static_cast<long long>(std::time(nullptr)));
+    const DirectoryContents contents = readDirectory();
+    removeLeftoverSaves(".", contents.leftoverSaves, static_cast<long long>(std::time(nullptr)));
     screen.writeLine(currentDirectoryPath());
-    const std::vector<DirectoryEntry> entries = visibleEntries();
+    const std::vector<DirectoryEntry>& entries = contents.visible;
     if (entries.empty()) {
         throw ProgramFailure(FailureReason::EmptyFolder, "nothing to list in the folder");
     }
     for (std::size_t index = 0; index < entries.size(); ++index) {
-        screen.writeText(directoryCell(entries[index].name, entries[index].kind));
+        screen.writeText(directoryCellCodePoints(entries[index].name, entries[index].kind));
         if ((index + 1) % cellsPerRow == 0) {
             screen.newLine();
         }
@@ -182,9 +196,10 @@ void showFileList(Screen& screen) {
     listDirectory(screen);
 }
 
-void selectDesignFile(Screen& screen, Design& design, std::string& currentFileName) {
+Task<> selectDesignFile(Screen& screen, KeyWait& keys, Design& design,
+                        std::string& currentFileName) {
     for (;;) {
-        currentFileName = promptLine(screen, "Enter file name..");
+        currentFileName = co_await promptLine(screen, keys, "Enter file name..");
         if (codePointCount(currentFileName) < 4) {
             throw ProgramFailure(FailureReason::FileNameTooShort,
                                  "a file name of fewer than four characters");
@@ -194,7 +209,7 @@ void selectDesignFile(Screen& screen, Design& design, std::string& currentFileNa
             continue;
         }
         readDesignFile(currentFileName, design);
-        return;
+        co_return;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "core/design.h"
+#include "core/key_wait.h"
+#include "core/task.h"
 #include "display/screen.h"
 
 namespace lumepath {
@@ -27,6 +29,7 @@ void showFileList(Screen& screen);
 // typed name is left in currentFileName, also when the read fails, since the
 // main screen's file row shows the name as typed. A name that is too short or a
 // file that cannot be read raises ProgramFailure (the failure route then asks again).
-void selectDesignFile(Screen& screen, Design& design, std::string& currentFileName);
+Task<> selectDesignFile(Screen& screen, KeyWait& keys, Design& design,
+                        std::string& currentFileName);
 
 }  // namespace lumepath

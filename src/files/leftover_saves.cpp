@@ -29,25 +29,34 @@ bool isLeftoverSaveName(std::string_view name) {
 }
 
 void removeLeftoverSaves(const std::string& directory, long long nowSeconds) {
-    const std::unique_ptr<DIR, DirectoryCloser> listing{opendir(directory.c_str())};
-    if (!listing) {
-        return;
-    }
-    // Names are gathered first: removing entries while reading the directory
-    // may make readdir skip or repeat some.
-    std::vector<std::string> candidates;
-    while (const dirent* entry = readdir(listing.get())) {
-        if (isLeftoverSaveName(entry->d_name)) {
-            candidates.emplace_back(entry->d_name);
+    std::vector<std::string> names;
+    {
+        const std::unique_ptr<DIR, DirectoryCloser> listing{opendir(directory.c_str())};
+        if (!listing) {
+            return;
+        }
+        // Names are gathered first: removing entries while reading the
+        // directory may make readdir skip or repeat some.
+        while (const dirent* entry = readdir(listing.get())) {
+            if (isLeftoverSaveName(entry->d_name)) {
+                names.emplace_back(entry->d_name);
+            }
         }
     }
-    const int directoryFd = dirfd(listing.get());
-    for (const std::string& name : candidates) {
+    removeLeftoverSaves(directory, names, nowSeconds);
+}
+
+void removeLeftoverSaves(const std::string& directory, const std::vector<std::string>& names,
+                         long long nowSeconds) {
+    for (const std::string& name : names) {
+        if (!isLeftoverSaveName(name)) {
+            continue;
+        }
+        const std::string path = directory + "/" + name;
         struct stat status {};
-        if (fstatat(directoryFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode) &&
+        if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
             nowSeconds - static_cast<long long>(status.st_mtime) > leftoverSaveAgeSeconds) {
-            unlinkat(directoryFd, name.c_str(), 0);
+            unlink(path.c_str());
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumepath {
 
@@ -28,5 +29,9 @@ bool isLeftoverSaveName(std::string_view name);
 // the clock of file times), so that a save running in another instance keeps
 // its file. Whatever cannot be removed stays; nothing is reported.
 void removeLeftoverSaves(const std::string& directory, long long nowSeconds);
+// The same among names already read from directory, by a listing that reads
+// it anyway; names that are not a save's are passed over.
+void removeLeftoverSaves(const std::string& directory, const std::vector<std::string>& names,
+                         long long nowSeconds);
 
 }  // namespace lumepath

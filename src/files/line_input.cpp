@@ -153,12 +153,12 @@ class LineEcho {
     std::optional<Mark> mark_;
 };
 
-std::string readEditedLine(Screen& screen) {
+Task<std::string> readEditedLine(Screen& screen, KeyWait& keys) {
     EditedLine line;
     LineEcho echo(screen);
     echo.drawMark(line);
     for (;;) {
-        const KeyEffect effect = applyKey(line, screen.waitForKey());
+        const KeyEffect effect = applyKey(line, co_await keys.next());
         if (effect == KeyEffect::Refused) {
             screen.ringBell();
         }
@@ -168,7 +168,7 @@ std::string readEditedLine(Screen& screen) {
         }
         if (effect == KeyEffect::Finished) {
             echo.moveBelow(line);
-            return encodeUtf8(line.text);
+            co_return encodeUtf8(line.text);
         }
         echo.redraw(line);
         echo.drawMark(line);
@@ -177,11 +177,12 @@ std::string readEditedLine(Screen& screen) {
 
 }  // namespace
 
-std::string promptLine(Screen& screen, std::string_view prompt) {
+Task<std::string> promptLine(Screen& screen, KeyWait& keys, std::string_view prompt) {
     for (;;) {
         screen.writeText(std::string(prompt) + "? ");
-        if (std::optional<std::string> answer = answerFromLine(readEditedLine(screen))) {
-            return *answer;
+        const std::string line = co_await readEditedLine(screen, keys);
+        if (std::optional<std::string> answer = answerFromLine(line)) {
+            co_return *answer;
         }
         screen.writeLine("");
         screen.writeLine("Redo from start");

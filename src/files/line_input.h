@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/key_wait.h"
+#include "core/task.h"
 #include "display/screen.h"
 // Callers of promptLine meet the editor's line limit and the answer rule too.
 #include "files/line_answer.h"
@@ -14,7 +16,7 @@ namespace lumepath {
 
 // Writes prompt, "? " and the edited line at the text cursor in the current
 // text colour, and returns the answer taken from the line once Enter is
-// pressed. Raises ProgramEnd for Ctrl+C (and when the window is closed).
-std::string promptLine(Screen& screen, std::string_view prompt);
+// pressed. Raises ProgramEnd for Ctrl+C.
+Task<std::string> promptLine(Screen& screen, KeyWait& keys, std::string_view prompt);
 
 }  // namespace lumepath

@@ -1,36 +1,80 @@
 // LUMEPATH in a web browser: the same program as the desktop one, shown by the
 // page instead of a window and working in a folder that the browser keeps.
+// The page is the program's host: once it has opened the folder it starts the
+// program, and it hands over each key as it arrives; the program draws, and
+// returns to the page before the browser paints.
 #include <emscripten.h>
 
+#include <array>
 #include <string>
 
 #include "app/program.h"
-#include "tools/screen_text.h"
+#include "display/screen_text.h"
 #include "web/browser_host.h"
 
 namespace {
 
-// Mounts the browser-kept folder, reads it back from storage (filling it with
-// the examples on the first visit) and makes it the current directory.
-EM_ASYNC_JS(void, pageOpenFolder, (), { await Module.page.openFolder(); });
+// A key text is one UTF-8 character (at most four bytes) or NUL and a scan code.
+constexpr int keyTextCapacity = 8;
+
+// Copies the key text the page has just taken into buffer and returns its
+// length in bytes, or -1 when there is none.
+EM_JS(int, pageTakeKey, (char* buffer, int capacity), {
+    const bytes = Module.page.takeKey();
+    if (!bytes) {
+        return -1;
+    }
+    const length = Math.min(bytes.length, capacity);
+    HEAPU8.set(bytes.subarray(0, length), buffer);
+    return length;
+});
+
 EM_JS(void, pageProgramEnded, (), { Module.page.programEnded(); });
 
 // One program per page: the screen outlives the run so that the page can
 // still read the last picture's text after the program has ended.
 lumepath::BrowserHost host;
-lumepath::Screen screen(&host);
-
-// What the page asks of the program: the name of the design in use (for its
-// download button) and the screen read back as text (for its tests).
-const lumepath::ViewState* runningView = nullptr;
+lumepath::Screen screen;
+// The download button offers the design in use once a main screen has shown
+// one; a name typed at the first prompt is not a design yet.
+bool designShown = false;
+lumepath::Program program(screen, [](const lumepath::Design&, const lumepath::ViewState&,
+                                     const lumepath::DerivedQuantities&) { designShown = true; });
 std::string answerText;
+
+void showOutcome(const lumepath::StepOutcome& outcome) {
+    for (int bell = 0; bell < outcome.bells; ++bell) {
+        host.bell();
+    }
+    host.presentIfChanged(screen);
+    if (outcome.ended) {
+        pageProgramEnded();
+    }
+}
 
 }  // namespace
 
 extern "C" {
 
+// Runs the program to its first wait for a key; the folder must be open.
+EMSCRIPTEN_KEEPALIVE void lumepath_start() {
+    showOutcome(program.start());
+}
+
+// Takes the key the page has ready and runs the program on with it.
+EMSCRIPTEN_KEEPALIVE void lumepath_feed_key() {
+    std::array<char, keyTextCapacity> buffer{};
+    const int length = pageTakeKey(buffer.data(), keyTextCapacity);
+    if (length <= 0 || program.ended()) {
+        return;
+    }
+    showOutcome(program.feedKey(std::string(buffer.data(), static_cast<std::size_t>(length))));
+}
+
+// What the page asks of the program: the name of the design in use (for its
+// download button) and the screen read back as text (for its tests).
 EMSCRIPTEN_KEEPALIVE const char* lumepath_current_file_name() {
-    answerText = runningView != nullptr ? runningView->currentFileName : std::string{};
+    answerText = designShown && !program.ended() ? program.view().currentFileName : std::string{};
     return answerText.c_str();
 }
 
@@ -38,17 +82,4 @@ EMSCRIPTEN_KEEPALIVE const char* lumepath_screen_text() {
     answerText = lumepath::screenText(screen);
     return answerText.c_str();
 }
-}
-
-int main() {
-    pageOpenFolder();
-    // The view record lives in runProgram for the whole run; a save under a
-    // new name changes its file name without a redraw, so the page reads it
-    // through this reference rather than from a copy taken at the last redraw.
-    const int status = lumepath::runProgram(
-        screen, [](const lumepath::Design&, const lumepath::ViewState& view,
-                   const lumepath::DerivedQuantities&) { runningView = &view; });
-    runningView = nullptr;
-    pageProgramEnded();
-    return status;
 }

@@ -1,6 +1,6 @@
 // The SDL2 window behind the Screen: opens and closes it, presents the
 // 640 x 480 picture of palette indices, scaled up without smoothing, and
-// feeds SDL's keyboard events, translated into key texts, to the key queue.
+// keeps SDL's keyboard events, translated into key texts, for its host loop.
 // While the program waits for a key nothing runs: the wait has no time limit
 // unless the bell's tone is playing.
 #include "window/sdl_window.h"
@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,6 +73,7 @@ struct SdlWindow::Impl {
     OutputSizes outputSizes;
 
     bool endRequested = false;
+    std::deque<std::string> keys;
     // The picture version on the window; none after anything (a resize, an
     // expose, full screen) that calls for presenting again.
     std::optional<std::uint64_t> presentedVersion;
@@ -204,7 +206,7 @@ struct SdlWindow::Impl {
         measureOutput();
     }
 
-    void handleKeyDown(const SDL_KeyboardEvent& key, Screen& screen) {
+    void handleKeyDown(const SDL_KeyboardEvent& key) {
         // The modifiers come from the event itself: they are the state at the
         // moment of this key press, which SDL's global state is not once
         // several events wait in the queue.
@@ -217,8 +219,8 @@ struct SdlWindow::Impl {
             }
             return;
         }
-        if (translated.keyText) {
-            screen.queueKey(std::move(*translated.keyText));
+        if (translated.keyText && !translated.keyText->empty()) {
+            keys.push_back(std::move(*translated.keyText));
         }
     }
 
@@ -241,7 +243,7 @@ struct SdlWindow::Impl {
         }
     }
 
-    void handleEvent(const SDL_Event& event, Screen& screen) {
+    void handleEvent(const SDL_Event& event) {
         switch (event.type) {
             case SDL_QUIT:  // the last window closed, or one of the ending signals
                 endRequested = true;
@@ -250,12 +252,14 @@ struct SdlWindow::Impl {
                 handleWindowEvent(event.window);
                 break;
             case SDL_KEYDOWN:
-                handleKeyDown(event.key, screen);
+                handleKeyDown(event.key);
                 break;
             case SDL_TEXTINPUT:
                 if (followingText == FollowingText::Accept) {
                     for (std::string& keyText : textKeys(event.text.text)) {
-                        screen.queueKey(std::move(keyText));
+                        if (!keyText.empty()) {
+                            keys.push_back(std::move(keyText));
+                        }
                     }
                 }
                 break;
@@ -293,6 +297,7 @@ struct SdlWindow::Impl {
         }
         presentedVersion.reset();
         followingText = FollowingText::Accept;
+        keys.clear();
     }
 };
 
@@ -370,24 +375,24 @@ void SdlWindow::show(const Screen& screen) {
     impl.present(screen);
 }
 
-void SdlWindow::collectKeys(Screen& screen) {
+void SdlWindow::collectKeys(const Screen& screen) {
     Impl& impl = *impl_;
     if (impl.window == nullptr) {
         return;
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {
-        impl.handleEvent(event, screen);
+        impl.handleEvent(event);
     }
     impl.bell.closeOncePlayed();
     // Every key is drawn, but a picture that the next waiting key replaces
     // at once is not worth presenting.
-    if (!screen.keyWaiting()) {
+    if (impl.keys.empty()) {
         impl.presentIfNeeded(screen);
     }
 }
 
-void SdlWindow::awaitInput(Screen& screen) {
+void SdlWindow::awaitInput(const Screen& screen) {
     Impl& impl = *impl_;
     if (impl.window == nullptr) {
         return;
@@ -404,9 +409,22 @@ void SdlWindow::awaitInput(Screen& screen) {
         got = SDL_WaitEvent(&event);
     }
     if (got == 1) {
-        impl.handleEvent(event, screen);
+        impl.handleEvent(event);
     }
     collectKeys(screen);
+}
+
+std::string SdlWindow::takeKey() {
+    if (impl_->keys.empty()) {
+        return {};
+    }
+    std::string key = std::move(impl_->keys.front());
+    impl_->keys.pop_front();
+    return key;
+}
+
+bool SdlWindow::keyWaiting() const {
+    return !impl_->keys.empty();
 }
 
 bool SdlWindow::endRequested() const {

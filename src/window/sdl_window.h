@@ -1,11 +1,12 @@
 // The desktop window that shows the Screen and turns key presses into the key
-// texts the program reads. It is the only part of the program that talks to
+// texts its host loop feeds to the program. It is the only part of the program that talks to
 // SDL, and this header keeps SDL out of everything that includes it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "display/screen.h"
 #include "window/window_placement.h"
@@ -19,19 +20,30 @@ class WindowUnavailable : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class SdlWindow final : public ScreenHost {
+class SdlWindow final {
   public:
     SdlWindow();  // opens nothing; the window appears with show()
-    ~SdlWindow() override;
+    ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    void show(const Screen& screen) override;
-    void collectKeys(Screen& screen) override;
-    void awaitInput(Screen& screen) override;
-    bool endRequested() const override;
-    void bell() override;
-    void hide() override;
+    // Opens the window (or presents again when it is open already).
+    void show(const Screen& screen);
+    // Without waiting: handles the events that have arrived, keeping their
+    // key texts for takeKey, and presents the picture if it changed since it
+    // was last presented and no key is waiting to change it again.
+    void collectKeys(const Screen& screen);
+    // Presents if needed, then sleeps until something arrives (a key, a
+    // window event, a request to end) and collects it. Spurious wake-ups are
+    // allowed.
+    void awaitInput(const Screen& screen);
+    // The oldest key text collected, or an empty text when none is waiting.
+    std::string takeKey();
+    bool keyWaiting() const;
+    // True once the user has asked the program to end (window closed, an ending signal).
+    bool endRequested() const;
+    void bell();
+    void hide();
 
     // The number of the signal (SIGHUP, SIGINT, SIGQUIT or SIGTERM) that
     // asked the program to end while the window was shown, or 0; it stays

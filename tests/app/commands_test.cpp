@@ -10,6 +10,7 @@
 #include "app/catalogue.h"
 #include "core/key_texts.h"
 #include "support/screen_reader.h"
+#include "support/scripted_keys.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath {
@@ -17,9 +18,7 @@ namespace {
 
 using samples::f8PrismRefractor;
 using testing::pixelMap;
-using testing::queueKeys;
 using testing::rowText;
-using testing::typeText;
 
 // The 50 mm f/8 objective and stops of f8PrismRefractor with the 1.1 in.
 // diagonal (minor axis 28), for the limits that differ between prisms and
@@ -81,13 +80,15 @@ class ValueEdits : public ::testing::TestWithParam<EditCase> {};
 TEST_P(ValueEdits, StepAndLimitsGiveTheStoredValues) {
     const EditCase& editCase = GetParam();
     Screen screen;
+    testing::ScriptedKeys keys;
     screen.open();
     Design design = designWithValues(editCase.kind, editCase.start);
     ViewState view;
     view.selectedRow = editCase.row;
     DerivedQuantities derived;
     derived.focusPathLength = editCase.focusPathLength;
-    EXPECT_EQ(handleKey(screen, editCase.key, design, view, derived), KeyOutcome::RedrawAll);
+    EXPECT_EQ(keys.run(handleKey(screen, keys, editCase.key, design, view, derived)),
+              KeyOutcome::RedrawAll);
     // Bit for bit: every edit is rounded once to the float it stores.
     EXPECT_EQ(design.objectiveDiameter, editCase.expected.diameter);
     EXPECT_EQ(design.objectiveFocalLength, editCase.expected.focalLength);
@@ -260,6 +261,7 @@ INSTANTIATE_TEST_SUITE_P(KeyTable, ValueEdits, ::testing::ValuesIn(editCases),
 
 TEST(KeyTable, StepKeysDoNothingOnThePrismRowAndKeysWithoutMeaningAreIgnored) {
     Screen screen;
+    testing::ScriptedKeys keys;
     screen.open();
     const Design original = f8PrismRefractor();
     DerivedQuantities derived;
@@ -268,7 +270,8 @@ TEST(KeyTable, StepKeysDoNothingOnThePrismRowAndKeysWithoutMeaningAreIgnored) {
         SCOPED_TRACE(key);
         Design design = original;
         ViewState view;
-        EXPECT_EQ(handleKey(screen, key, design, view, derived), KeyOutcome::KeepPolling);
+        EXPECT_EQ(keys.run(handleKey(screen, keys, key, design, view, derived)),
+                  KeyOutcome::KeepPolling);
         EXPECT_EQ(design.objectiveDiameter, original.objectiveDiameter);
         EXPECT_EQ(design.prismType, original.prismType);
     }
@@ -279,7 +282,8 @@ TEST(KeyTable, StepKeysDoNothingOnThePrismRowAndKeysWithoutMeaningAreIgnored) {
         Design design = original;
         ViewState view;
         view.selectedRow = 3;
-        EXPECT_EQ(handleKey(screen, key, design, view, derived), KeyOutcome::KeepPolling);
+        EXPECT_EQ(keys.run(handleKey(screen, keys, key, design, view, derived)),
+                  KeyOutcome::KeepPolling);
         EXPECT_EQ(view.selectedRow, 3);
         EXPECT_EQ(design.objectiveFocalLength, original.objectiveFocalLength);
     }
@@ -288,13 +292,14 @@ TEST(KeyTable, StepKeysDoNothingOnThePrismRowAndKeysWithoutMeaningAreIgnored) {
 
 TEST(KeyTable, RaysToggleInEitherCase) {
     Screen screen;
+    testing::ScriptedKeys keys;
     screen.open();
     Design design = f8PrismRefractor();
     ViewState view;
     DerivedQuantities derived;
-    EXPECT_EQ(handleKey(screen, "R", design, view, derived), KeyOutcome::RedrawAll);
+    EXPECT_EQ(keys.run(handleKey(screen, keys, "R", design, view, derived)), KeyOutcome::RedrawAll);
     EXPECT_EQ(view.raysShown, -1);
-    EXPECT_EQ(handleKey(screen, "r", design, view, derived), KeyOutcome::RedrawAll);
+    EXPECT_EQ(keys.run(handleKey(screen, keys, "r", design, view, derived)), KeyOutcome::RedrawAll);
     EXPECT_EQ(view.raysShown, 1);
 }
 
@@ -310,6 +315,7 @@ TEST(CatalogueStep, WrapsInsideTheTableAndWalksInFromOutside) {
                           {16, "6", 1, true}, {20, "4", 19, false}, {-5, "6", -4, false},
                           {16, "4", 15, true}};
     Screen screen;
+    testing::ScriptedKeys keys;
     screen.open();
     DerivedQuantities derived;
     for (const Case& c : cases) {
@@ -322,7 +328,8 @@ TEST(CatalogueStep, WrapsInsideTheTableAndWalksInFromOutside) {
         design.prismType = c.from;
         design.prismName = "from the file";
         ViewState view;
-        EXPECT_EQ(handleKey(screen, c.key, design, view, derived), KeyOutcome::RedrawAll);
+        EXPECT_EQ(keys.run(handleKey(screen, keys, c.key, design, view, derived)),
+                  KeyOutcome::RedrawAll);
         EXPECT_EQ(design.prismType, c.to);
         EXPECT_EQ(design.prismName != "from the file", c.filled);
         EXPECT_EQ(design.objectiveFocalLength, 100.0f);
@@ -332,6 +339,7 @@ TEST(CatalogueStep, WrapsInsideTheTableAndWalksInFromOutside) {
 
 TEST(SelectionMarker, WalkDownAndUpMovesTheOutlineRowByRow) {
     Screen screen;
+    testing::ScriptedKeys keys;
     screen.open();
     Design design = f8PrismRefractor();
     ViewState view;
@@ -346,7 +354,7 @@ TEST(SelectionMarker, WalkDownAndUpMovesTheOutlineRowByRow) {
     const Position down[] = {
         {2, 155, 78}, {3, 155, 94}, {4, 155, 110}, {5, 155, 126}, {5, 155, 126}};
     for (const Position& p : down) {
-        handleKey(screen, "2", design, view, derived);
+        keys.run(handleKey(screen, keys, "2", design, view, derived));
         EXPECT_EQ(view.selectedRow, p.row);
         EXPECT_EQ(view.markerLeft, p.left);
         EXPECT_EQ(view.markerTop, p.top);
@@ -359,7 +367,7 @@ TEST(SelectionMarker, WalkDownAndUpMovesTheOutlineRowByRow) {
 
     const Position up[] = {{4, 155, 110}, {3, 155, 94}, {2, 155, 78}, {1, 1, 14}, {1, 1, 14}};
     for (const Position& p : up) {
-        handleKey(screen, "8", design, view, derived);
+        keys.run(handleKey(screen, keys, "8", design, view, derived));
         EXPECT_EQ(view.selectedRow, p.row);
         EXPECT_EQ(view.markerLeft, p.left);
         EXPECT_EQ(view.markerTop, p.top);
@@ -380,15 +388,16 @@ TEST(QuitQuestion, OnlyYesEndsAndADeclineBlanksRow28Columns2To50) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         Screen screen;
+        testing::ScriptedKeys keys;
         screen.open();
         screen.moveCursor(28, 1);
         screen.writeText(std::string(80, '#'));
         Design design = f8PrismRefractor();
         ViewState view;
         DerivedQuantities derived;
-        typeText(screen, c.answer);
-        queueKeys(screen, {keys::enter});
-        const KeyOutcome outcome = handleKey(screen, "q", design, view, derived);
+        keys.type(c.answer);
+        keys.press({keys::enter});
+        const KeyOutcome outcome = keys.run(handleKey(screen, keys, "q", design, view, derived));
         EXPECT_EQ(outcome, c.ends ? KeyOutcome::EndProgram : KeyOutcome::KeepPolling);
         if (!c.ends) {
             EXPECT_EQ(rowText(screen, 28), "#" + std::string(49, ' ') + std::string(30, '#'));

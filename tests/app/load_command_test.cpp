@@ -10,13 +10,13 @@
 #include "core/palette.h"
 #include "core/program_end.h"
 #include "support/screen_reader.h"
+#include "support/scripted_keys.h"
 
 namespace lumepath {
 namespace {
 
 using testing::cellColour;
 using testing::rowText;
-using testing::typeText;
 
 class LoadQuestionTest : public ::testing::Test {
   protected:
@@ -33,11 +33,12 @@ class LoadQuestionTest : public ::testing::Test {
     }
 
     Screen screen;
+    testing::ScriptedKeys keys;
 };
 
 TEST_F(LoadQuestionTest, IsAskedAtRow28InTheConfirmationColour) {
-    typeText(screen, "Y");  // no Enter: the keys run out with the answer on screen
-    EXPECT_THROW(confirmLoad(screen), ProgramEnd);
+    keys.type("Y");  // no Enter: the keys run out with the answer on screen
+    EXPECT_THROW(keys.run(confirmLoad(screen, keys)), ProgramEnd);
     EXPECT_EQ(rowText(screen, 28, 1, 31), "XDefinitely open file (Y/N) ? Y");
     EXPECT_EQ(cellColour(screen, 28, 2), palette::lightRed);
     EXPECT_EQ(cellColour(screen, 28, 31), palette::lightRed);
@@ -58,16 +59,16 @@ TEST_F(LoadQuestionTest, OnlyYOrLowerYLeadsToTheFileList) {
     for (const AnswerCase& test : cases) {
         SCOPED_TRACE(test.typed);
         reset();
-        typeText(screen, test.typed + "\r");
+        keys.type(test.typed + "\r");
 
-        EXPECT_EQ(confirmLoad(screen), test.outcome);
+        EXPECT_EQ(keys.run(confirmLoad(screen, keys)), test.outcome);
 
         EXPECT_EQ(rowText(screen, 28, 2, 50), std::string(49, ' '));
         EXPECT_EQ(rowText(screen, 28, 1, 1), "X");
         EXPECT_EQ(rowText(screen, 28, 51, 80), std::string(30, 'X'));
         EXPECT_EQ(screen.cursorRow(), 29);
         EXPECT_EQ(screen.cursorColumn(), 1);
-        EXPECT_FALSE(screen.keyWaiting());
+        EXPECT_FALSE(keys.waiting());
     }
 }
 

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/key_texts.h"
 #include "files/design_file.h"
 #include "support/screen_reader.h"
+#include "support/scripted_keys.h"
 #include "support/working_directory.h"
 #include "tools/sample_designs.h"
 
@@ -17,12 +20,11 @@ namespace {
 
 using samples::smallPrismRefractor;
 using testing::cellColour;
-using testing::queueKeys;
 using testing::readFileBytes;
 using testing::rowText;
+using testing::ScriptedKeys;
 using testing::TemporaryWorkingDirectory;
 using testing::trimmedRow;
-using testing::typeText;
 using testing::writeFileBytes;
 
 // Everything the test needs to see of the last full redraw.
@@ -40,16 +42,17 @@ RedrawObserver recordInto(LastRedraw& last) {
     };
 }
 
-void type(Screen& screen, std::string_view line) {
-    typeText(screen, line);
-    queueKeys(screen, {keys::enter});
+void type(ScriptedKeys& keys, std::string_view line) {
+    keys.type(line);
+    keys.push(std::string(lumepath::keys::enter));
 }
 
 TEST(Program, StartsAtTheListingAndPromptsBelowIt) {
     TemporaryWorkingDirectory directory;
     writeFileBytes("PLAN.DAT", designFileText(smallPrismRefractor()));
     Screen screen;
-    EXPECT_EQ(runProgram(screen), 0);  // the scripted keys run out at the prompt
+    ScriptedKeys keys;
+    EXPECT_EQ(runProgram(screen, keys), 0);  // the scripted keys run out at the prompt
     EXPECT_EQ(trimmedRow(screen, 1), "Available files");
     EXPECT_EQ(trimmedRow(screen, 2), "---------------");
     EXPECT_EQ(trimmedRow(screen, 3), directory.path().string());
@@ -63,31 +66,32 @@ TEST(Program, AWholeSessionEditsSavesLoadsAndQuits) {
     TemporaryWorkingDirectory directory;
     writeFileBytes("PLAN.DAT", designFileText(smallPrismRefractor()));
     Screen screen;
-    type(screen, "PLAN.DAT");
-    typeText(screen, "6");   // row 1: next prism, the 2 in. prism
-    typeText(screen, "2]");  // row 2: diameter + 1
-    typeText(screen, "2'");  // row 3: focal length + 10
-    typeText(screen, "2=");  // row 4: field stop + 0.1
-    typeText(screen, "2;");  // row 5: stop distance - 10
-    typeText(screen, "R");   // field-edge view
-    typeText(screen, "S");
-    type(screen, "O");  // over PLAN.DAT
-    typeText(screen, "s");
-    type(screen, "N");
-    type(screen, "NEW.DAT");  // under a new name
-    typeText(screen, "L");
-    type(screen, "y");
-    type(screen, "NEW.DAT");
-    typeText(screen, "Q");
-    type(screen, "yes");  // declined
-    typeText(screen, "q");
-    type(screen, "y");
-    typeText(screen, "x");  // left in the queue only if the program really quit
+    ScriptedKeys keys;
+    type(keys, "PLAN.DAT");
+    keys.type("6");   // row 1: next prism, the 2 in. prism
+    keys.type("2]");  // row 2: diameter + 1
+    keys.type("2'");  // row 3: focal length + 10
+    keys.type("2=");  // row 4: field stop + 0.1
+    keys.type("2;");  // row 5: stop distance - 10
+    keys.type("R");   // field-edge view
+    keys.type("S");
+    type(keys, "O");  // over PLAN.DAT
+    keys.type("s");
+    type(keys, "N");
+    type(keys, "NEW.DAT");  // under a new name
+    keys.type("L");
+    type(keys, "y");
+    type(keys, "NEW.DAT");
+    keys.type("Q");
+    type(keys, "yes");  // declined
+    keys.type("q");
+    type(keys, "y");
+    keys.type("x");  // left in the queue only if the program really quit
 
     LastRedraw last;
-    EXPECT_EQ(runProgram(screen, recordInto(last)), 0);
-    EXPECT_TRUE(screen.keyWaiting());
-    EXPECT_EQ(screen.pollKey(), "x");
+    EXPECT_EQ(runProgram(screen, keys, recordInto(last)), 0);
+    EXPECT_TRUE(keys.waiting());
+    EXPECT_EQ(keys.take(), "x");
 
     // smallPrismRefractor after the five edits; 27 + 0.1f = 27.1000000015,
     // whose nearest float is that of 27.1.
@@ -126,12 +130,13 @@ TEST(Program, EveryFailureComesBackToThePromptWhereTheCursorStands) {
     writeFileBytes("SHORT.DAT", designFileText(smallPrismRefractor()).substr(0, 120));
     writeFileBytes("PLAN.DAT", designFileText(smallPrismRefractor()));
     Screen screen;
-    type(screen, "MISSING.DAT");
-    type(screen, "AB");
-    type(screen, "SHORT.DAT");
-    type(screen, "PLAN.TXT");
+    ScriptedKeys keys;
+    type(keys, "MISSING.DAT");
+    type(keys, "AB");
+    type(keys, "SHORT.DAT");
+    type(keys, "PLAN.TXT");
     LastRedraw last;
-    runProgram(screen, recordInto(last));
+    runProgram(screen, keys, recordInto(last));
     // Five entries with . and .. take rows 4 and 5; the free space row 6.
     EXPECT_NE(trimmedRow(screen, 6).find("Bytes free"), std::string::npos);
     EXPECT_EQ(trimmedRow(screen, 7), "Enter file name..? MISSING.DAT");
@@ -145,8 +150,9 @@ TEST(Program, EveryFailureComesBackToThePromptWhereTheCursorStands) {
     // prompt follows on the next row over the half-drawn screen, in the
     // colour last set (the stop distance's).
     Screen zeroScreen;
-    type(zeroScreen, "ZERO.DAT");
-    runProgram(zeroScreen, recordInto(last));
+    ScriptedKeys zeroScreenKeys;
+    type(zeroScreenKeys, "ZERO.DAT");
+    runProgram(zeroScreen, zeroScreenKeys, recordInto(last));
     EXPECT_EQ(last.count, 0);
     EXPECT_EQ(rowText(zeroScreen, 9, 2, 14), "Prism to stop");
     EXPECT_EQ(rowText(zeroScreen, 10, 1, 19), "Enter file name..? ");
@@ -155,9 +161,10 @@ TEST(Program, EveryFailureComesBackToThePromptWhereTheCursorStands) {
 
     // A good name then brings the full main screen.
     Screen again;
-    type(again, "ZERO.DAT");
-    type(again, "PLAN.DAT");
-    runProgram(again, recordInto(last));
+    ScriptedKeys againKeys;
+    type(againKeys, "ZERO.DAT");
+    type(againKeys, "PLAN.DAT");
+    runProgram(again, againKeys, recordInto(last));
     EXPECT_EQ(last.count, 1);
     EXPECT_EQ(last.view.currentFileName, "PLAN.DAT");
     EXPECT_EQ(rowText(again, 1, 21, 44), "CURRENT FILE:  PLAN.DAT ");
@@ -167,10 +174,67 @@ TEST(Program, EveryFailureComesBackToThePromptWhereTheCursorStands) {
 TEST(Program, CtrlCAtAQuestionEndsTheProgram) {
     TemporaryWorkingDirectory directory;
     Screen screen;
-    typeText(screen, "PLA");
-    queueKeys(screen, {keys::ctrlC, "x"});
-    EXPECT_EQ(runProgram(screen), 0);
-    EXPECT_EQ(screen.pollKey(), "x");
+    ScriptedKeys keys;
+    keys.type("PLA");
+    keys.press({keys::ctrlC, "x"});
+    EXPECT_EQ(runProgram(screen, keys), 0);
+    EXPECT_EQ(keys.take(), "x");
+    EXPECT_FALSE(screen.isOpen());
+}
+
+// The host's view of the program: what each key asks of it, and the design
+// it can read between two keys.
+TEST(Program, TellsItsHostAfterEachKeyWhetherToPresentRingOrEnd) {
+    TemporaryWorkingDirectory directory;
+    writeFileBytes("PLAN.DAT", designFileText(smallPrismRefractor()));
+    Screen screen;
+    Program program(screen);
+    const StepOutcome started = program.start();
+    EXPECT_TRUE(started.pictureChanged);  // the listing and the prompt
+    EXPECT_FALSE(started.ended);
+    EXPECT_EQ(program.view().currentFileName, "");
+
+    struct Step {
+        std::string key;
+        bool pictureChanged;
+        int bells;
+        bool ended;
+    };
+    const std::vector<Step> steps = {
+        {"P", true, 0, false},        // echoed at the prompt
+        {keys::up, true, 1, false},   // refused by the line editor; the mark is redrawn
+        {"", false, 0, false},        // no key at all
+        {"LAN.DAT", true, 0, false},  // typed one by one below
+        {std::string(keys::enter), true, 0, false},  // the main screen
+        {"x", false, 0, false},                      // means nothing on the main screen
+        {"2", true, 0, false},                       // the selection outline moves
+        {"q", true, 0, false},                       // the question
+        {"y", true, 0, false},
+        {std::string(keys::enter), true, 0, true},  // the typing mark is taken away
+        {"z", false, 0, true},                      // keys after the end are ignored
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        StepOutcome outcome;
+        if (step.key.size() > 1 && step.key[0] != '\0') {
+            for (const char c : step.key) {
+                outcome = program.feedKey(std::string(1, c));
+            }
+        } else {
+            outcome = program.feedKey(step.key);
+        }
+        EXPECT_EQ(outcome.pictureChanged, step.pictureChanged);
+        EXPECT_EQ(outcome.bells, step.bells);
+        EXPECT_EQ(outcome.ended, step.ended);
+        EXPECT_EQ(outcome.status, 0);
+        if (step.key == "x") {
+            // Between two keys the host sees the design that was read.
+            EXPECT_EQ(program.view().currentFileName, "PLAN.DAT");
+            EXPECT_EQ(program.design().objectiveDiameter, smallPrismRefractor().objectiveDiameter);
+            EXPECT_EQ(program.view().selectedRow, 1);
+        }
+    }
+    EXPECT_TRUE(program.ended());
     EXPECT_FALSE(screen.isOpen());
 }
 

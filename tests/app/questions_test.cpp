@@ -8,24 +8,25 @@
 
 #include "core/palette.h"
 #include "support/screen_reader.h"
+#include "support/scripted_keys.h"
 
 namespace lumepath {
 namespace {
 
 using testing::cellColour;
 using testing::rowText;
-using testing::typeText;
 
 TEST(QuestionRow, AsksFromColumn2InTheColourAndBlanksColumns2To50) {
     Screen screen;
+    testing::ScriptedKeys keys;
     screen.open();
     screen.moveCursor(28, 1);
     screen.writeText(std::string(80, '#'));
     screen.moveCursor(3, 7);
     screen.setTextColour(palette::white);
-    typeText(screen, "maybe\r");
+    keys.type("maybe\r");
 
-    EXPECT_EQ(askOnQuestionRow(screen, palette::yellow, "Well"), "maybe");
+    EXPECT_EQ(keys.run(askOnQuestionRow(screen, keys, palette::yellow, "Well")), "maybe");
     EXPECT_EQ(rowText(screen, 28, 1, 14), "#Well? maybe##");
     EXPECT_EQ(cellColour(screen, 28, 2), palette::yellow);
     EXPECT_EQ(cellColour(screen, 28, 12), palette::yellow);

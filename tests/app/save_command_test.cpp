@@ -15,6 +15,7 @@
 #include "core/program_end.h"
 #include "core/program_failure.h"
 #include "support/screen_reader.h"
+#include "support/scripted_keys.h"
 #include "support/working_directory.h"
 #include "tools/sample_designs.h"
 
@@ -27,7 +28,6 @@ using testing::cellColour;
 using testing::readFileBytes;
 using testing::rowText;
 using testing::TemporaryWorkingDirectory;
-using testing::typeText;
 using testing::writeFileBytes;
 
 namespace fs = std::filesystem;
@@ -80,20 +80,21 @@ class SaveTest : public ::testing::Test {
 
     TemporaryWorkingDirectory directory;
     Screen screen;
+    testing::ScriptedKeys keys;
     const Design design = smallPrismRefractor();
     ViewState view;
 };
 
 TEST_F(SaveTest, QuestionsStandAtRow28InTheirColours) {
-    typeText(screen, "O");  // no Enter: the keys run out with the answer on screen
-    EXPECT_THROW(saveDesign(screen, design, view), ProgramEnd);
+    keys.type("O");  // no Enter: the keys run out with the answer on screen
+    EXPECT_THROW(keys.run(saveDesign(screen, keys, design, view)), ProgramEnd);
     EXPECT_EQ(rowText(screen, 28, 1, 28), "X(O)verwrite (N)ew (E)sc ? O");
     EXPECT_EQ(cellColour(screen, 28, 2), palette::lightRed);
     EXPECT_EQ(cellColour(screen, 28, 28), palette::lightRed);
 
     reset();
-    typeText(screen, "N\rPLAN2");
-    EXPECT_THROW(saveDesign(screen, design, view), ProgramEnd);
+    keys.type("N\rPLAN2");
+    EXPECT_THROW(keys.run(saveDesign(screen, keys, design, view)), ProgramEnd);
     EXPECT_EQ(rowText(screen, 28, 1, 27), "XSave as.. or (E)sc.? PLAN2");
     EXPECT_EQ(rowText(screen, 28, 29, 50), std::string(22, ' '));  // 28 holds the typing cursor
     EXPECT_EQ(cellColour(screen, 28, 2), palette::lightGreen);
@@ -136,11 +137,11 @@ TEST_F(SaveTest, AnswersDecideWhatIsWritten) {
         SCOPED_TRACE(::testing::PrintToString(test.typed) + " with " + test.fileInUse);
         reset();
         view.currentFileName = test.fileInUse;
-        typeText(screen, test.typed);
+        keys.type(test.typed);
 
-        EXPECT_EQ(saveDesign(screen, design, view), KeyOutcome::KeepPolling);
+        EXPECT_EQ(keys.run(saveDesign(screen, keys, design, view)), KeyOutcome::KeepPolling);
 
-        EXPECT_FALSE(screen.keyWaiting());
+        EXPECT_FALSE(keys.waiting());
         expectQuestionRowBlanked();
         std::set<std::string> expectedFiles = {"PLAN.DAT"};
         if (test.written) {
@@ -166,14 +167,14 @@ TEST_F(SaveTest, AnswersDecideWhatIsWritten) {
 }
 
 TEST_F(SaveTest, ALaterOverwriteWritesToTheNewName) {
-    typeText(screen, "N\rPLAN2.DAT\r");
-    saveDesign(screen, design, view);
+    keys.type("N\rPLAN2.DAT\r");
+    keys.run(saveDesign(screen, keys, design, view));
     ASSERT_EQ(view.currentFileName, "PLAN2.DAT");
 
     Design changed = design;
     changed.objectiveDiameter = 50.8f;
-    typeText(screen, "O\r");
-    saveDesign(screen, changed, view);
+    keys.type("O\r");
+    keys.run(saveDesign(screen, keys, changed, view));
 
     EXPECT_EQ(readFileBytes("PLAN2.DAT").substr(0, 8), " 50.8 , ");
     EXPECT_EQ(readFileBytes("PLAN.DAT"), oldFileText);
@@ -182,9 +183,9 @@ TEST_F(SaveTest, ALaterOverwriteWritesToTheNewName) {
 TEST_F(SaveTest, SixBlanksCoverTheTailOfALongerOldName) {
     screen.moveCursor(1, 36);
     screen.writeText("LONGNAME.DAT");  // columns 36 to 47
-    typeText(screen, "N\rAB.DAT\r");
+    keys.type("N\rAB.DAT\r");
 
-    saveDesign(screen, design, view);
+    keys.run(saveDesign(screen, keys, design, view));
 
     EXPECT_EQ(rowText(screen, 1, 33, 47), ": AB.DAT      T");
 }

@@ -208,8 +208,8 @@ TEST(Soak, RandomKeyStreamsKeepTheProgramSound) {
         fs::create_directory(soakSubdirectoryName);
 
         SoakDriver driver(seed, figures.sessions, names, figures, progress);
-        Screen screen(&driver);
-        EXPECT_EQ(runProgram(screen, driver.observer()), 0);
+        Screen screen;
+        EXPECT_EQ(driver.run(screen), 0);
         EXPECT_FALSE(screen.isOpen());
         driver.checkEnding();
         checkDirectory(driver, files);

@@ -1,16 +1,18 @@
 // The display model: text placement and scrolling, drawing and clipping,
-// argument failures and the key queue.
+// argument failures, and the text grid held against the pixels.
 #include "display/screen.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
-#include "core/key_texts.h"
-#include "core/program_end.h"
 #include "core/program_failure.h"
 #include "display/font.h"
 #include "support/screen_reader.h"
+#include "tools/glyph_text.h"
 
 namespace lumepath {
 namespace {
@@ -19,6 +21,7 @@ using testing::cellColour;
 using testing::cellText;
 using testing::pixelMap;
 using testing::rowText;
+using testing::screenText;
 using testing::trimmedRow;
 
 class ScreenTest : public ::testing::Test {
@@ -364,16 +367,89 @@ TEST_F(ScreenTest, BadArgumentsFailAndLeaveThePictureAsItWas) {
     EXPECT_NO_THROW(screen.drawCircle(1, 1, 32767.4f, 3));
 }
 
-TEST_F(ScreenTest, KeysComeOutInOrderAndAnEmptyQueueGivesEmptyText) {
-    EXPECT_EQ(screen.pollKey(), "");
-    testing::queueKeys(screen, {"a", keys::up, "8"});
-    EXPECT_EQ(screen.pollKey(), "a");
-    EXPECT_EQ(screen.pollKey(), std::string("\0H", 2));
-    EXPECT_EQ(screen.waitForKey(), "8");
-    EXPECT_EQ(screen.pollKey(), "");
-    EXPECT_EQ(litPixels(screen), 0);
-    // Headless, waiting on an empty queue ends the program.
-    EXPECT_THROW(screen.waitForKey(), ProgramEnd);
+// Text is painted into the pixels only when they are next needed. A screen
+// that is read after every call must end with the same picture as one that
+// is read once at the end, whatever scrolled or was drawn over in between;
+// and where only text was drawn, the glyphs in the pixels read back as the
+// grid holds them.
+TEST(ScreenText, PaintingOnDemandGivesThePictureOfPaintingAtOnce) {
+    using Step = std::function<void(Screen&)>;
+    std::vector<Step> steps = {
+        [](Screen& s) { s.setTextColour(12); },
+    };
+    for (int line = 1; line <= 40; ++line) {
+        steps.push_back([line](Screen& s) { s.writeLine("L" + std::to_string(line)); });
+    }
+    const std::vector<Step> overDrawn = {
+        // A line across rows 10 and 11, then text over part of it, then two
+        // scrolls that carry both up by two rows.
+        [](Screen& s) { s.drawLine(0, 150, 639, 170, 10); },
+        [](Screen& s) {
+            s.moveCursor(10, 30);
+            s.writeText("over the line");
+        },
+        [](Screen& s) {
+            s.moveCursor(29, 1);
+            s.writeLine("a");
+            s.writeLine("b");
+        },
+    };
+    const std::vector<Step> textOnly = {
+        [](Screen& s) {
+            s.moveCursor(30, 1);
+            s.setTextColour(3);
+            s.writeText("row 30 \u00e9\x01");  // no glyph for U+0001: shown as U+FFFD
+        },
+        [](Screen& s) {
+            s.moveCursor(29, 75);
+            s.writeText("wraps onto");  // does not fit: a fresh row, which scrolls
+        },
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> more;
+        bool onlyText;
+        std::vector<std::pair<int, std::string>> rows;
+    };
+    // Forty lines from row 1: line 29 is the first to scroll, so after line
+    // 40 the rows 1 to 28 hold lines 13 to 40 and row 29 is empty.
+    const std::string overTheLine = "L22" + std::string(26, ' ') + "over the line";  // column 30
+    const std::vector<Case> cases = {
+        {"forty lines", {}, true, {{1, "L13"}, {28, "L40"}, {29, ""}}},
+        {"drawn over, then scrolled",
+         overDrawn,
+         false,
+         {{1, "L15"}, {8, overTheLine}, {26, "L40"}, {27, "a"}, {28, "b"}, {29, ""}}},
+        {"row 30 and a text that starts a fresh row",
+         textOnly,
+         true,
+         {{1, "L14"}, {27, "L40"}, {28, ""}, {29, "wraps onto"}, {30, "row 30 \u00e9\ufffd"}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Screen eager;
+        Screen lazy;
+        eager.open();
+        lazy.open();
+        std::vector<Step> all = steps;
+        all.insert(all.end(), test.more.begin(), test.more.end());
+        for (const Step& step : all) {
+            step(eager);
+            eager.pixel(0, 0);  // paints what the step wrote
+            step(lazy);
+        }
+        EXPECT_EQ(lazy.pixels(), eager.pixels());
+        for (const auto& [row, text] : test.rows) {
+            EXPECT_EQ(trimmedRow(lazy, row), text) << "row " << row;
+        }
+        if (test.onlyText) {
+            EXPECT_EQ(glyphScreenText(lazy), screenText(lazy));
+        } else {
+            EXPECT_NE(glyphScreenText(lazy),
+                      screenText(lazy));  // the line shows in the glyphs only
+        }
+        EXPECT_EQ(cellColour(lazy, 1, 1), 12);
+    }
 }
 
 TEST(Font, EveryPrintableAsciiCharacterHasItsOwnGlyph) {

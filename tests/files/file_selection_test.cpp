@@ -19,6 +19,7 @@
 #include "core/program_failure.h"
 #include "core/utf8.h"
 #include "support/screen_reader.h"
+#include "support/scripted_keys.h"
 #include "support/temporary_directory.h"
 #include "support/working_directory.h"
 #include "tools/sample_designs.h"
@@ -34,7 +35,6 @@ using testing::readFileBytes;
 using testing::rowText;
 using testing::TemporaryWorkingDirectory;
 using testing::trimmedRow;
-using testing::typeText;
 using testing::writeFileBytes;
 
 namespace fs = std::filesystem;
@@ -126,6 +126,7 @@ class FileListTest : public ::testing::Test {
 
     TemporaryWorkingDirectory directory;
     Screen screen;
+    testing::ScriptedKeys keys;
 };
 
 TEST_F(FileListTest, FiveEntriesFillOneRowAndOneCellOfTheNext) {
@@ -229,6 +230,7 @@ TEST(DirectoryListing, RemovesOnlyOldLeftoversOfKilledSaves) {
     }
     std::sort(expected.begin(), expected.end());
     Screen screen;
+    testing::ScriptedKeys keys;
     screen.open();
     listDirectory(screen);
     EXPECT_EQ(entriesOf(directory.path().string()), expected);
@@ -241,6 +243,7 @@ TEST(DirectoryListing, ARemovedDirectoryGivesThePathRowOnlyAndFails) {
     fs::current_path("gone");
     fs::remove(directory.path() / "gone");
     Screen screen;
+    testing::ScriptedKeys keys;
     screen.open();
 
     EXPECT_THROW(listDirectory(screen), ProgramFailure);
@@ -265,6 +268,7 @@ class FileNamePromptTest : public ::testing::Test {
 
     TemporaryWorkingDirectory directory;
     Screen screen;
+    testing::ScriptedKeys keys;
     Design design;
     std::string fileName;
 };
@@ -277,24 +281,24 @@ TEST_F(FileNamePromptTest, RefusedExtensionsAskAgainOnTheSameRow) {
     for (const std::string& name : refused) {
         SCOPED_TRACE(name);
         reset();
-        typeText(screen, name + "\rGOOD.DAT\r");
+        keys.type(name + "\rGOOD.DAT\r");
 
-        selectDesignFile(screen, design, fileName);
+        keys.run(selectDesignFile(screen, keys, design, fileName));
 
         EXPECT_EQ(trimmedRow(screen, 1), "Enter file name..? " + name);
         EXPECT_EQ(trimmedRow(screen, 2), "Invalid! Enter file name..? GOOD.DAT");
         EXPECT_EQ(cellColour(screen, 2, 1), palette::white);
         EXPECT_EQ(fileName, "GOOD.DAT");
         EXPECT_EQ(screen.cursorRow(), 3);
-        EXPECT_FALSE(screen.keyWaiting());
+        EXPECT_FALSE(keys.waiting());
     }
 }
 
 TEST_F(FileNamePromptTest, ARefusedFileIsNotReadEvenWhenItHoldsADesign) {
     writeFileBytes("DESIGN.EXE", smallPrismRefractorFileText());
-    typeText(screen, "DESIGN.EXE\r");
+    keys.type("DESIGN.EXE\r");
     // Headless, the prompt that waits again ends the program once the keys run out.
-    EXPECT_THROW(selectDesignFile(screen, design, fileName), ProgramEnd);
+    EXPECT_THROW(keys.run(selectDesignFile(screen, keys, design, fileName)), ProgramEnd);
     EXPECT_EQ(rowText(screen, 2, 1, 28), "Invalid! Enter file name..? ");
     EXPECT_EQ(design.prismName, "");
     EXPECT_EQ(design.objectiveDiameter, 0.0f);
@@ -316,9 +320,9 @@ TEST_F(FileNamePromptTest, OtherNamesAreReadAtOnce) {
         SCOPED_TRACE(test.typed);
         reset();
         writeFileBytes(test.name, smallPrismRefractorFileText());
-        typeText(screen, test.typed + "\r");
+        keys.type(test.typed + "\r");
 
-        selectDesignFile(screen, design, fileName);
+        keys.run(selectDesignFile(screen, keys, design, fileName));
 
         EXPECT_EQ(fileName, test.name);
         EXPECT_EQ(design.objectiveDiameter, 60.0f);
@@ -345,16 +349,16 @@ TEST_F(FileNamePromptTest, ShortAnswersFailAndThePromptReturnsOnTheNextRow) {
         SCOPED_TRACE(test.typed);
         reset();
         fileName = "OLD.DAT";
-        typeText(screen, test.typed + "\rGOOD.DAT\r");
+        keys.type(test.typed + "\rGOOD.DAT\r");
 
-        EXPECT_THROW(selectDesignFile(screen, design, fileName), ProgramFailure);
+        EXPECT_THROW(keys.run(selectDesignFile(screen, keys, design, fileName)), ProgramFailure);
         EXPECT_EQ(fileName, test.answer);
         EXPECT_EQ(screen.cursorRow(), 2);
         EXPECT_EQ(screen.cursorColumn(), 1);
         EXPECT_EQ(trimmedRow(screen, 2), "");
 
         // What the failure route does: ask again where the cursor stands.
-        selectDesignFile(screen, design, fileName);
+        keys.run(selectDesignFile(screen, keys, design, fileName));
         EXPECT_EQ(trimmedRow(screen, 2), "Enter file name..? GOOD.DAT");
         EXPECT_EQ(fileName, "GOOD.DAT");
         EXPECT_EQ(design.prismName, "1-1/4 in. prism");
@@ -367,8 +371,8 @@ TEST_F(FileNamePromptTest, AFileThatCannotBeReadFailsWithoutAMessage) {
     for (const std::string name : {"MISSING.DAT", "SHORT.DAT", "FOLDER.DAT"}) {
         SCOPED_TRACE(name);
         reset();
-        typeText(screen, name + "\r");
-        EXPECT_THROW(selectDesignFile(screen, design, fileName), ProgramFailure);
+        keys.type(name + "\r");
+        EXPECT_THROW(keys.run(selectDesignFile(screen, keys, design, fileName)), ProgramFailure);
         EXPECT_EQ(fileName, name);
         EXPECT_EQ(trimmedRow(screen, 2), "");
         EXPECT_EQ(screen.cursorRow(), 2);

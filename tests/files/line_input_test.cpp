@@ -14,6 +14,7 @@
 #include "core/program_end.h"
 #include "core/program_failure.h"
 #include "support/screen_reader.h"
+#include "support/scripted_keys.h"
 
 namespace lumepath {
 namespace {
@@ -21,7 +22,6 @@ namespace {
 using testing::cellColour;
 using testing::pixelMap;
 using testing::trimmedRow;
-using testing::typeText;
 
 using Script = std::vector<std::string>;
 
@@ -33,12 +33,12 @@ const std::string ctrlC{keys::ctrlC};
 
 // Queues a script: a piece that starts with NUL is one key without a
 // character; any other piece is typed one code point per key.
-void play(Screen& screen, const Script& script) {
+void play(testing::ScriptedKeys& keys, const Script& script) {
     for (const std::string& piece : script) {
         if (!piece.empty() && piece[0] == '\0') {
-            screen.queueKey(piece);
+            keys.push(piece);
         } else {
-            typeText(screen, piece);
+            keys.type(piece);
         }
     }
 }
@@ -96,13 +96,14 @@ class LineInputTest : public ::testing::Test {
 
     // The answer to prompt "Q" on row 2: "Q? " fills columns 1 to 3.
     std::string answer(const Script& script) {
-        play(screen, script);
-        screen.queueKey(enter);
+        play(keys, script);
+        keys.push(enter);
         screen.moveCursor(2, 1);
-        return promptLine(screen, "Q");
+        return keys.run(promptLine(screen, keys, "Q"));
     }
 
     Screen screen;
+    testing::ScriptedKeys keys;
 };
 
 // The editor's own table is in line_editor_test.cpp; these cases show that
@@ -151,7 +152,7 @@ TEST_F(LineInputTest, EchoShowsTheEditedLineAndTheAnswerComesFromAllOfIt) {
         EXPECT_EQ(trimmedRow(screen, 2), row);
         EXPECT_EQ(screen.cursorRow(), 3);
         EXPECT_EQ(screen.cursorColumn(), 1);
-        EXPECT_FALSE(screen.keyWaiting());
+        EXPECT_FALSE(keys.waiting());
         EXPECT_EQ(screen.bellCount(), 0u);
     }
 }
@@ -189,8 +190,8 @@ TEST_F(LineInputTest, RefusedKeysRingTheBell) {
 TEST_F(LineInputTest, PromptAndAnswerShareARowInTheTextColourAndTheCursorMovesBelow) {
     screen.setTextColour(12);
     screen.moveCursor(5, 1);
-    play(screen, {"DESIGN1", enter});
-    EXPECT_EQ(promptLine(screen, "Enter file name.."), "DESIGN1");
+    play(keys, {"DESIGN1", enter});
+    EXPECT_EQ(keys.run(promptLine(screen, keys, "Enter file name..")), "DESIGN1");
     EXPECT_EQ(trimmedRow(screen, 5), "Enter file name..? DESIGN1");
     for (int column = 1; column <= 26; ++column) {
         SCOPED_TRACE(column);
@@ -242,10 +243,10 @@ TEST_F(LineInputTest, EchoWrapsAtTheRightEdgeAndScrollsOnRow29WithoutScrollingTw
         screen.moveCursor(28, 1);
         screen.writeText("above");
         const std::uint64_t scrollsBefore = screen.scrollCount();
-        play(screen, test.keys);
-        screen.queueKey(enter);
+        play(keys, test.keys);
+        keys.push(enter);
         screen.moveCursor(test.startRow, 1);
-        promptLine(screen, "Q");
+        keys.run(promptLine(screen, keys, "Q"));
         for (const auto& [row, text] : test.rows) {
             EXPECT_EQ(trimmedRow(screen, row), text) << "row " << row;
         }
@@ -258,8 +259,8 @@ TEST_F(LineInputTest, EchoWrapsAtTheRightEdgeAndScrollsOnRow29WithoutScrollingTw
 TEST_F(LineInputTest, BadAnswersAreAskedAgainAfterAnEmptyRowAndRedoFromStart) {
     screen.setTextColour(10);
     screen.moveCursor(3, 1);
-    play(screen, {"PLAN,DAT", enter, "\"a\" b", enter, "PLAN.DAT", enter});
-    EXPECT_EQ(promptLine(screen, "Enter file name.."), "PLAN.DAT");
+    play(keys, {"PLAN,DAT", enter, "\"a\" b", enter, "PLAN.DAT", enter});
+    EXPECT_EQ(keys.run(promptLine(screen, keys, "Enter file name..")), "PLAN.DAT");
     EXPECT_EQ(trimmedRow(screen, 3), "Enter file name..? PLAN,DAT");
     EXPECT_EQ(trimmedRow(screen, 4), "");
     EXPECT_EQ(trimmedRow(screen, 5), "Redo from start");
@@ -273,10 +274,10 @@ TEST_F(LineInputTest, BadAnswersAreAskedAgainAfterAnEmptyRowAndRedoFromStart) {
 }
 
 TEST_F(LineInputTest, CtrlCEndsTheProgramAtOnceAndLeavesNoMark) {
-    play(screen, {"ab", ctrlC, "cd", enter});
+    play(keys, {"ab", ctrlC, "cd", enter});
     screen.moveCursor(2, 1);
-    EXPECT_THROW(promptLine(screen, "Q"), ProgramEnd);
-    EXPECT_TRUE(screen.keyWaiting());  // nothing after Ctrl+C was taken
+    EXPECT_THROW(keys.run(promptLine(screen, keys, "Q")), ProgramEnd);
+    EXPECT_TRUE(keys.waiting());  // nothing after Ctrl+C was taken
     Screen plain;
     plain.open();
     plain.moveCursor(2, 1);
@@ -287,29 +288,32 @@ TEST_F(LineInputTest, CtrlCEndsTheProgramAtOnceAndLeavesNoMark) {
 // Gives the line input its keys in batches and keeps a copy of the screen
 // each time it waits for more, which is the picture the user sees between key
 // presses. When the batches run out the window counts as closed.
-class BatchedKeys : public ScreenHost {
+class BatchedKeys {
   public:
     explicit BatchedKeys(std::vector<Script> batches) : batches_(std::move(batches)) {}
-    void show(const Screen&) override {}
-    void collectKeys(Screen&) override {}
-    void awaitInput(Screen& screen) override {
-        seen.push_back(screen);
-        if (next_ < batches_.size()) {
-            play(screen, batches_[next_++]);
-        } else {
-            ended_ = true;
+
+    std::string prompt(Screen& screen, std::string_view prompt) {
+        Task<std::string> line = promptLine(screen, keys_, prompt);
+        line.start();
+        while (!line.done()) {
+            if (!keys_.waiting()) {
+                seen.push_back(screen);
+                if (next_ == batches_.size()) {
+                    throw ProgramEnd{};
+                }
+                play(keys_, batches_[next_++]);
+            }
+            keys_.deliver(keys_.take());
         }
+        return line.result();
     }
-    bool endRequested() const override { return ended_; }
-    void bell() override {}
-    void hide() override {}
 
     std::vector<Screen> seen;
 
   private:
     std::vector<Script> batches_;
     std::size_t next_ = 0;
-    bool ended_ = false;
+    testing::ScriptedKeys keys_;
 };
 
 // The screen as a plain writeText would leave it, without any mark.
@@ -329,11 +333,11 @@ Screen plainScreen(int row, std::string_view text, int colour, std::string_view 
 TEST(LineInputMark, UnderlinesTheInsertionPointOrBlocksItInInsertModeAndMovesCleanly) {
     constexpr int colour = 10;
     BatchedKeys host({{"ab"}, {keys::left}, {keys::insert}, {enter}});
-    Screen screen(&host);
+    Screen screen;
     screen.open();
     screen.setTextColour(colour);
     screen.moveCursor(1, 1);
-    EXPECT_EQ(promptLine(screen, "Q"), "ab");
+    EXPECT_EQ(host.prompt(screen, "Q"), "ab");
     ASSERT_EQ(host.seen.size(), 4u);
     const Screen plain = plainScreen(1, "Q? ab", colour);
     const Screen& empty = host.seen[0];
@@ -377,10 +381,10 @@ TEST(LineInputMark, ShowsTheModeThatEachKeyLeaves) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         BatchedKeys host({{"abcd", keys::left, keys::left, keys::insert, test.key}});
-        Screen screen(&host);
+        Screen screen;
         screen.open();
         screen.moveCursor(1, 1);
-        EXPECT_THROW(promptLine(screen, "Q"), ProgramEnd);
+        EXPECT_THROW(host.prompt(screen, "Q"), ProgramEnd);
         ASSERT_EQ(host.seen.size(), 2u);
         const Screen plain = plainScreen(1, "Q? " + test.line, 15);
         for (int column = 4; column <= 14; ++column) {
@@ -402,13 +406,13 @@ TEST(LineInputMark, PastAFullRowItStandsBelowOrAtTheEdgeOnRow29AndNeverScrolls) 
     {
         SCOPED_TRACE("row 5: the mark goes to column 1 of row 6, over what is there");
         BatchedKeys host({{fill}, {backspace}, {"x", enter}});
-        Screen screen(&host);
+        Screen screen;
         screen.open();
         screen.setTextColour(colour);
         screen.moveCursor(6, 1);
         screen.writeText("under");
         screen.moveCursor(5, 1);
-        EXPECT_EQ(promptLine(screen, prompt), fill);
+        EXPECT_EQ(host.prompt(screen, prompt), fill);
         const Screen plain = plainScreen(5, shown, colour, "under");
         const Screen shorter = plainScreen(5, shown.substr(0, shown.size() - 1), colour, "under");
         EXPECT_EQ(cellMap(host.seen[1], 6, 1), markedCell(plain, 6, 1, overwriteMarkRow, colour));
@@ -425,11 +429,11 @@ TEST(LineInputMark, PastAFullRowItStandsBelowOrAtTheEdgeOnRow29AndNeverScrolls) 
     {
         SCOPED_TRACE("row 29: a bar at the right edge of column 80");
         BatchedKeys host({{fill}, {keys::insert}, {enter}});
-        Screen screen(&host);
+        Screen screen;
         screen.open();
         screen.setTextColour(colour);
         screen.moveCursor(29, 1);
-        EXPECT_EQ(promptLine(screen, prompt), fill);
+        EXPECT_EQ(host.prompt(screen, prompt), fill);
         const Screen plain = plainScreen(29, shown, colour);
         EXPECT_EQ(host.seen[1].scrollCount(), 0u);
         EXPECT_EQ(cellMap(host.seen[1], 29, 80), markedCell(plain, 29, 80, 8, colour, 6));
@@ -466,11 +470,11 @@ TEST(LineInputMark, NoMarkIsLeftAfterEnterWhereverTheCursorStood) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         BatchedKeys host({test.keys, {enter}});
-        Screen screen(&host);
+        Screen screen;
         screen.open();
         screen.setTextColour(11);
         screen.moveCursor(test.row, 1);
-        EXPECT_EQ(promptLine(screen, "Q"), test.line);
+        EXPECT_EQ(host.prompt(screen, "Q"), test.line);
         const Screen beforeEnter = plainScreen(test.row, "Q? " + test.line, 11);
         // The mark was there while typing, and is gone now.
         EXPECT_NE(firstDifference(host.seen[1], beforeEnter), "");

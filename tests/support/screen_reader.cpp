@@ -1,8 +1,6 @@
 // Screen read-back helpers for the tests.
 #include "support/screen_reader.h"
 
-#include "core/utf8.h"
-
 namespace lumepath::testing {
 
 int cellColour(const Screen& screen, int row, int column) {
@@ -34,18 +32,6 @@ std::string pixelMap(const Screen& screen, int left, int top, int right, int bot
         map += '\n';
     }
     return map;
-}
-
-void typeText(Screen& screen, std::string_view typed) {
-    for (const char32_t c : decodeUtf8(typed)) {
-        screen.queueKey(encodeUtf8(c));
-    }
-}
-
-void queueKeys(Screen& screen, std::initializer_list<std::string_view> keyTexts) {
-    for (const std::string_view key : keyTexts) {
-        screen.queueKey(std::string(key));
-    }
 }
 
 }  // namespace lumepath::testing

@@ -1,17 +1,16 @@
-// Reads the screen back the way a person sees it: text by matching each cell
-// against the font's glyphs, colours by palette index, pixels as ASCII maps.
+// Reads the screen back the way a person sees it: text from the grid, colours
+// by palette index, pixels as ASCII maps.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "display/screen.h"
-#include "tools/screen_text.h"
+#include "display/screen_text.h"
 
 namespace lumepath::testing {
 
-// Text read back by glyph; the same functions the replay tool uses.
+// Text read back from the grid; the same functions the replay tool uses.
 using lumepath::cellText;
 using lumepath::rowText;
 using lumepath::screenText;
@@ -22,9 +21,5 @@ int cellColour(const Screen& screen, int row, int column);
 // Palette indices of a pixel rectangle, '.' for 0 and a hex digit otherwise,
 // one line per pixel row.
 std::string pixelMap(const Screen& screen, int left, int top, int right, int bottom);
-
-// Puts key texts on the queue: each character of typed as its own key.
-void typeText(Screen& screen, std::string_view typed);
-void queueKeys(Screen& screen, std::initializer_list<std::string_view> keyTexts);
 
 }  // namespace lumepath::testing

@@ -150,21 +150,39 @@ SoakDriver::SoakDriver(std::uint64_t seed, std::uint64_t session,
     keyBudget_ = std::uniform_int_distribution<std::uint64_t>(30, 900)(random_);
 }
 
-void SoakDriver::collectKeys(Screen& screen) {
-    if (finished_ || screen.keyWaiting()) {
-        return;
+int SoakDriver::run(Screen& screen) {
+    Program program(screen, observer());
+    StepOutcome outcome = program.start();
+    for (;;) {
+        figures_.bells += static_cast<std::uint64_t>(outcome.bells);
+        if (outcome.ended) {
+            return outcome.status;
+        }
+        const std::string key = nextKey(screen);
+        if (key.empty()) {
+            screen.close();
+            return 0;
+        }
+        outcome = program.feedKey(key);
+    }
+}
+
+std::string SoakDriver::nextKey(Screen& screen) {
+    if (finished_) {
+        return {};
     }
     if (pending_.empty()) {
         startPhrase(screen);
         if (finished_) {
-            return;
+            return {};
         }
     }
-    screen.queueKey(pending_.front());
+    std::string key = std::move(pending_.front());
     pending_.pop_front();
     ++keysFed_;
     ++figures_.keysFed;
     progress_.fetch_add(1, std::memory_order_relaxed);
+    return key;
 }
 
 RedrawObserver SoakDriver::observer() {

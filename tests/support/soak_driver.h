@@ -61,24 +61,18 @@ struct Phrase {
 
 // The host of one session's Screen: it hands the program one key at a time
 // and watches every redraw through observer().
-class SoakDriver final : public ScreenHost {
+class SoakDriver final {
   public:
     SoakDriver(std::uint64_t seed, std::uint64_t session,
                const std::vector<std::string>& fileNameLines, SoakFigures& figures,
                std::atomic<std::uint64_t>& progress);
 
-    // ScreenHost: keys are handed over one at a time, so the driver always
-    // knows which key the program took last.
-    void show(const Screen&) override {}
-    void collectKeys(Screen& screen) override;
-    void awaitInput(Screen&) override {}
-    bool endRequested() const override { return finished_; }
-    void bell() override { ++figures_.bells; }
-    void hide() override {}
+    // Runs the program on screen, one key at a time, so that the driver
+    // always knows which key the program took last; once the session's keys
+    // are spent it ends as a closed window does. Returns the exit status.
+    int run(Screen& screen);
 
-    RedrawObserver observer();
-
-    // After runProgram has returned.
+    // After run has returned.
     void checkEnding();
 
     // Every name that a save may have written.
@@ -88,6 +82,11 @@ class SoakDriver final : public ScreenHost {
 
   private:
     static bool isYes(const std::optional<std::string>& answer);
+
+    // The next key for a program that has taken every earlier one; empty
+    // once the session's keys are spent.
+    std::string nextKey(Screen& screen);
+    RedrawObserver observer();
 
     std::string describe(const Phrase& phrase) const;
 

@@ -129,7 +129,7 @@ class SdlWindowTest : public ::testing::Test {
 
     std::vector<std::string> takeKeys() {
         std::vector<std::string> keys;
-        for (std::string key = screen.pollKey(); !key.empty(); key = screen.pollKey()) {
+        for (std::string key = window.takeKey(); !key.empty(); key = window.takeKey()) {
             keys.push_back(key);
         }
         return keys;
@@ -355,7 +355,7 @@ TEST_F(SdlWindowTest, IdleWaitWakesForAKeyOrASignal) {
              SDL_Event text = textInput("q");
              SDL_PushEvent(&text);
          },
-         [](SdlWindowTest& test) { return test.screen.keyWaiting(); }},
+         [](SdlWindowTest& test) { return test.window.keyWaiting(); }},
         {"SIGTERM to the process", [] { kill(getpid(), SIGTERM); },
          [](SdlWindowTest& test) { return test.window.endRequested(); }},
     };

@@ -1,5 +1,5 @@
-// Screen read-back by glyph, for the replay tool and the tests.
-#include "tools/screen_text.h"
+// Screen read-back by glyph, for the tests.
+#include "tools/glyph_text.h"
 
 #include <map>
 
@@ -45,7 +45,7 @@ GlyphRows cellInk(const Screen& screen, int row, int column) {
 
 }  // namespace
 
-std::string cellText(const Screen& screen, int row, int column) {
+std::string glyphCellText(const Screen& screen, int row, int column) {
     const GlyphRows ink = cellInk(screen, row, column);
     if (ink == GlyphRows{}) {
         return " ";
@@ -55,24 +55,15 @@ std::string cellText(const Screen& screen, int row, int column) {
     return it == index.end() ? std::string("\u2592") : encodeUtf8(it->second);
 }
 
-std::string rowText(const Screen& screen, int row, int firstColumn, int lastColumn) {
-    std::string text;
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-        text += cellText(screen, row, column);
-    }
-    return text;
-}
-
-std::string trimmedRow(const Screen& screen, int row) {
-    std::string text = rowText(screen, row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-std::string screenText(const Screen& screen) {
+std::string glyphScreenText(const Screen& screen) {
     std::string text;
     for (int row = 1; row <= textRows; ++row) {
-        text += trimmedRow(screen, row);
+        std::string line;
+        for (int column = 1; column <= textColumns; ++column) {
+            line += glyphCellText(screen, row, column);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line;
         text += '\n';
     }
     return text;

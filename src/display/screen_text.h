@@ -1,5 +1,5 @@
-// Reads the screen back the way a person sees it: the text of each cell,
-// found by matching its ink against the font's glyphs.
+// Reads the screen's text back from its grid, the way a person reads it: the
+// replay tool's text, the page's, and the tests'.
 #pragma once
 
 #include <string>
@@ -8,8 +8,7 @@
 
 namespace lumepath {
 
-// The character shown in a cell (UTF-8), " " for an empty cell, and "\u2592"
-// for ink that matches no glyph of the font.
+// The character shown in a cell (UTF-8), " " for an empty cell.
 std::string cellText(const Screen& screen, int row, int column);
 // Columns first..last of a row, one cell each.
 std::string rowText(const Screen& screen, int row, int firstColumn = 1,

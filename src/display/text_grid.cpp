@@ -1,0 +1,51 @@
+// The text grid: cells, scrolling by turning the row order, and the record
+// of cells the pixels do not show yet.
+#include "display/text_grid.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace lumepath {
+
+TextGrid::TextGrid() {
+    std::iota(order_.begin(), order_.end(), std::uint8_t{0});
+}
+
+const TextCell& TextGrid::cell(int row, int column) const {
+    return rowAt(row).cells[static_cast<std::size_t>(column - 1)];
+}
+
+void TextGrid::put(int row, int column, TextCell cell) {
+    Row& target = rowAt(row);
+    target.cells[static_cast<std::size_t>(column - 1)] = cell;
+    target.unpainted.set(static_cast<std::size_t>(column - 1));
+    anyUnpainted_ = true;
+}
+
+void TextGrid::scrollUp() {
+    std::rotate(order_.begin(), order_.begin() + 1, order_.begin() + scrolledTextRows);
+    Row& emptied = rowAt(scrolledTextRows);
+    emptied.cells.fill(TextCell{});
+    emptied.unpainted.reset();  // the scrolled pixels are blank there already
+}
+
+void TextGrid::clear() {
+    for (Row& row : rows_) {
+        row.cells.fill(TextCell{});
+        row.unpainted.reset();
+    }
+    anyUnpainted_ = false;
+}
+
+const std::bitset<textColumns>& TextGrid::unpainted(int row) const {
+    return rowAt(row).unpainted;
+}
+
+void TextGrid::markAllPainted() {
+    for (Row& row : rows_) {
+        row.unpainted.reset();
+    }
+    anyUnpainted_ = false;
+}
+
+}  // namespace lumepath

@@ -1,0 +1,55 @@
+// The text on the screen as data: 30 rows of 80 cells, each the code point
+// written there and its colour. Rows 1 to 29 scroll together and row 30
+// stays, as the text console does. The grid also knows which cells the
+// pixels do not show yet, so that the picture can be brought up to date once
+// per frame instead of once per character.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+namespace lumepath {
+
+inline constexpr int textRows = 30;
+inline constexpr int textColumns = 80;
+inline constexpr int scrolledTextRows = textRows - 1;  // rows 1 to 29
+
+struct TextCell {
+    char32_t codePoint = U' ';
+    std::uint8_t colour = 0;
+    bool operator==(const TextCell&) const = default;
+};
+
+class TextGrid {
+  public:
+    TextGrid();
+
+    // Rows and columns count from 1, as the cursor does; the caller keeps to
+    // the grid.
+    const TextCell& cell(int row, int column) const;
+    void put(int row, int column, TextCell cell);  // the cell is then unpainted
+    void scrollUp();                               // rows 2-29 to 1-28, row 29 blank
+    void clear();                                  // every cell blank, nothing unpainted
+
+    // Cells written since they were last painted, by row.
+    bool anyUnpainted() const { return anyUnpainted_; }
+    const std::bitset<textColumns>& unpainted(int row) const;
+    void markAllPainted();
+
+  private:
+    struct Row {
+        std::array<TextCell, textColumns> cells;
+        std::bitset<textColumns> unpainted;
+    };
+    Row& rowAt(int row) { return rows_[order_[static_cast<std::size_t>(row - 1)]]; }
+    const Row& rowAt(int row) const { return rows_[order_[static_cast<std::size_t>(row - 1)]]; }
+
+    std::array<Row, textRows> rows_;
+    // Where each screen row is kept: scrolling turns this order instead of
+    // moving 29 rows of cells.
+    std::array<std::uint8_t, textRows> order_;
+    bool anyUnpainted_ = false;
+};
+
+}  // namespace lumepath
