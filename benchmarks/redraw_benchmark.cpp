@@ -7,7 +7,7 @@
 #include "app/program.h"
 #include "core/palette.h"
 #include "display/screen.h"
-#include "panel/optics.h"
+#include "optics/optics.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/design.h"
-#include "panel/optics.h"  // the two views of the light path
+#include "optics/optics.h"  // the two views of the light path
 
 namespace lumepath {
 

@@ -10,7 +10,7 @@
 #include "core/key_wait.h"
 #include "core/task.h"
 #include "display/screen.h"
-#include "panel/optics.h"
+#include "optics/optics.h"
 
 namespace lumepath {
 

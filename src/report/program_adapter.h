@@ -11,7 +11,7 @@
 #include "core/design.h"
 #include "core/palette.h"
 #include "display/screen.h"
-#include "panel/optics.h"
+#include "optics/optics.h"
 
 namespace lumepath::report {
 
