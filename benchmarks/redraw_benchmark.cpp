@@ -3,8 +3,9 @@
 // without a window. Every key that changes the design pays this once.
 #include <benchmark/benchmark.h>
 
-#include "app/design.h"
 #include "app/program.h"
+#include "app/view_state.h"
+#include "core/design.h"
 #include "core/palette.h"
 #include "display/screen.h"
 #include "optics/optics.h"

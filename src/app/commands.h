@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/design.h"
+#include "app/key_outcome.h"
+#include "app/view_state.h"
+#include "core/design.h"
 #include "core/key_wait.h"
 #include "core/task.h"
 #include "display/screen.h"
