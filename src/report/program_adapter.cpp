@@ -105,7 +105,7 @@ DerivedQuantities glassQuantities(const Design& design, float glassPathFraction)
     return derived;
 }
 
-std::string screenText(float value, ScreenField field) {
+std::string fieldText(float value, ScreenField field) {
     const NumericTemplate fieldTemplate = field == ScreenField::Length ? lengthField
                                           : field == ScreenField::EffectiveAperture
                                               ? effectiveApertureField
