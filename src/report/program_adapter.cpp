@@ -8,12 +8,12 @@
 #include <fstream>
 #include <limits>
 
-#include "app/diagram_input.h"
 #include "core/program_failure.h"
 #include "core/single_precision.h"
 #include "display/diagram.h"
 #include "files/design_file.h"
 #include "optics/catalogue.h"
+#include "panel/diagram_input.h"
 #include "panel/field_format.h"
 #include "report/report_failure.h"
 
