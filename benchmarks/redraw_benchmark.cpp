@@ -3,11 +3,12 @@
 // without a window. Every key that changes the design pays this once.
 #include <benchmark/benchmark.h>
 
-#include "app/design.h"
 #include "app/program.h"
+#include "app/view_state.h"
+#include "core/design.h"
 #include "core/palette.h"
 #include "display/screen.h"
-#include "panel/optics.h"
+#include "optics/optics.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath {

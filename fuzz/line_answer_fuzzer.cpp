@@ -19,9 +19,9 @@
 #include "core/program_failure.h"
 #include "core/utf8.h"
 #include "display/screen.h"
-#include "files/line_answer.h"
-#include "files/line_editor.h"
-#include "files/line_input.h"
+#include "line_input/line_answer.h"
+#include "line_input/line_editor.h"
+#include "line_input/line_input.h"
 
 namespace {
 

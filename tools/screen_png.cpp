@@ -68,7 +68,7 @@ bool writePng(const std::string& path, int colourType, const std::vector<png_col
 bool writePicturePng(const Screen& screen, const std::string& path) {
     // Through the very palette the window presents with, so a picture file
     // and a screenshot of the window agree.
-    const ArgbPalette colours = argbPalette(screen.palette());
+    const PalettePixels colours = argbPalette(screen.palette());
     std::vector<png_byte> row(static_cast<std::size_t>(screenWidthPx) * 3);
     return writePng(path, PNG_COLOR_TYPE_RGB, {}, [&](int y) -> const png_byte* {
         for (int x = 0; x < screenWidthPx; ++x) {

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "app/catalogue.h"
 #include "app/load_command.h"
 #include "app/questions.h"
 #include "app/save_command.h"
 #include "core/palette.h"
 #include "core/single_precision.h"
+#include "optics/catalogue.h"
 
 namespace lumepath {
 

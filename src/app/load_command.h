@@ -1,7 +1,7 @@
 // The question the L key asks before another design is loaded.
 #pragma once
 
-#include "app/design.h"
+#include "app/key_outcome.h"
 #include "core/key_wait.h"
 #include "core/task.h"
 #include "display/screen.h"

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "app/commands.h"
-#include "app/diagram_input.h"
 #include "core/palette.h"
 #include "core/program_end.h"
 #include "core/program_failure.h"
 #include "files/file_selection.h"
+#include "panel/diagram_input.h"
 #include "panel/text_panel.h"
 
 namespace lumepath {

@@ -6,11 +6,12 @@
 #include <functional>
 #include <string_view>
 
-#include "app/design.h"
+#include "app/view_state.h"
+#include "core/design.h"
 #include "core/key_wait.h"
 #include "core/task.h"
 #include "display/screen.h"
-#include "panel/optics.h"
+#include "optics/optics.h"
 
 namespace lumepath {
 

@@ -2,7 +2,7 @@
 // covers the longest question and its answer without touching the panel.
 #include "app/questions.h"
 
-#include "files/line_input.h"
+#include "line_input/line_input.h"
 
 namespace lumepath {
 namespace {

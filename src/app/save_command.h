@@ -1,7 +1,9 @@
 // The save flow started by the S key.
 #pragma once
 
-#include "app/design.h"
+#include "app/key_outcome.h"
+#include "app/view_state.h"
+#include "core/design.h"
 #include "core/key_wait.h"
 #include "core/task.h"
 #include "display/screen.h"

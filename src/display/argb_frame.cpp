@@ -5,8 +5,8 @@
 
 namespace lumepath {
 
-ArgbPalette argbPalette(const std::array<PaletteLevels, paletteSize>& levels) {
-    ArgbPalette colours{};
+PalettePixels argbPalette(const std::array<PaletteLevels, paletteSize>& levels) {
+    PalettePixels colours{};
     for (std::size_t index = 0; index < colours.size(); ++index) {
         const PaletteLevels& entry = levels[index];
         colours[index] = 0xFF000000u | (std::uint32_t{levelTo8Bit(entry.red)} << 16) |
@@ -16,15 +16,15 @@ ArgbPalette argbPalette(const std::array<PaletteLevels, paletteSize>& levels) {
     return colours;
 }
 
-RgbaPalette rgbaPalette(const std::array<PaletteLevels, paletteSize>& levels) {
-    RgbaPalette colours = argbPalette(levels);
+PalettePixels rgbaPalette(const std::array<PaletteLevels, paletteSize>& levels) {
+    PalettePixels colours = argbPalette(levels);
     for (std::uint32_t& colour : colours) {
         colour = (colour & 0xFF00FF00u) | ((colour >> 16) & 0xFFu) | ((colour & 0xFFu) << 16);
     }
     return colours;
 }
 
-void paletteFrame(const Screen& screen, const std::array<std::uint32_t, paletteSize>& colours,
+void paletteFrame(const Screen& screen, const PalettePixels& colours,
                   std::span<std::uint32_t, screenWidthPx * screenHeightPx> pixels) {
     // The mask keeps a stray index inside the table; drawing never stores one.
     std::transform(screen.pixels().begin(), screen.pixels().end(), pixels.begin(),

@@ -60,7 +60,8 @@ void scaledPaletteRows(const Screen& screen, const std::array<std::uint32_t, pal
             target.subspan(firstTargetRow * pitchPx, targetWidthPx);
         widenRow(scale, indices, colours, first.data());
         for (int repeat = 1; repeat < scale; ++repeat) {
-            std::ranges::copy(first, target.subspan((firstTargetRow + repeat) * pitchPx).begin());
+            std::copy(first.begin(), first.end(),
+                      target.subspan((firstTargetRow + repeat) * pitchPx).begin());
         }
     }
 }

@@ -23,7 +23,7 @@
 #include "core/utf8.h"
 #include "files/design_file.h"
 #include "files/leftover_saves.h"
-#include "files/line_input.h"
+#include "line_input/line_input.h"
 
 namespace lumepath {
 namespace {

@@ -143,7 +143,7 @@ struct SdlWindow::Impl {
     // Converts the rows that changed since the last present straight into
     // the texture, widened to its scale.
     void uploadChangedRows(const Screen& screen) {
-        const ArgbPalette colours = argbPalette(screen.palette());
+        const PalettePixels colours = argbPalette(screen.palette());
         for (const RowSpan& rows : takeChangedRows(converted, screen)) {
             const SDL_Rect area{0, rows.firstRow * textureScale, screenWidthPx * textureScale,
                                 rows.rowCount * textureScale};

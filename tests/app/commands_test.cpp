@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "app/catalogue.h"
 #include "core/key_texts.h"
+#include "optics/catalogue.h"
 #include "support/screen_reader.h"
 #include "support/scripted_keys.h"
 #include "tools/sample_designs.h"

@@ -29,7 +29,7 @@ std::uint32_t at(const Frame& frame, int x, int y) {
 TEST(ArgbPalette, DefaultEntriesAsOpaqueColours) {
     Screen screen;
     screen.open();
-    const ArgbPalette colours = argbPalette(screen.palette());
+    const PalettePixels colours = argbPalette(screen.palette());
     EXPECT_EQ(colours[0], 0xFF000000u);
     EXPECT_EQ(colours[1], 0xFF0000AAu);   // blue: levels 0, 0, 42
     EXPECT_EQ(colours[6], 0xFFAA5500u);   // brown: 42, 21, 0
@@ -44,7 +44,7 @@ TEST(ArgbPalette, EachChannelLandsInItsOwnByte) {
     levels[4] = {0, 63, 0};
     levels[5] = {0, 0, 63};
     levels[6] = {1, 32, 62};  // 4, 130, 251
-    const ArgbPalette colours = argbPalette(levels);
+    const PalettePixels colours = argbPalette(levels);
     EXPECT_EQ(colours[3], 0xFFFF0000u);
     EXPECT_EQ(colours[4], 0xFF00FF00u);
     EXPECT_EQ(colours[5], 0xFF0000FFu);
@@ -58,7 +58,7 @@ TEST(RgbaPalette, EntriesInTheCanvasByteOrder) {
     }
     std::array<PaletteLevels, paletteSize> levels{};
     levels[6] = {1, 32, 62};  // 4, 130, 251
-    const RgbaPalette colours = rgbaPalette(levels);
+    const PalettePixels colours = rgbaPalette(levels);
     std::array<std::uint8_t, 4> bytes{};
     std::memcpy(bytes.data(), &colours[6], bytes.size());
     EXPECT_EQ(bytes, (std::array<std::uint8_t, 4>{4, 130, 251, 255}));

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/diagram_input.h"
 #include "core/program_failure.h"
+#include "panel/diagram_input.h"
 #include "support/screen_reader.h"
 #include "tools/sample_designs.h"
 

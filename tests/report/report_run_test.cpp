@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/design.h"
+#include "core/design.h"
 #include "display/screen.h"
 #include "files/design_file.h"
 #include "panel/text_panel.h"

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/catalogue.h"
 #include "core/key_texts.h"
 #include "core/utf8.h"
-#include "files/line_input.h"
+#include "line_input/line_input.h"
+#include "optics/catalogue.h"
 #include "support/screen_reader.h"
 
 namespace lumepath::testing {

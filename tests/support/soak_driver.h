@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/design.h"
 #include "app/program.h"
+#include "app/view_state.h"
 
 namespace lumepath::testing {
 

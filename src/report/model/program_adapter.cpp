@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "app/catalogue.h"
-#include "app/diagram_input.h"
 #include "core/program_failure.h"
 #include "core/single_precision.h"
 #include "display/diagram.h"
 #include "files/design_file.h"
+#include "optics/catalogue.h"
+#include "panel/diagram_input.h"
 #include "panel/field_format.h"
 #include "report/model/report_failure.h"
 
@@ -91,7 +91,7 @@ DerivedQuantities glassQuantities(const Design& design, float glassPathFraction)
     return derived;
 }
 
-std::string screenText(float value, ScreenField field) {
+std::string fieldText(float value, ScreenField field) {
     const NumericTemplate fieldTemplate = field == ScreenField::Length ? lengthField
                                           : field == ScreenField::EffectiveAperture
                                               ? effectiveApertureField

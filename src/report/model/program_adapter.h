@@ -11,7 +11,7 @@
 #include "core/design.h"
 #include "core/palette.h"
 #include "display/screen.h"
-#include "panel/optics.h"
+#include "optics/optics.h"
 
 namespace lumepath::report {
 
@@ -52,7 +52,7 @@ DerivedQuantities glassQuantities(const Design& design, float glassPathFraction)
 
 // The main screen's number fields, without the blanks that right-align them.
 enum class ScreenField { Length, EffectiveAperture, TwoDecimals };
-std::string screenText(float value, ScreenField field);
+std::string fieldText(float value, ScreenField field);
 
 // The program's rule for stored figures: rounded to a float once, and a
 // result past the float range, or a division by zero, is a failure.

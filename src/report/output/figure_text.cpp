@@ -4,13 +4,13 @@
 namespace lumepath::report {
 
 std::string screenLength(float value) {
-    return screenText(value, ScreenField::Length) + " mm";
+    return fieldText(value, ScreenField::Length) + " mm";
 }
 
 namespace {
 
 std::string effectiveText(float apertureInUse, bool apertureLimited) {
-    return screenText(apertureInUse, ScreenField::EffectiveAperture) +
+    return fieldText(apertureInUse, ScreenField::EffectiveAperture) +
            (apertureLimited ? " mm !" : " mm");
 }
 

@@ -75,8 +75,8 @@ void addFigureTable(PageBuilder& builder, const DesignReport& report) {
     std::vector<std::pair<std::string, std::string>> rows{
         {objectiveLabel(report.design), screenLength(report.glass.objectiveDistance)},
         {"eff", screenEffective(report.glass)},
-        {"f/", screenText(derived.focalRatio, ScreenField::TwoDecimals)},
-        {"FOV", screenText(derived.fieldOfView, ScreenField::TwoDecimals) + "°"},
+        {"f/", fieldText(derived.focalRatio, ScreenField::TwoDecimals)},
+        {"FOV", fieldText(derived.fieldOfView, ScreenField::TwoDecimals) + "°"},
         {"100 % lit field", litFieldText(light.full)},
         {"75 % lit field", litFieldText(light.threeQuarters)},
         {"50 % lit field", litFieldText(light.half)},
@@ -137,9 +137,9 @@ Page reportPage(const DesignReport& report) {
     const Design& design = report.design;
     builder.text({marginPx, 34.0},
                  report.file + ": " + design.prismName + ", " +
-                     screenText(design.objectiveDiameter, ScreenField::Length) +
+                     fieldText(design.objectiveDiameter, ScreenField::Length) +
                      " mm objective, f/" +
-                     screenText(report.screen.derived.focalRatio, ScreenField::TwoDecimals),
+                     fieldText(report.screen.derived.focalRatio, ScreenField::TwoDecimals),
                  20.0, black, TextAnchor::Start, TextWeight::Bold);
     const double panelWidthPx = screenWidthPx * panelScale;
     const std::string glassNote =

@@ -95,10 +95,9 @@ void writeDesignBlock(std::ostringstream& out, const DesignReport& report) {
         {{objectiveLabel(design),
           besideMark(screenLength(report.screen.derived.objectiveDistance))},
          {"eff", effectiveInColumn(report.screen)},
-         {"f/", besideMark(screenText(report.screen.derived.focalRatio, ScreenField::TwoDecimals))},
-         {"FOV",
-          besideMark(screenText(report.screen.derived.fieldOfView, ScreenField::TwoDecimals) +
-                     "°")}},
+         {"f/", besideMark(fieldText(report.screen.derived.focalRatio, ScreenField::TwoDecimals))},
+         {"FOV", besideMark(fieldText(report.screen.derived.fieldOfView, ScreenField::TwoDecimals) +
+                            "°")}},
         "    ");
 }
 
@@ -141,7 +140,7 @@ void writeReflectionBlock(std::ostringstream& out, const DesignReport& report) {
             ? "Program-rule glass (n " + fixedText(report.glass.index, 4) + ")"
             : report.glass.name;
     out << "    Reflections: " << glassName << " " << prismKindName(reflection.kind) << " at f/"
-        << screenText(report.screen.derived.focalRatio, ScreenField::TwoDecimals) << ": "
+        << fieldText(report.screen.derived.focalRatio, ScreenField::TwoDecimals) << ": "
         << percentText(reflection.chosenGlass.onAxis) << " of the light kept on axis, "
         << percentText(reflection.chosenGlass.atStopEdge) << " at the edge of the stop";
     const char* separator = "\n      ";
@@ -272,7 +271,7 @@ void writeCatalogueBlock(std::ostringstream& out, const DesignReport& report) {
             row.push_back("does not fit: " + fit.reason);
         } else {
             const std::string effective =
-                screenText(fit.apertureInUse, ScreenField::EffectiveAperture);
+                fieldText(fit.apertureInUse, ScreenField::EffectiveAperture);
             row.insert(row.end(), {fit.apertureLimited ? effective + " !" : besideMark(effective),
                                    millimetres(fit.objectiveDistance, 1),
                                    fit.full.reached ? millimetres(fit.full.diameterMm, 2) : "none",
@@ -322,8 +321,8 @@ std::string comparisonText(const std::vector<DesignReport>& reports) {
             besideMark(screenLength(report.design.objectiveFocalLength)),
             besideMark(screenLength(report.glass.objectiveDistance)),
             effectiveInColumn(report.glass),
-            besideMark(screenText(derived.focalRatio, ScreenField::TwoDecimals)),
-            besideMark(screenText(derived.fieldOfView, ScreenField::TwoDecimals) + "°"),
+            besideMark(fieldText(derived.focalRatio, ScreenField::TwoDecimals)),
+            besideMark(fieldText(derived.fieldOfView, ScreenField::TwoDecimals) + "°"),
             besideMark(screenLength(report.design.fieldStopDiameter)),
             besideMark(litFieldText(light.full)),
             besideMark(litFieldText(light.threeQuarters)),

@@ -1,5 +1,5 @@
 // The one place that knows both the design record and the diagram's input.
-#include "app/diagram_input.h"
+#include "panel/diagram_input.h"
 
 namespace lumepath {
 

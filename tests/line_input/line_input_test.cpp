@@ -1,6 +1,6 @@
 // The line input on the screen: the echo of the edited line (wrapping,
 // scrolling, "Redo from start"), the typing cursor mark, the bell and Ctrl+C.
-#include "files/line_input.h"
+#include "line_input/line_input.h"
 
 #include <gtest/gtest.h>
 

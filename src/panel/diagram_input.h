@@ -6,7 +6,7 @@
 
 #include "core/design.h"
 #include "display/diagram.h"
-#include "panel/optics.h"
+#include "optics/optics.h"
 
 namespace lumepath {
 

@@ -1,5 +1,5 @@
 // Tests of the rule that takes the answer from a finished line.
-#include "files/line_answer.h"
+#include "line_input/line_answer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tests of the line editor on its own: key sequences and the line, cursor and
 // mode they leave, the refusals that ring the bell, and how Enter and Ctrl+C
 // end the editing.
-#include "files/line_editor.h"
+#include "line_input/line_editor.h"
 
 #include <gtest/gtest.h>
 

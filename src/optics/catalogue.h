@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/design.h"
+#include "core/design.h"
 
 namespace lumepath {
 

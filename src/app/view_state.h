@@ -1,12 +1,11 @@
-// The state the main screen works on: the design record, the view state kept
-// beside it, and the outcome a key command hands back to the main cycle.
+// What the main screen keeps beside the design record: the selected row, the
+// marker's place, which view of the light path is shown and the file's name.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "core/design.h"
-#include "panel/optics.h"  // the two views of the light path
+#include "optics/optics.h"  // the two views of the light path
 
 namespace lumepath {
 
@@ -18,7 +17,5 @@ struct ViewState {
     std::int16_t raysShown = axialView;  // +1 or -1, never 0
     std::string currentFileName;
 };
-
-enum class KeyOutcome { RedrawAll, KeepPolling, SelectFile, EndProgram };
 
 }  // namespace lumepath

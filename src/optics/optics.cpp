@@ -2,7 +2,7 @@
 // one reads the stored floats, works in double and is stored as a float once;
 // every later formula reads that rounded value, which is what makes the
 // results match the screen to the last digit.
-#include "panel/optics.h"
+#include "optics/optics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The echo of the line editor on the screen: the prompt, the line as it is
 // edited (wrapping and scrolling like plain text), the typing cursor mark,
 // the bell for a refused character, and asking again after a bad answer.
-#include "files/line_input.h"
+#include "line_input/line_input.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,8 +12,8 @@
 
 #include "core/program_end.h"
 #include "core/utf8.h"
-#include "files/line_answer.h"
-#include "files/line_editor.h"
+#include "line_input/line_answer.h"
+#include "line_input/line_editor.h"
 
 namespace lumepath {
 namespace {

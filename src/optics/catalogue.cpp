@@ -1,5 +1,5 @@
 // Choosing a catalogue row for the design.
-#include "app/catalogue.h"
+#include "optics/catalogue.h"
 
 namespace lumepath {
 

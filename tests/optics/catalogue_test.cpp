@@ -1,5 +1,5 @@
 // The catalogue rows and what choosing one changes in a design.
-#include "app/catalogue.h"
+#include "optics/catalogue.h"
 
 #include <gtest/gtest.h>
 

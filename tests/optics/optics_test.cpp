@@ -1,7 +1,7 @@
 // The derived quantities of a few designs against values worked out with a
 // calculator, the order in which a failing formula stops the calculation, and
 // the scale of the end-on view.
-#include "panel/optics.h"
+#include "optics/optics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Taking the answer from a finished line: quotes keep blanks and commas, an
 // unquoted answer is trimmed and may hold no comma.
-#include "files/line_answer.h"
+#include "line_input/line_answer.h"
 
 namespace lumepath {
 

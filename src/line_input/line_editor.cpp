@@ -1,7 +1,7 @@
 // The editing keys: typing in overwrite or insert mode, deleting, moving by
 // characters and by words, and the line length limit. A key text is decoded
 // once here and the line stays in code points.
-#include "files/line_editor.h"
+#include "line_input/line_editor.h"
 
 #include <optional>
 #include <string>

@@ -9,8 +9,8 @@
 #include "core/task.h"
 #include "display/screen.h"
 // Callers of promptLine meet the editor's line limit and the answer rule too.
-#include "files/line_answer.h"
-#include "files/line_editor.h"
+#include "line_input/line_answer.h"
+#include "line_input/line_editor.h"
 
 namespace lumepath {
 
