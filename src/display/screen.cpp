@@ -62,17 +62,47 @@ std::uint8_t drawingColour(int colour) {
     return static_cast<std::uint8_t>(colour >= 0 && colour < paletteSize ? colour : palette::white);
 }
 
-// k * delta / steps rounded to the nearest integer, halves away from zero.
-// |k * delta| stays below 2^62 because coordinates saturate at 2^30.
-std::int64_t roundedStep(std::int64_t k, std::int64_t delta, std::int64_t steps) {
-    const std::int64_t product = k * delta;
-    std::int64_t quotient = product / steps;
-    const std::int64_t remainder = product % steps;
-    if (2 * std::llabs(remainder) >= steps) {
-        quotient += product < 0 ? -1 : 1;
+// A line steps one pixel at a time along its longer extent; after k of its
+// `steps` steps the shorter one has moved k * rise / steps, rounded to the
+// nearest pixel with halves away from the start, which is
+// floor((2 k rise + steps) / (2 steps)). That offset never falls as k grows,
+// so the steps that keep it within bounds form one range, found by solving
+// the inequalities once instead of testing every pixel. Coordinates saturate
+// at 2^30, so steps and rise stay within 2^31 and every product below stays
+// under 2^64 in unsigned arithmetic.
+struct MinorAxis {
+    std::uint64_t steps;
+    std::uint64_t rise;  // 0 to steps
+
+    // The first step whose offset reaches offset.
+    std::int64_t firstStepReaching(std::int64_t offset) const {
+        if (offset <= 0) {
+            return 0;
+        }
+        if (static_cast<std::uint64_t>(offset) > rise) {
+            return static_cast<std::int64_t>(steps) + 1;
+        }
+        return static_cast<std::int64_t>(
+            ceilingQuotient(steps * (2 * static_cast<std::uint64_t>(offset) - 1), 2 * rise));
     }
-    return quotient;
-}
+
+    // The last step whose offset is still at most offset.
+    std::int64_t lastStepWithin(std::int64_t offset) const {
+        if (offset < 0) {
+            return -1;
+        }
+        if (static_cast<std::uint64_t>(offset) >= rise) {
+            return static_cast<std::int64_t>(steps);
+        }
+        return static_cast<std::int64_t>(ceilingQuotient(
+                   steps * (2 * static_cast<std::uint64_t>(offset) + 1), 2 * rise)) -
+               1;
+    }
+
+    static std::uint64_t ceilingQuotient(std::uint64_t numerator, std::uint64_t denominator) {
+        return numerator / denominator + (numerator % denominator != 0 ? 1 : 0);
+    }
+};
 
 }  // namespace
 
@@ -155,12 +185,23 @@ void Screen::clear() {
 }
 
 void Screen::writeText(std::string_view text) {
-    const std::u32string codePoints = decodeUtf8(text);
-    const auto length = static_cast<std::ptrdiff_t>(codePoints.size());
+    // Nearly every text the program writes is plain ASCII, one code point per
+    // byte; only the others are decoded, which costs an allocation.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x80;
+    });
+    const std::u32string codePoints = ascii ? std::u32string() : decodeUtf8(text);
+    const auto length = static_cast<std::ptrdiff_t>(ascii ? text.size() : codePoints.size());
     // A text that fits on one row is never split: it starts a fresh row
     // instead. Longer texts start at column 1 and run on.
     if (length > textColumns + 1 - cursorColumn_ && cursorColumn_ != 1) {
         newLine();
+    }
+    if (ascii) {
+        for (const char byte : text) {
+            writeCodePoint(static_cast<unsigned char>(byte));
+        }
+        return;
     }
     for (const char32_t codePoint : codePoints) {
         writeCodePoint(codePoint);
@@ -231,29 +272,68 @@ void Screen::lineUnchecked(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
                            std::uint8_t colour) {
     const std::int64_t dx = x2 - x1;
     const std::int64_t dy = y2 - y1;
-    const std::int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
-    if (steps == 0) {
-        plot(x1, y1, colour);
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t majorStart = xMajor ? x1 : y1;
+    const std::int64_t minorStart = xMajor ? y1 : x1;
+    const std::int64_t majorDelta = xMajor ? dx : dy;
+    const std::int64_t minorDelta = xMajor ? dy : dx;
+    const std::int64_t majorExtent = xMajor ? screenWidthPx : screenHeightPx;
+    const std::int64_t minorExtent = xMajor ? screenHeightPx : screenWidthPx;
+    const std::int64_t majorDirection = majorDelta < 0 ? -1 : 1;
+    const std::int64_t minorDirection = minorDelta < 0 ? -1 : 1;
+    const MinorAxis minor{static_cast<std::uint64_t>(std::llabs(majorDelta)),
+                          static_cast<std::uint64_t>(std::llabs(minorDelta))};
+
+    // Only the steps that land inside the picture along both axes are
+    // visited, so a line that starts far outside costs no more than one that
+    // does not, and the loop below needs no bounds test.
+    const auto lastStep = static_cast<std::int64_t>(minor.steps);
+    std::int64_t first = 0;
+    std::int64_t last = lastStep;
+    if (majorDirection > 0) {
+        first = std::max(first, -majorStart);
+        last = std::min(last, majorExtent - 1 - majorStart);
+    } else {
+        first = std::max(first, majorStart - (majorExtent - 1));
+        last = std::min(last, majorStart);
+    }
+    const std::int64_t leastOffset =
+        minorDirection > 0 ? -minorStart : minorStart - (minorExtent - 1);
+    const std::int64_t greatestOffset =
+        minorDirection > 0 ? minorExtent - 1 - minorStart : minorStart;
+    first = std::max(first, minor.firstStepReaching(leastOffset));
+    last = std::min(last, minor.lastStepWithin(greatestOffset));
+    if (first > last) {
         return;
     }
-    // One pixel per step along the longer extent. Only the steps whose major
-    // coordinate lies inside the picture are visited, so a line that starts
-    // far outside costs no more than one that does not.
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const std::int64_t start = xMajor ? x1 : y1;
-    const std::int64_t direction = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    const std::int64_t extent = xMajor ? screenWidthPx : screenHeightPx;
-    std::int64_t first = 0;
-    std::int64_t last = steps;
-    if (direction > 0) {
-        first = std::max<std::int64_t>(first, -start);
-        last = std::min<std::int64_t>(last, extent - 1 - start);
-    } else {
-        first = std::max<std::int64_t>(first, start - (extent - 1));
-        last = std::min<std::int64_t>(last, start);
-    }
-    for (std::int64_t k = first; k <= last; ++k) {
-        plot(x1 + roundedStep(k, dx, steps), y1 + roundedStep(k, dy, steps), colour);
+
+    // Bresenham's error term, started at the first visible step with one
+    // division: the offset is the quotient, the error the remainder.
+    const std::uint64_t twiceSteps = 2 * minor.steps;
+    const std::uint64_t twiceRise = 2 * minor.rise;
+    const std::uint64_t numerator = twiceRise * static_cast<std::uint64_t>(first) + minor.steps;
+    const auto offset =
+        static_cast<std::int64_t>(numerator / std::max<std::uint64_t>(twiceSteps, 1));
+    std::uint64_t error = numerator % std::max<std::uint64_t>(twiceSteps, 1);
+
+    const std::int64_t majorAt = majorStart + majorDirection * first;
+    const std::int64_t minorAt = minorStart + minorDirection * offset;
+    const std::int64_t x = xMajor ? majorAt : minorAt;
+    const std::int64_t y = xMajor ? minorAt : majorAt;
+    const std::ptrdiff_t majorStride = xMajor ? majorDirection : majorDirection * screenWidthPx;
+    const std::ptrdiff_t minorStride = xMajor ? minorDirection * screenWidthPx : minorDirection;
+    std::uint8_t* pixel = &pixels_[static_cast<std::size_t>(y * screenWidthPx + x)];
+    for (std::int64_t k = first;; ++k) {
+        *pixel = colour;
+        if (k == last) {
+            break;
+        }
+        pixel += majorStride;
+        error += twiceRise;
+        if (error >= twiceSteps) {
+            error -= twiceSteps;
+            pixel += minorStride;
+        }
     }
 }
 
