@@ -2,7 +2,6 @@
 #include "display/font.h"
 
 #include <algorithm>
-#include <array>
 
 #include "core/utf8.h"
 
@@ -33,38 +32,21 @@ const GlyphRows* findGlyph(char32_t codePoint) {
     }
     return &fontGlyphs()[it->glyphIndex];
 }
+}  // namespace
 
-const GlyphRows& replacementGlyph() {
+const GlyphRows& glyphFor(char32_t codePoint) {
     static const GlyphRows* const replacement = [] {
         const GlyphRows* glyph = findGlyph(replacementCodePoint);
         static const GlyphRows box = {0x00, 0x00, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42,
                                       0x42, 0x42, 0x42, 0x42, 0x7E, 0x00, 0x00, 0x00};
         return glyph ? glyph : &box;
     }();
-    return *replacement;
-}
-
-const GlyphRows& searchedGlyph(char32_t codePoint) {
-    if (isControlCodePoint(codePoint)) {
-        return replacementGlyph();
+    const bool control = isControlCodePoint(codePoint);
+    if (control) {
+        return *replacement;
     }
     const GlyphRows* glyph = findGlyph(codePoint);
-    return glyph ? *glyph : replacementGlyph();
-}
-
-// ASCII is almost all the text there is, so its glyphs are looked up once.
-constexpr char32_t asciiCodePoints = 0x80;
-}  // namespace
-
-const GlyphRows& glyphFor(char32_t codePoint) {
-    static const std::array<const GlyphRows*, asciiCodePoints> asciiGlyphs = [] {
-        std::array<const GlyphRows*, asciiCodePoints> glyphs{};
-        for (char32_t ascii = 0; ascii < asciiCodePoints; ++ascii) {
-            glyphs[ascii] = &searchedGlyph(ascii);
-        }
-        return glyphs;
-    }();
-    return codePoint < asciiCodePoints ? *asciiGlyphs[codePoint] : searchedGlyph(codePoint);
+    return glyph ? *glyph : *replacement;
 }
 
 }  // namespace lumepath

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <span>
 
 #include "core/program_end.h"
 #include "core/program_failure.h"
@@ -57,9 +58,55 @@ constexpr std::array<std::uint64_t, 256> glyphRowMasks = [] {
     return masks;
 }();
 
+// A glyph as eight-pixel masks, one per row.
+using GlyphMasks = std::array<std::uint64_t, cellHeightPx>;
+
+GlyphMasks glyphMasks(const GlyphRows& glyph) {
+    GlyphMasks masks{};
+    for (std::size_t y = 0; y < masks.size(); ++y) {
+        masks[y] = glyphRowMasks[glyph[y]];
+    }
+    return masks;
+}
+
+// Nearly all text is ASCII, so its glyphs are expanded once, on first use.
+constexpr char32_t asciiCodePoints = 0x80;
+
+const GlyphMasks& asciiGlyphMasks(char32_t codePoint) {
+    static const std::array<GlyphMasks, asciiCodePoints> table = [] {
+        std::array<GlyphMasks, asciiCodePoints> masks{};
+        for (char32_t ascii = 0; ascii < asciiCodePoints; ++ascii) {
+            masks[ascii] = glyphMasks(glyphFor(ascii));
+        }
+        return masks;
+    }();
+    return table[codePoint];
+}
+
+// Glyphs side by side from a cell's top left corner. A glyph row becomes
+// eight pixels at once: its mask of 0x00/0xFF bytes keeps the ink colour
+// where the row has ink. Text is most of the work of a full redraw.
+void paintGlyphs(std::uint8_t* cellTopLeft, std::span<const GlyphMasks* const> glyphs, int colour) {
+    const std::uint64_t ink = 0x0101010101010101ULL * static_cast<std::uint64_t>(colour);
+    std::uint8_t* row = cellTopLeft;
+    for (std::size_t y = 0; y < cellHeightPx; ++y) {
+        std::uint8_t* cell = row;
+        for (const GlyphMasks* glyph : glyphs) {
+            const std::uint64_t cells = (*glyph)[y] & ink;
+            std::memcpy(cell, &cells, sizeof cells);
+            cell += cellWidthPx;
+        }
+        row += screenWidthPx;
+    }
+}
+
 // Drawing colours outside the palette are not an error: they draw in white.
 std::uint8_t drawingColour(int colour) {
     return static_cast<std::uint8_t>(colour >= 0 && colour < paletteSize ? colour : palette::white);
+}
+
+std::uint64_t ceilingQuotient(std::uint64_t numerator, std::uint64_t denominator) {
+    return numerator / denominator + (numerator % denominator != 0 ? 1 : 0);
 }
 
 // A line steps one pixel at a time along its longer extent; after k of its
@@ -97,10 +144,6 @@ struct MinorAxis {
         return static_cast<std::int64_t>(ceilingQuotient(
                    steps * (2 * static_cast<std::uint64_t>(offset) + 1), 2 * rise)) -
                1;
-    }
-
-    static std::uint64_t ceilingQuotient(std::uint64_t numerator, std::uint64_t denominator) {
-        return numerator / denominator + (numerator % denominator != 0 ? 1 : 0);
     }
 };
 
@@ -198,9 +241,7 @@ void Screen::writeText(std::string_view text) {
         newLine();
     }
     if (ascii) {
-        for (const char byte : text) {
-            writeCodePoint(static_cast<unsigned char>(byte));
-        }
+        writeAscii(text);
         return;
     }
     for (const char32_t codePoint : codePoints) {
@@ -213,22 +254,40 @@ void Screen::writeLine(std::string_view text) {
     newLine();
 }
 
+void Screen::writeAscii(std::string_view text) {
+    // Each stretch that fits on the cursor's row is painted a pixel row at a
+    // time across all its glyphs, so the stores run along the picture's rows
+    // instead of down one cell after another.
+    std::array<const GlyphMasks*, textColumns> glyphs;  // filled before each use
+    while (!text.empty()) {
+        if (cursorColumn_ > textColumns) {
+            newLine();
+        }
+        const std::size_t room = static_cast<std::size_t>(textColumns + 1 - cursorColumn_);
+        const std::string_view stretch = text.substr(0, room);
+        for (std::size_t index = 0; index < stretch.size(); ++index) {
+            glyphs[index] = &asciiGlyphMasks(static_cast<unsigned char>(stretch[index]));
+        }
+        const int left = (cursorColumn_ - 1) * cellWidthPx;
+        const int top = (cursorRow_ - 1) * cellHeightPx;
+        paintGlyphs(&pixels_[static_cast<std::size_t>(top * screenWidthPx + left)],
+                    std::span(glyphs.data(), stretch.size()), textColour_);
+        cursorColumn_ += static_cast<int>(stretch.size());
+        ++pictureVersion_;
+        text.remove_prefix(stretch.size());
+    }
+}
+
 void Screen::writeCodePoint(char32_t codePoint) {
     if (cursorColumn_ > textColumns) {
         newLine();
     }
-    const GlyphRows& glyph = glyphFor(codePoint);
     const int left = (cursorColumn_ - 1) * cellWidthPx;
     const int top = (cursorRow_ - 1) * cellHeightPx;
-    // A glyph row becomes eight pixels at once: its byte selects a mask of
-    // 0x00/0xFF bytes, and the ink colour fills the set ones. Text is most of
-    // the work of a full redraw.
-    const std::uint64_t ink = 0x0101010101010101ULL * static_cast<std::uint64_t>(textColour_);
-    for (int y = 0; y < cellHeightPx; ++y) {
-        std::uint8_t* row = &pixels_[static_cast<std::size_t>((top + y) * screenWidthPx + left)];
-        const std::uint64_t cells = glyphRowMasks[glyph[static_cast<std::size_t>(y)]] & ink;
-        std::memcpy(row, &cells, sizeof cells);
-    }
+    std::uint8_t* cell = &pixels_[static_cast<std::size_t>(top * screenWidthPx + left)];
+    const GlyphMasks masks = glyphMasks(glyphFor(codePoint));
+    const GlyphMasks* const glyph[] = {&masks};
+    paintGlyphs(cell, glyph, textColour_);
     ++cursorColumn_;
     ++pictureVersion_;
 }
@@ -323,6 +382,25 @@ void Screen::lineUnchecked(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     const std::ptrdiff_t majorStride = xMajor ? majorDirection : majorDirection * screenWidthPx;
     const std::ptrdiff_t minorStride = xMajor ? minorDirection * screenWidthPx : minorDirection;
     std::uint8_t* pixel = &pixels_[static_cast<std::size_t>(y * screenWidthPx + x)];
+    if (xMajor && 4 * minor.rise <= minor.steps) {
+        // A shallow line is a few long runs along a picture row: each run's
+        // length comes from one division, and the run is filled at once.
+        for (std::int64_t k = first;;) {
+            std::int64_t run = last - k + 1;
+            if (twiceRise > 0) {
+                run = std::min(
+                    run, static_cast<std::int64_t>(ceilingQuotient(twiceSteps - error, twiceRise)));
+            }
+            std::memset(majorDirection > 0 ? pixel : pixel - (run - 1), colour,
+                        static_cast<std::size_t>(run));
+            k += run;
+            if (k > last) {
+                return;
+            }
+            pixel += majorStride * run + minorStride;
+            error += static_cast<std::uint64_t>(run) * twiceRise - twiceSteps;
+        }
+    }
     for (std::int64_t k = first;; ++k) {
         *pixel = colour;
         if (k == last) {

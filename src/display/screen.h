@@ -129,6 +129,7 @@ class Screen {
 
   private:
     void writeCodePoint(char32_t codePoint);
+    void writeAscii(std::string_view text);
     void scrollUp();
     void plot(std::int64_t x, std::int64_t y, std::uint8_t colour);
     void lineUnchecked(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,

@@ -257,17 +257,26 @@ TEST(ScreenLines, LightExactlyTheRoundedIdealLineWhereverTheyLie) {
         int x1, y1, x2, y2;
     };
     std::vector<Case> cases = {
-        {10, 10, 14, 12},                             // halfway steps round away from the start...
-        {14, 12, 10, 10},                             // ...in both directions
-        {3, 7, 1, 1},                                 // steep, backwards
-        {0, 0, 639, 479},                             // corner to corner
-        {639, 0, 639, 479},                           // along the right edge
-        {0, 479, 639, 479},                           // along the bottom edge
-        {-3, 478, 645, 481},   {600, 470, 700, 490},  // leaves through the right and the bottom
-                                                      // edge
-        {700, 100, 650, 900},                         // wholly outside
-        {-far, -5, far, 7},    {far, far, -far, -far}, {-far, far, far, -far + 1},
-        {300, -far, 301, far}, {-far, 200, 641, -far}, {far, 239, -far, 240},
+        {10, 10, 14, 12},            // halfway steps round away from the start...
+        {14, 12, 10, 10},            // ...in both directions
+        {3, 7, 1, 1},                // steep, backwards
+        {0, 0, 639, 479},            // corner to corner
+        {639, 0, 639, 479},          // along the right edge
+        {0, 479, 639, 479},          // along the bottom edge
+        {-3, 478, 645, 481},         // past both ends of the bottom rows
+        {600, 470, 700, 490},        // out through the bottom right corner
+        {630, 3, 5, 9},              // shallow and backwards: filled leftwards
+        {5, 470, 635, 478},          // shallow along the bottom
+        {20, 300, 620, 300},         // level
+        {0, 0, 400, 100},            // a quarter: the steepest line filled in runs
+        {0, 0, 399, 100},            // just steeper than that
+        {700, 100, 650, 900},        // wholly outside
+        {-far, -5, far, 7},          // from far left to far right
+        {far, far, -far, -far},      // a diagonal through the picture's corner
+        {-far, far, far, -far + 1},  // nearly the other diagonal
+        {300, -far, 301, far},       // nearly vertical, far above and below
+        {-far, 200, 641, -far},      // in through the left edge, out through the top
+        {far, 239, -far, 240},       // level but for one step, halfway across
     };
     // And a spread of lines, near and far, from a fixed seed.
     std::mt19937 random(2024);
