@@ -83,20 +83,21 @@ const GlyphMasks& asciiGlyphMasks(char32_t codePoint) {
     return table[codePoint];
 }
 
-// Glyphs side by side from a cell's top left corner. A glyph row becomes
-// eight pixels at once: its mask of 0x00/0xFF bytes keeps the ink colour
-// where the row has ink. Text is most of the work of a full redraw.
+// Glyphs side by side from a cell's top left corner, one whole glyph after
+// the other. A glyph row becomes eight pixels at once: its mask of 0x00/0xFF
+// bytes keeps the ink colour where the row has ink. Text is most of the work
+// of a full redraw.
 void paintGlyphs(std::uint8_t* cellTopLeft, std::span<const GlyphMasks* const> glyphs, int colour) {
     const std::uint64_t ink = 0x0101010101010101ULL * static_cast<std::uint64_t>(colour);
-    std::uint8_t* row = cellTopLeft;
-    for (std::size_t y = 0; y < cellHeightPx; ++y) {
-        std::uint8_t* cell = row;
-        for (const GlyphMasks* glyph : glyphs) {
-            const std::uint64_t cells = (*glyph)[y] & ink;
-            std::memcpy(cell, &cells, sizeof cells);
-            cell += cellWidthPx;
+    std::uint8_t* cell = cellTopLeft;
+    for (const GlyphMasks* glyph : glyphs) {
+        std::uint8_t* row = cell;
+        for (const std::uint64_t mask : *glyph) {
+            const std::uint64_t cells = mask & ink;
+            std::memcpy(row, &cells, sizeof cells);
+            row += screenWidthPx;
         }
-        row += screenWidthPx;
+        cell += cellWidthPx;
     }
 }
 
@@ -146,6 +147,32 @@ struct MinorAxis {
                1;
     }
 };
+
+// Midpoint circle, one octant computed and mirrored eight ways: hands each
+// point's offset from the centre to point.
+template <typename Point>
+void traceCircle(std::int64_t radiusPx, const Point& point) {
+    std::int64_t offsetX = 0;
+    std::int64_t offsetY = radiusPx;
+    std::int64_t decision = 1 - radiusPx;
+    while (offsetX <= offsetY) {
+        point(offsetX, offsetY);
+        point(-offsetX, offsetY);
+        point(offsetX, -offsetY);
+        point(-offsetX, -offsetY);
+        point(offsetY, offsetX);
+        point(-offsetY, offsetX);
+        point(offsetY, -offsetX);
+        point(-offsetY, -offsetX);
+        ++offsetX;
+        if (decision < 0) {
+            decision += 2 * offsetX + 1;
+        } else {
+            --offsetY;
+            decision += 2 * (offsetX - offsetY) + 1;
+        }
+    }
+}
 
 }  // namespace
 
@@ -255,9 +282,8 @@ void Screen::writeLine(std::string_view text) {
 }
 
 void Screen::writeAscii(std::string_view text) {
-    // Each stretch that fits on the cursor's row is painted a pixel row at a
-    // time across all its glyphs, so the stores run along the picture's rows
-    // instead of down one cell after another.
+    // Each stretch that fits on the cursor's row is looked up first and then
+    // painted in one go.
     std::array<const GlyphMasks*, textColumns> glyphs;  // filled before each use
     while (!text.empty()) {
         if (cursorColumn_ > textColumns) {
@@ -461,26 +487,17 @@ void Screen::drawCircle(PixelCoordinate x, PixelCoordinate y, float radius, int 
         return;
     }
     const std::uint8_t ink = drawingColour(colour);
-    // Midpoint circle, one octant computed and mirrored eight ways.
-    std::int64_t offsetX = 0;
-    std::int64_t offsetY = radiusPx;
-    std::int64_t decision = 1 - radiusPx;
-    while (offsetX <= offsetY) {
-        plot(centreX + offsetX, centreY + offsetY, ink);
-        plot(centreX - offsetX, centreY + offsetY, ink);
-        plot(centreX + offsetX, centreY - offsetY, ink);
-        plot(centreX - offsetX, centreY - offsetY, ink);
-        plot(centreX + offsetY, centreY + offsetX, ink);
-        plot(centreX - offsetY, centreY + offsetX, ink);
-        plot(centreX + offsetY, centreY - offsetX, ink);
-        plot(centreX - offsetY, centreY - offsetX, ink);
-        ++offsetX;
-        if (decision < 0) {
-            decision += 2 * offsetX + 1;
-        } else {
-            --offsetY;
-            decision += 2 * (offsetX - offsetY) + 1;
-        }
+    const bool inside = centreX - radiusPx >= 0 && centreX + radiusPx < screenWidthPx &&
+                        centreY - radiusPx >= 0 && centreY + radiusPx < screenHeightPx;
+    if (inside) {
+        // Every point lies on the picture: no point needs its own test.
+        traceCircle(radiusPx, [this, centreX, centreY, ink](std::int64_t dx, std::int64_t dy) {
+            pixels_[static_cast<std::size_t>((centreY + dy) * screenWidthPx + centreX + dx)] = ink;
+        });
+    } else {
+        traceCircle(radiusPx, [this, centreX, centreY, ink](std::int64_t dx, std::int64_t dy) {
+            plot(centreX + dx, centreY + dy, ink);
+        });
     }
 }
 

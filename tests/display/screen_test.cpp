@@ -423,6 +423,51 @@ TEST_F(ScreenTest, CirclesAreClippedPointByPoint) {
     screen.drawCircle(-2.0e9f, 5.0e9f, 100.0f, 3);
 }
 
+// A circle against an edge must light, of its points, exactly those that the
+// same circle drawn whole in the middle of the picture lights, moved over.
+TEST(ScreenCircles, AtTheEdgesLightTheVisiblePartOfTheWholeCircle) {
+    constexpr int radius = 100;
+    constexpr int middleX = 320;
+    constexpr int middleY = 240;
+    Screen whole;
+    whole.open();
+    whole.drawCircle(middleX, middleY, static_cast<float>(radius), 13);
+    struct Case {
+        int x, y;
+    };
+    const Case centres[] = {
+        {radius, middleY},                                  // touching the left edge
+        {radius - 1, middleY},                              // one column past it
+        {screenWidthPx - 1 - radius, middleY},              // touching the right edge
+        {screenWidthPx - radius, middleY},                  // one column past it
+        {middleX, radius},                                  // touching the top
+        {middleX, radius - 1},                              // one row past it
+        {middleX, screenHeightPx - 1 - radius},             // touching the bottom
+        {middleX, screenHeightPx - radius},                 // one row past it
+        {-radius, -radius},                                 // only the corner's far side...
+        {screenWidthPx + radius, screenHeightPx + radius},  // ...or none at all
+        {3, 477},                                           // over two edges at once
+    };
+    for (const Case& centre : centres) {
+        Screen screen;
+        screen.open();
+        screen.drawCircle(centre.x, centre.y, static_cast<float>(radius), 13);
+        for (int y = 0; y < screenHeightPx; ++y) {
+            for (int x = 0; x < screenWidthPx; ++x) {
+                const int dx = x - centre.x;
+                const int dy = y - centre.y;
+                const bool onCircle = std::abs(dx) <= radius && std::abs(dy) <= radius &&
+                                      whole.pixel(middleX + dx, middleY + dy) == 13;
+                if ((screen.pixel(x, y) == 13) != onCircle) {
+                    ADD_FAILURE() << "circle at (" << centre.x << ", " << centre.y
+                                  << ") differs at (" << x << ", " << y << ")";
+                    break;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ScreenTest, BadArgumentsFailAndLeaveThePictureAsItWas) {
     screen.moveCursor(5, 5);
     screen.writeText("keep");
