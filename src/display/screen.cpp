@@ -409,14 +409,17 @@ void Screen::lineUnchecked(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     const std::ptrdiff_t minorStride = xMajor ? minorDirection * screenWidthPx : minorDirection;
     std::uint8_t* pixel = &pixels_[static_cast<std::size_t>(y * screenWidthPx + x)];
     if (xMajor && 4 * minor.rise <= minor.steps) {
-        // A shallow line is a few long runs along a picture row: each run's
-        // length comes from one division, and the run is filled at once.
+        // A shallow line is a few long runs along a picture row, each filled
+        // at once. The first run's length takes a division; every later one
+        // starts with an error below twiceRise and so is either
+        // twiceSteps / twiceRise steps long or one more, whichever brings the
+        // error up to twiceSteps first.
+        const std::uint64_t shortRun =
+            twiceRise > 0 ? twiceSteps / twiceRise : static_cast<std::uint64_t>(last - first + 1);
+        std::int64_t run = static_cast<std::int64_t>(
+            twiceRise > 0 ? ceilingQuotient(twiceSteps - error, twiceRise) : shortRun);
         for (std::int64_t k = first;;) {
-            std::int64_t run = last - k + 1;
-            if (twiceRise > 0) {
-                run = std::min(
-                    run, static_cast<std::int64_t>(ceilingQuotient(twiceSteps - error, twiceRise)));
-            }
+            run = std::min(run, last - k + 1);
             std::memset(majorDirection > 0 ? pixel : pixel - (run - 1), colour,
                         static_cast<std::size_t>(run));
             k += run;
@@ -425,6 +428,8 @@ void Screen::lineUnchecked(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
             }
             pixel += majorStride * run + minorStride;
             error += static_cast<std::uint64_t>(run) * twiceRise - twiceSteps;
+            run = static_cast<std::int64_t>(shortRun +
+                                            (error + shortRun * twiceRise < twiceSteps ? 1 : 0));
         }
     }
     for (std::int64_t k = first;; ++k) {

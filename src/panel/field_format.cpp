@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace lumepath {
 
@@ -203,29 +205,39 @@ std::string formatField(float value, NumericTemplate fieldTemplate) {
     // even when it rounds to zero, so -0.01 shows as "-0.0".
     const bool negative = value < 0.0f;
     const float magnitude = std::fabs(value);
-    const std::optional<FixedPoint> fast = fixedPointFast(magnitude, digitsAfter);
+    std::optional<FixedPoint> fast = fixedPointFast(magnitude, digitsAfter);
     const FixedPoint fixed =
-        fast ? *fast : fixedPointFromExact(exactDecimal(magnitude), digitsAfter);
+        fast ? std::move(*fast) : fixedPointFromExact(exactDecimal(magnitude), digitsAfter);
     const std::string& decimals = fixed.decimals;
     const std::string& integerDigits = fixed.integerDigits;
     const int neededBefore = static_cast<int>(integerDigits.size()) + (negative ? 1 : 0);
-    const std::string sign = negative ? "-" : "";
+    const std::string_view sign = negative ? "-" : "";
 
     if (neededBefore <= digitsBefore) {
         int pad = digitsBefore - neededBefore;
-        std::string shownInteger = integerDigits;
+        std::string_view shownInteger = integerDigits;
         if (shownInteger.empty() && pad >= 1) {
             shownInteger = "0";
             --pad;
         }
-        return std::string(pad, ' ') + sign + shownInteger + "." + decimals;
+        std::string field(static_cast<std::size_t>(pad), ' ');
+        field += sign;
+        field += shownInteger;
+        field += '.';
+        field += decimals;
+        return field;
     }
 
     // A field overrun by a few digits runs on to the right; beyond that the
     // value turns exponential so the text stays close to the field's width.
     constexpr int longestOverrun = 4;
     if (neededBefore - digitsBefore <= longestOverrun) {
-        return "%" + sign + integerDigits + "." + decimals;
+        std::string field = "%";
+        field += sign;
+        field += integerDigits;
+        field += '.';
+        field += decimals;
+        return field;
     }
     return std::string("%") + (negative ? '-' : ' ') +
            exponentialForm(exactDecimal(magnitude), fieldTemplate);
