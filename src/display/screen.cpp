@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <span>
 
 #include "core/program_end.h"
 #include "core/program_failure.h"
@@ -71,34 +70,34 @@ GlyphMasks glyphMasks(const GlyphRows& glyph) {
 
 // Nearly all text is ASCII, so its glyphs are expanded once, on first use.
 constexpr char32_t asciiCodePoints = 0x80;
+using AsciiGlyphTable = std::array<GlyphMasks, asciiCodePoints>;
 
-const GlyphMasks& asciiGlyphMasks(char32_t codePoint) {
-    static const std::array<GlyphMasks, asciiCodePoints> table = [] {
-        std::array<GlyphMasks, asciiCodePoints> masks{};
+const AsciiGlyphTable& asciiGlyphTable() {
+    static const AsciiGlyphTable table = [] {
+        AsciiGlyphTable glyphs{};
         for (char32_t ascii = 0; ascii < asciiCodePoints; ++ascii) {
-            masks[ascii] = glyphMasks(glyphFor(ascii));
+            glyphs[ascii] = glyphMasks(glyphFor(ascii));
         }
-        return masks;
+        return glyphs;
     }();
-    return table[codePoint];
+    return table;
 }
 
-// Glyphs side by side from a cell's top left corner, one whole glyph after
-// the other. A glyph row becomes eight pixels at once: its mask of 0x00/0xFF
-// bytes keeps the ink colour where the row has ink. Text is most of the work
-// of a full redraw.
-void paintGlyphs(std::uint8_t* cellTopLeft, std::span<const GlyphMasks* const> glyphs, int colour) {
-    const std::uint64_t ink = 0x0101010101010101ULL * static_cast<std::uint64_t>(colour);
-    std::uint8_t* cell = cellTopLeft;
-    for (const GlyphMasks* glyph : glyphs) {
-        std::uint8_t* row = cell;
-        for (const std::uint64_t mask : *glyph) {
-            const std::uint64_t cells = mask & ink;
-            std::memcpy(row, &cells, sizeof cells);
-            row += screenWidthPx;
-        }
-        cell += cellWidthPx;
+// A glyph into the cell whose top left pixel is cell. A glyph row becomes
+// eight pixels at once: its mask of 0x00/0xFF bytes keeps the ink colour
+// where the row has ink. Text is most of the work of a full redraw.
+void paintGlyph(std::uint8_t* cell, const GlyphMasks& glyph, std::uint64_t ink) {
+    std::uint8_t* row = cell;
+    for (const std::uint64_t mask : glyph) {
+        const std::uint64_t cells = mask & ink;
+        std::memcpy(row, &cells, sizeof cells);
+        row += screenWidthPx;
     }
+}
+
+// The ink colour in all eight bytes.
+std::uint64_t inkBytes(int colour) {
+    return 0x0101010101010101ULL * static_cast<std::uint64_t>(colour);
 }
 
 // Drawing colours outside the palette are not an error: they draw in white.
@@ -282,22 +281,22 @@ void Screen::writeLine(std::string_view text) {
 }
 
 void Screen::writeAscii(std::string_view text) {
-    // Each stretch that fits on the cursor's row is looked up first and then
-    // painted in one go.
-    std::array<const GlyphMasks*, textColumns> glyphs;  // filled before each use
+    const AsciiGlyphTable& glyphs = asciiGlyphTable();
+    const std::uint64_t ink = inkBytes(textColour_);
     while (!text.empty()) {
         if (cursorColumn_ > textColumns) {
             newLine();
         }
+        // The stretch that fits on the cursor's row, one cell after another.
         const std::size_t room = static_cast<std::size_t>(textColumns + 1 - cursorColumn_);
         const std::string_view stretch = text.substr(0, room);
-        for (std::size_t index = 0; index < stretch.size(); ++index) {
-            glyphs[index] = &asciiGlyphMasks(static_cast<unsigned char>(stretch[index]));
-        }
         const int left = (cursorColumn_ - 1) * cellWidthPx;
         const int top = (cursorRow_ - 1) * cellHeightPx;
-        paintGlyphs(&pixels_[static_cast<std::size_t>(top * screenWidthPx + left)],
-                    std::span(glyphs.data(), stretch.size()), textColour_);
+        std::uint8_t* cell = &pixels_[static_cast<std::size_t>(top * screenWidthPx + left)];
+        for (const char byte : stretch) {
+            paintGlyph(cell, glyphs[static_cast<unsigned char>(byte)], ink);
+            cell += cellWidthPx;
+        }
         cursorColumn_ += static_cast<int>(stretch.size());
         ++pictureVersion_;
         text.remove_prefix(stretch.size());
@@ -310,10 +309,8 @@ void Screen::writeCodePoint(char32_t codePoint) {
     }
     const int left = (cursorColumn_ - 1) * cellWidthPx;
     const int top = (cursorRow_ - 1) * cellHeightPx;
-    std::uint8_t* cell = &pixels_[static_cast<std::size_t>(top * screenWidthPx + left)];
-    const GlyphMasks masks = glyphMasks(glyphFor(codePoint));
-    const GlyphMasks* const glyph[] = {&masks};
-    paintGlyphs(cell, glyph, textColour_);
+    paintGlyph(&pixels_[static_cast<std::size_t>(top * screenWidthPx + left)],
+               glyphMasks(glyphFor(codePoint)), inkBytes(textColour_));
     ++cursorColumn_;
     ++pictureVersion_;
 }
