@@ -4,7 +4,7 @@
 #   ./project.sh test           install what is missing, build, run every test (desktop, report, browser)
 #   ./project.sh sanitize       the desktop and report tests in an AddressSanitizer + UndefinedBehaviorSanitizer build
 #   ./project.sh fuzz [SECONDS] build the libFuzzer targets with clang and run each for SECONDS (default 60)
-#   ./project.sh bench          build and run the benchmarks
+#   ./project.sh bench          build and run the benchmarks, the redraw as a multiple of a clear
 #   ./project.sh format         check that every C++ file is as clang-format leaves it
 #   ./project.sh web [PORT]     build LUMEPATH for the browser and serve it on http://127.0.0.1:PORT/
 #   ./project.sh web-test       build it and run its browser tests (headless Chromium)
@@ -123,7 +123,7 @@ case "$command" in
         install_missing "${build_packages[@]}" "${test_packages[@]}"
         configure_and_build "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DLUMEPATH_BUILD_TESTS=OFF \
             -DLUMEPATH_BUILD_BENCHMARKS=ON
-        "$root/build-bench/benchmarks/lumepath_benchmarks"
+        "$root/scripts/redraw_figures.sh" "$root/build-bench"
         ;;
     format)
         install_missing clang-format

@@ -30,6 +30,18 @@ void fullRedraw(benchmark::State& state, std::int16_t raysShown) {
     }
 }
 
+// The clear a full redraw starts with, alone: the yardstick the redraw's
+// time is read against, since it is the least a redraw can cost.
+void BM_Clear(benchmark::State& state) {
+    Screen screen;
+    screen.open();
+    for (auto _ : state) {
+        screen.clear();
+        benchmark::DoNotOptimize(screen.pixels().data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_FullRedrawAxial(benchmark::State& state) {
     fullRedraw(state, axialView);
 }
@@ -39,6 +51,7 @@ void BM_FullRedrawFieldEdge(benchmark::State& state) {
 
 // Ten repetitions reported as mean, median and spread unless the command
 // line asks otherwise.
+BENCHMARK(BM_Clear)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FullRedrawAxial)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)

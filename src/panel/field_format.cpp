@@ -8,7 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace lumepath {
 
@@ -127,6 +130,71 @@ std::string exponentialForm(const ExactDecimal& exact, NumericTemplate fieldTemp
     return text;
 }
 
+// The value rounded half up to digitsAfter decimals: the digits before the
+// point (none when it rounds to below 1, so that the caller decides on a
+// leading zero) and the decimals.
+struct FixedPoint {
+    std::string integerDigits;
+    std::string decimals;
+};
+
+FixedPoint fixedPointFromExact(const ExactDecimal& exact, int digitsAfter) {
+    const std::string rounded =
+        roundToDigitCount(exact.digits, exact.integerDigitCount + digitsAfter);
+    return {rounded.substr(0, rounded.size() - digitsAfter),
+            rounded.substr(rounded.size() - digitsAfter)};
+}
+
+// The same rounding in one 64-bit integer, for the magnitudes every field of
+// the screen actually shows. A float is m * 2^e with m below 2^24, so with up
+// to 9 decimals m * 10^digitsAfter stays below 2^54, and below 2^32 the value
+// rounded half up in units of the last decimal is exact in 64 bits, which
+// spares the digit-by-digit expansion. Elsewhere there is no result and the
+// exact expansion decides.
+constexpr int mostFastDecimals = 9;
+constexpr float fastMagnitudeLimit = 0x1p32f;
+
+std::optional<FixedPoint> fixedPointFast(float magnitude, int digitsAfter) {
+    if (digitsAfter > mostFastDecimals || !(magnitude < fastMagnitudeLimit)) {
+        return std::nullopt;
+    }
+    int binaryExponent = 0;
+    const float fraction = std::frexp(magnitude, &binaryExponent);
+    constexpr int mantissaBits = 24;
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, mantissaBits));
+    binaryExponent -= mantissaBits;
+
+    std::uint64_t decimalScale = 1;
+    for (int i = 0; i < digitsAfter; ++i) {
+        decimalScale *= 10;
+    }
+    const std::uint64_t scaled = mantissa * decimalScale;
+    // The value in units of the last decimal, rounded half up. Below 2^32 a
+    // non-negative exponent is at most 8, so the shift stays under 2^62; a
+    // right shift of up to 62 adds a half below 2^61. Beyond 62 the value is
+    // under 2^54 / 2^63 units, far from a half, and rounds to 0.
+    std::uint64_t units = 0;
+    if (binaryExponent >= 0) {
+        units = scaled << binaryExponent;
+    } else if (const int shift = -binaryExponent; shift <= 62) {
+        units = (scaled + (std::uint64_t{1} << (shift - 1))) >> shift;
+    }
+
+    FixedPoint fixed;
+    const std::uint64_t integerPart = units / decimalScale;
+    if (integerPart > 0) {
+        fixed.integerDigits = std::to_string(integerPart);
+    }
+    fixed.decimals.assign(static_cast<std::size_t>(digitsAfter), '0');
+    std::uint64_t decimalPart = units % decimalScale;
+    for (int position = digitsAfter - 1; position >= 0; --position) {
+        fixed.decimals[static_cast<std::size_t>(position)] =
+            static_cast<char>('0' + decimalPart % 10);
+        decimalPart /= 10;
+    }
+    return fixed;
+}
+
 }  // namespace
 
 std::string formatField(float value, NumericTemplate fieldTemplate) {
@@ -136,32 +204,43 @@ std::string formatField(float value, NumericTemplate fieldTemplate) {
     // A zero of either sign is positive; anything negative keeps its minus
     // even when it rounds to zero, so -0.01 shows as "-0.0".
     const bool negative = value < 0.0f;
-    const ExactDecimal exact = exactDecimal(std::fabs(value));
-
-    const std::string rounded =
-        roundToDigitCount(exact.digits, exact.integerDigitCount + digitsAfter);
-    const std::string decimals = rounded.substr(rounded.size() - digitsAfter);
-    const std::string integerDigits = rounded.substr(0, rounded.size() - digitsAfter);
+    const float magnitude = std::fabs(value);
+    std::optional<FixedPoint> fast = fixedPointFast(magnitude, digitsAfter);
+    const FixedPoint fixed =
+        fast ? std::move(*fast) : fixedPointFromExact(exactDecimal(magnitude), digitsAfter);
+    const std::string& decimals = fixed.decimals;
+    const std::string& integerDigits = fixed.integerDigits;
     const int neededBefore = static_cast<int>(integerDigits.size()) + (negative ? 1 : 0);
-    const std::string sign = negative ? "-" : "";
+    const std::string_view sign = negative ? "-" : "";
 
     if (neededBefore <= digitsBefore) {
         int pad = digitsBefore - neededBefore;
-        std::string shownInteger = integerDigits;
+        std::string_view shownInteger = integerDigits;
         if (shownInteger.empty() && pad >= 1) {
             shownInteger = "0";
             --pad;
         }
-        return std::string(pad, ' ') + sign + shownInteger + "." + decimals;
+        std::string field(static_cast<std::size_t>(pad), ' ');
+        field += sign;
+        field += shownInteger;
+        field += '.';
+        field += decimals;
+        return field;
     }
 
     // A field overrun by a few digits runs on to the right; beyond that the
     // value turns exponential so the text stays close to the field's width.
     constexpr int longestOverrun = 4;
     if (neededBefore - digitsBefore <= longestOverrun) {
-        return "%" + sign + integerDigits + "." + decimals;
+        std::string field = "%";
+        field += sign;
+        field += integerDigits;
+        field += '.';
+        field += decimals;
+        return field;
     }
-    return std::string("%") + (negative ? '-' : ' ') + exponentialForm(exact, fieldTemplate);
+    return std::string("%") + (negative ? '-' : ' ') +
+           exponentialForm(exactDecimal(magnitude), fieldTemplate);
 }
 
 }  // namespace lumepath

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,6 +213,98 @@ TEST_F(ScreenTest, FarOffEndPointsKeepTheLinesSlope) {
     EXPECT_EQ(litPixels(screen), screenWidthPx);
 }
 
+// The ideal line rounded pixel by pixel, worked out on its own: after k of
+// its steps along the longer extent the other coordinate has moved
+// k * delta / steps, rounded to the nearest pixel with halves away from the
+// start. Only the visible stretch of the longer extent is walked, so that a
+// far-off line is as quick to work out as a short one.
+std::vector<std::uint8_t> roundedIdealLine(std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                                           std::int64_t y2, std::uint8_t colour) {
+    std::vector<std::uint8_t> pixels(screenWidthPx * screenHeightPx, 0);
+    const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+    const std::int64_t majorStart = xMajor ? x1 : y1;
+    const std::int64_t majorDelta = xMajor ? x2 - x1 : y2 - y1;
+    const std::int64_t minorStart = xMajor ? y1 : x1;
+    const std::int64_t minorDelta = xMajor ? y2 - y1 : x2 - x1;
+    const std::int64_t steps = std::llabs(majorDelta);
+    const int majorExtent = xMajor ? screenWidthPx : screenHeightPx;
+    const int minorExtent = xMajor ? screenHeightPx : screenWidthPx;
+    for (int major = 0; major < majorExtent; ++major) {
+        const std::int64_t k = majorDelta < 0 ? majorStart - major : major - majorStart;
+        if (k < 0 || k > steps) {
+            continue;
+        }
+        std::int64_t moved = 0;
+        if (steps > 0) {
+            const std::int64_t product = k * minorDelta;  // below 2^62 at the saturated limits
+            moved = product / steps;
+            if (2 * std::llabs(product % steps) >= steps) {
+                moved += product < 0 ? -1 : 1;
+            }
+        }
+        const std::int64_t minor = minorStart + moved;
+        if (minor < 0 || minor >= minorExtent) {
+            continue;
+        }
+        const std::int64_t x = xMajor ? major : minor;
+        const std::int64_t y = xMajor ? minor : major;
+        pixels[static_cast<std::size_t>(y * screenWidthPx + x)] = colour;
+    }
+    return pixels;
+}
+
+TEST(ScreenLines, LightExactlyTheRoundedIdealLineWhereverTheyLie) {
+    constexpr int far = 1 << 30;  // where coordinates saturate
+    struct Case {
+        int x1, y1, x2, y2;
+    };
+    std::vector<Case> cases = {
+        {10, 10, 14, 12},            // halfway steps round away from the start...
+        {14, 12, 10, 10},            // ...in both directions
+        {3, 7, 1, 1},                // steep, backwards
+        {0, 0, 639, 479},            // corner to corner
+        {639, 0, 639, 479},          // along the right edge
+        {0, 479, 639, 479},          // along the bottom edge
+        {-3, 478, 645, 481},         // past both ends of the bottom rows
+        {600, 470, 700, 490},        // out through the bottom right corner
+        {630, 3, 5, 9},              // shallow and backwards: filled leftwards
+        {5, 470, 635, 478},          // shallow along the bottom
+        {20, 300, 620, 300},         // level
+        {0, 0, 400, 100},            // a quarter: the steepest line filled in runs
+        {0, 0, 399, 100},            // just steeper than that
+        {700, 100, 650, 900},        // wholly outside
+        {-far, -5, far, 7},          // from far left to far right
+        {far, far, -far, -far},      // a diagonal through the picture's corner
+        {-far, far, far, -far + 1},  // nearly the other diagonal
+        {300, -far, 301, far},       // nearly vertical, far above and below
+        {-far, 200, 641, -far},      // in through the left edge, out through the top
+        {far, 239, -far, 240},       // level but for one step, halfway across
+    };
+    // And a spread of lines, near and far, from a fixed seed.
+    std::mt19937 random(2024);
+    const auto coordinate = [&random](int extent) {
+        const std::uint32_t draw = random();
+        if (draw % 4 == 0) {
+            return static_cast<int>(draw % 2 == 0 ? far - draw % 1000 : -far + draw % 1000);
+        }
+        return static_cast<int>(draw % static_cast<std::uint32_t>(extent + 200)) - 100;
+    };
+    for (int i = 0; i < 1000; ++i) {
+        cases.push_back({coordinate(screenWidthPx), coordinate(screenHeightPx),
+                         coordinate(screenWidthPx), coordinate(screenHeightPx)});
+    }
+    for (const Case& c : cases) {
+        Screen screen;
+        screen.open();
+        screen.drawLine(c.x1, c.y1, c.x2, c.y2, 11);
+        const std::vector<std::uint8_t> drawn(screen.pixels().begin(), screen.pixels().end());
+        if (drawn != roundedIdealLine(c.x1, c.y1, c.x2, c.y2, 11)) {
+            ADD_FAILURE() << "line (" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2
+                          << ") lights other pixels than the rounded ideal line";
+        }
+    }
+}
+
 TEST_F(ScreenTest, OutOfRangeDrawingColoursDrawInWhite) {
     screen.drawLine(0, 0, 0, 0, 99);
     screen.drawBox(10, 10, 12, 12, 16);
@@ -328,6 +423,51 @@ TEST_F(ScreenTest, CirclesAreClippedPointByPoint) {
     screen.drawCircle(5 + 32767, 240, 32767.0f, 3);  // only its left edge is on screen
     EXPECT_EQ(screen.pixel(5, 240), 3);
     screen.drawCircle(-2.0e9f, 5.0e9f, 100.0f, 3);
+}
+
+// A circle against an edge must light, of its points, exactly those that the
+// same circle drawn whole in the middle of the picture lights, moved over.
+TEST(ScreenCircles, AtTheEdgesLightTheVisiblePartOfTheWholeCircle) {
+    constexpr int radius = 100;
+    constexpr int middleX = 320;
+    constexpr int middleY = 240;
+    Screen whole;
+    whole.open();
+    whole.drawCircle(middleX, middleY, static_cast<float>(radius), 13);
+    struct Case {
+        int x, y;
+    };
+    const Case centres[] = {
+        {radius, middleY},                                  // touching the left edge
+        {radius - 1, middleY},                              // one column past it
+        {screenWidthPx - 1 - radius, middleY},              // touching the right edge
+        {screenWidthPx - radius, middleY},                  // one column past it
+        {middleX, radius},                                  // touching the top
+        {middleX, radius - 1},                              // one row past it
+        {middleX, screenHeightPx - 1 - radius},             // touching the bottom
+        {middleX, screenHeightPx - radius},                 // one row past it
+        {-radius, -radius},                                 // only the corner's far side...
+        {screenWidthPx + radius, screenHeightPx + radius},  // ...or none at all
+        {3, 477},                                           // over two edges at once
+    };
+    for (const Case& centre : centres) {
+        Screen screen;
+        screen.open();
+        screen.drawCircle(centre.x, centre.y, static_cast<float>(radius), 13);
+        for (int y = 0; y < screenHeightPx; ++y) {
+            for (int x = 0; x < screenWidthPx; ++x) {
+                const int dx = x - centre.x;
+                const int dy = y - centre.y;
+                const bool onCircle = std::abs(dx) <= radius && std::abs(dy) <= radius &&
+                                      whole.pixel(middleX + dx, middleY + dy) == 13;
+                if ((screen.pixel(x, y) == 13) != onCircle) {
+                    ADD_FAILURE() << "circle at (" << centre.x << ", " << centre.y
+                                  << ") differs at (" << x << ", " << y << ")";
+                    break;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ScreenTest, BadArgumentsFailAndLeaveThePictureAsItWas) {
