@@ -118,16 +118,17 @@ TEST_P(DegenerateStopPage, GetsAnAxisOutToWhereTheLightEnds) {
         changed.rearAperture = row.rearApertureMm;
         changed.fieldStopDiameter = row.fieldStopMm;
     });
+    // The endless tick loop this guards against also ate memory fast, so the
+    // watch stops the test long before the suite's own time-out would. It is
+    // a guard against a hang, not a measure of speed: a page takes
+    // milliseconds, and over a second only in a sanitizer build.
     std::atomic<std::uint64_t> progress{0};
-    const testing::HangWatch watch(progress, 0, std::chrono::seconds(5));
+    const testing::HangWatch watch(progress, 0, std::chrono::seconds(30));
     const DesignReport report = reportOf(design);
-    const auto start = std::chrono::steady_clock::now();
     const Page page = reportPage(report);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
     ++progress;
 
     EXPECT_LT(report.illumination.curve.front().fraction, 0.5f);
-    EXPECT_LT(elapsed, std::chrono::seconds(1));
     // A runaway tick loop shows as lines and texts; the exit pupil's
     // thousands of cells are squares and counted apart.
     EXPECT_LT(

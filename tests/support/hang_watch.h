@@ -13,8 +13,9 @@
 
 namespace lumepath::testing {
 
-// Watches a key counter from a thread of its own and aborts the process when
-// it has not moved for longestStall.
+// Watches a progress counter (the keys a soak has taken, the steps of some
+// work that might loop) from a thread of its own and aborts the process when
+// it has not moved for longestStall, naming the stall and the seed.
 class HangWatch {
   public:
     HangWatch(std::atomic<std::uint64_t>& progress, std::uint64_t seed,
@@ -31,8 +32,8 @@ class HangWatch {
                       lastChange = std::chrono::steady_clock::now();
                   } else if (!stopped_ &&
                              std::chrono::steady_clock::now() - lastChange > longestStall) {
-                      std::cerr << "Soak: no key taken for " << longestStall.count() << " s after "
-                                << now << " keys; seed " << seed << std::endl;
+                      std::cerr << "Hang: no progress for " << longestStall.count() << " s after "
+                                << now << " steps; seed " << seed << std::endl;
                       std::abort();
                   }
               }
