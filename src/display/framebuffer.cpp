@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
+
+#include "display/font.h"
 
 namespace lumepath {
 namespace {
@@ -26,6 +29,28 @@ constexpr std::array<std::uint64_t, 256> glyphRowMasks = [] {
     }
     return masks;
 }();
+
+// A glyph as eight-pixel masks, one per row.
+using GlyphMasks = std::array<std::uint64_t, std::tuple_size_v<GlyphRows>>;
+
+// Nearly all text is ASCII, so its glyphs are looked up in the font and
+// expanded into masks once, on first use.
+constexpr char32_t asciiCodePoints = 0x80;
+using AsciiGlyphTable = std::array<GlyphMasks, asciiCodePoints>;
+
+const AsciiGlyphTable& asciiGlyphTable() {
+    static const AsciiGlyphTable table = [] {
+        AsciiGlyphTable glyphs{};
+        for (char32_t ascii = 0; ascii < asciiCodePoints; ++ascii) {
+            const GlyphRows& rows = glyphFor(ascii);
+            for (std::size_t y = 0; y < rows.size(); ++y) {
+                glyphs[ascii][y] = glyphRowMasks[rows[y]];
+            }
+        }
+        return glyphs;
+    }();
+    return table;
+}
 
 std::uint64_t ceilingQuotient(std::uint64_t numerator, std::uint64_t denominator) {
     return numerator / denominator + (numerator % denominator != 0 ? 1 : 0);
@@ -230,16 +255,34 @@ void Framebuffer::drawCircle(std::int64_t centreX, std::int64_t centreY, std::in
     }
 }
 
-void Framebuffer::drawGlyph(int leftPx, int topPx, const GlyphRows& glyph, std::uint8_t colour) {
-    // A glyph row becomes eight pixels at once: its byte selects a mask of
-    // 0x00/0xFF bytes, and the ink colour fills the set ones. Text is most of
-    // the work of a full redraw.
-    const std::uint64_t ink = 0x0101010101010101ULL * colour;
-    for (std::size_t y = 0; y < glyph.size(); ++y) {
-        std::uint8_t* row = &pixels_[(static_cast<std::size_t>(topPx) + y) * screenWidthPx +
-                                     static_cast<std::size_t>(leftPx)];
-        const std::uint64_t cells = glyphRowMasks[glyph[y]] & ink;
-        std::memcpy(row, &cells, sizeof cells);
+void Framebuffer::drawTextRow(int topPx, const TextRowCells& cells,
+                              const std::bitset<textColumns>& which) {
+    // A glyph row becomes eight pixels at once: its mask of 0x00/0xFF bytes
+    // keeps the ink colour where the row has ink. Text is most of the work of
+    // a full redraw.
+    constexpr std::size_t glyphWidthPx = sizeof(std::uint64_t);
+    const AsciiGlyphTable& ascii = asciiGlyphTable();
+    std::uint8_t* const rowStart = &pixels_[static_cast<std::size_t>(topPx) * screenWidthPx];
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+        if (!which[column]) {
+            continue;
+        }
+        const TextCell& cell = cells[column];
+        const std::uint64_t ink = 0x0101010101010101ULL * cell.colour;
+        std::uint8_t* pixel = rowStart + column * glyphWidthPx;
+        if (cell.codePoint < asciiCodePoints) {
+            for (const std::uint64_t mask : ascii[cell.codePoint]) {
+                const std::uint64_t inked = mask & ink;
+                std::memcpy(pixel, &inked, sizeof inked);
+                pixel += screenWidthPx;
+            }
+        } else {
+            for (const std::uint8_t bits : glyphFor(cell.codePoint)) {
+                const std::uint64_t inked = glyphRowMasks[bits] & ink;
+                std::memcpy(pixel, &inked, sizeof inked);
+                pixel += screenWidthPx;
+            }
+        }
     }
 }
 
