@@ -261,16 +261,17 @@ void Framebuffer::drawTextRow(int topPx, const TextRowCells& cells,
     // keeps the ink colour where the row has ink. Text is most of the work of
     // a full redraw.
     constexpr std::size_t glyphWidthPx = sizeof(std::uint64_t);
+    constexpr std::size_t wordBits = 64;
     const AsciiGlyphTable& ascii = asciiGlyphTable();
     std::uint8_t* const rowStart = &pixels_[static_cast<std::size_t>(topPx) * screenWidthPx];
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-        if (!which[column]) {
-            continue;
-        }
+    const auto paint = [&](std::size_t column) {
         const TextCell& cell = cells[column];
         const std::uint64_t ink = 0x0101010101010101ULL * cell.colour;
         std::uint8_t* pixel = rowStart + column * glyphWidthPx;
         if (cell.codePoint < asciiCodePoints) {
+            // Unrolled: counting the rows would otherwise cost about as much
+            // as the stores.
+#pragma GCC unroll 16
             for (const std::uint64_t mask : ascii[cell.codePoint]) {
                 const std::uint64_t inked = mask & ink;
                 std::memcpy(pixel, &inked, sizeof inked);
@@ -282,6 +283,16 @@ void Framebuffer::drawTextRow(int topPx, const TextRowCells& cells,
                 std::memcpy(pixel, &inked, sizeof inked);
                 pixel += screenWidthPx;
             }
+        }
+    };
+    // The columns to paint, taken a word of the set at a time and lowest bit
+    // first, so that the unpainted ones cost nothing.
+    const std::bitset<textColumns> lowWord{~std::uint64_t{0}};
+    for (std::size_t firstColumn = 0; firstColumn < textColumns; firstColumn += wordBits) {
+        std::uint64_t columns = ((which >> firstColumn) & lowWord).to_ullong();
+        while (columns != 0) {
+            paint(firstColumn + static_cast<std::size_t>(std::countr_zero(columns)));
+            columns &= columns - 1;
         }
     }
 }
