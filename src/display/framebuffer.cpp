@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
+
+#include "display/font.h"
 
 namespace lumepath {
 namespace {
@@ -27,16 +30,94 @@ constexpr std::array<std::uint64_t, 256> glyphRowMasks = [] {
     return masks;
 }();
 
-// k * delta / steps rounded to the nearest integer, halves away from zero.
-// |k * delta| stays below 2^62 because coordinates saturate at 2^30.
-std::int64_t roundedStep(std::int64_t k, std::int64_t delta, std::int64_t steps) {
-    const std::int64_t product = k * delta;
-    std::int64_t quotient = product / steps;
-    const std::int64_t remainder = product % steps;
-    if (2 * std::llabs(remainder) >= steps) {
-        quotient += product < 0 ? -1 : 1;
+// A glyph as eight-pixel masks, one per row.
+using GlyphMasks = std::array<std::uint64_t, std::tuple_size_v<GlyphRows>>;
+
+// Nearly all text is ASCII, so its glyphs are looked up in the font and
+// expanded into masks once, on first use.
+constexpr char32_t asciiCodePoints = 0x80;
+using AsciiGlyphTable = std::array<GlyphMasks, asciiCodePoints>;
+
+const AsciiGlyphTable& asciiGlyphTable() {
+    static const AsciiGlyphTable table = [] {
+        AsciiGlyphTable glyphs{};
+        for (char32_t ascii = 0; ascii < asciiCodePoints; ++ascii) {
+            const GlyphRows& rows = glyphFor(ascii);
+            for (std::size_t y = 0; y < rows.size(); ++y) {
+                glyphs[ascii][y] = glyphRowMasks[rows[y]];
+            }
+        }
+        return glyphs;
+    }();
+    return table;
+}
+
+std::uint64_t ceilingQuotient(std::uint64_t numerator, std::uint64_t denominator) {
+    return numerator / denominator + (numerator % denominator != 0 ? 1 : 0);
+}
+
+// A line steps one pixel at a time along its longer extent; after k of its
+// `steps` steps the shorter one has moved k * rise / steps, rounded to the
+// nearest pixel with halves away from the start, which is
+// floor((2 k rise + steps) / (2 steps)). That offset never falls as k grows,
+// so the steps that keep it within bounds form one range, found by solving
+// the inequalities once instead of testing every pixel. Coordinates saturate
+// at 2^30, so steps and rise stay within 2^31 and every product below stays
+// under 2^64 in unsigned arithmetic.
+struct MinorAxis {
+    std::uint64_t steps;
+    std::uint64_t rise;  // 0 to steps
+
+    // The first step whose offset reaches offset.
+    std::int64_t firstStepReaching(std::int64_t offset) const {
+        if (offset <= 0) {
+            return 0;
+        }
+        if (static_cast<std::uint64_t>(offset) > rise) {
+            return static_cast<std::int64_t>(steps) + 1;
+        }
+        return static_cast<std::int64_t>(
+            ceilingQuotient(steps * (2 * static_cast<std::uint64_t>(offset) - 1), 2 * rise));
     }
-    return quotient;
+
+    // The last step whose offset is still at most offset.
+    std::int64_t lastStepWithin(std::int64_t offset) const {
+        if (offset < 0) {
+            return -1;
+        }
+        if (static_cast<std::uint64_t>(offset) >= rise) {
+            return static_cast<std::int64_t>(steps);
+        }
+        return static_cast<std::int64_t>(ceilingQuotient(
+                   steps * (2 * static_cast<std::uint64_t>(offset) + 1), 2 * rise)) -
+               1;
+    }
+};
+
+// Midpoint circle, one octant computed and mirrored eight ways: hands each
+// point's offset from the centre to point.
+template <typename Point>
+void traceCircle(std::int64_t radiusPx, const Point& point) {
+    std::int64_t offsetX = 0;
+    std::int64_t offsetY = radiusPx;
+    std::int64_t decision = 1 - radiusPx;
+    while (offsetX <= offsetY) {
+        point(offsetX, offsetY);
+        point(-offsetX, offsetY);
+        point(offsetX, -offsetY);
+        point(-offsetX, -offsetY);
+        point(offsetY, offsetX);
+        point(-offsetY, offsetX);
+        point(offsetY, -offsetX);
+        point(-offsetY, -offsetX);
+        ++offsetX;
+        if (decision < 0) {
+            decision += 2 * offsetX + 1;
+        } else {
+            --offsetY;
+            decision += 2 * (offsetX - offsetY) + 1;
+        }
+    }
 }
 
 }  // namespace
@@ -64,29 +145,92 @@ void Framebuffer::drawLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
                            std::uint8_t colour) {
     const std::int64_t dx = x2 - x1;
     const std::int64_t dy = y2 - y1;
-    const std::int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
-    if (steps == 0) {
-        setPixel(x1, y1, colour);
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t majorStart = xMajor ? x1 : y1;
+    const std::int64_t minorStart = xMajor ? y1 : x1;
+    const std::int64_t majorDelta = xMajor ? dx : dy;
+    const std::int64_t minorDelta = xMajor ? dy : dx;
+    const std::int64_t majorExtent = xMajor ? screenWidthPx : screenHeightPx;
+    const std::int64_t minorExtent = xMajor ? screenHeightPx : screenWidthPx;
+    const std::int64_t majorDirection = majorDelta < 0 ? -1 : 1;
+    const std::int64_t minorDirection = minorDelta < 0 ? -1 : 1;
+    const MinorAxis minor{static_cast<std::uint64_t>(std::llabs(majorDelta)),
+                          static_cast<std::uint64_t>(std::llabs(minorDelta))};
+
+    // Only the steps that land inside the picture along both axes are
+    // visited, so a line that starts far outside costs no more than one that
+    // does not, and the loops below need no bounds test.
+    const auto lastStep = static_cast<std::int64_t>(minor.steps);
+    std::int64_t first = 0;
+    std::int64_t last = lastStep;
+    if (majorDirection > 0) {
+        first = std::max(first, -majorStart);
+        last = std::min(last, majorExtent - 1 - majorStart);
+    } else {
+        first = std::max(first, majorStart - (majorExtent - 1));
+        last = std::min(last, majorStart);
+    }
+    const std::int64_t leastOffset =
+        minorDirection > 0 ? -minorStart : minorStart - (minorExtent - 1);
+    const std::int64_t greatestOffset =
+        minorDirection > 0 ? minorExtent - 1 - minorStart : minorStart;
+    first = std::max(first, minor.firstStepReaching(leastOffset));
+    last = std::min(last, minor.lastStepWithin(greatestOffset));
+    if (first > last) {
         return;
     }
-    // One pixel per step along the longer extent. Only the steps whose major
-    // coordinate lies inside the picture are visited, so a line that starts
-    // far outside costs no more than one that does not.
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const std::int64_t start = xMajor ? x1 : y1;
-    const std::int64_t direction = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    const std::int64_t extent = xMajor ? screenWidthPx : screenHeightPx;
-    std::int64_t first = 0;
-    std::int64_t last = steps;
-    if (direction > 0) {
-        first = std::max<std::int64_t>(first, -start);
-        last = std::min<std::int64_t>(last, extent - 1 - start);
-    } else {
-        first = std::max<std::int64_t>(first, start - (extent - 1));
-        last = std::min<std::int64_t>(last, start);
+
+    // Bresenham's error term, started at the first visible step with one
+    // division: the offset is the quotient, the error the remainder.
+    const std::uint64_t twiceSteps = 2 * minor.steps;
+    const std::uint64_t twiceRise = 2 * minor.rise;
+    const std::uint64_t numerator = twiceRise * static_cast<std::uint64_t>(first) + minor.steps;
+    const auto offset =
+        static_cast<std::int64_t>(numerator / std::max<std::uint64_t>(twiceSteps, 1));
+    std::uint64_t error = numerator % std::max<std::uint64_t>(twiceSteps, 1);
+
+    const std::int64_t majorAt = majorStart + majorDirection * first;
+    const std::int64_t minorAt = minorStart + minorDirection * offset;
+    const std::int64_t x = xMajor ? majorAt : minorAt;
+    const std::int64_t y = xMajor ? minorAt : majorAt;
+    const std::ptrdiff_t majorStride = xMajor ? majorDirection : majorDirection * screenWidthPx;
+    const std::ptrdiff_t minorStride = xMajor ? minorDirection * screenWidthPx : minorDirection;
+    std::uint8_t* pixel = &pixels_[static_cast<std::size_t>(y * screenWidthPx + x)];
+    if (xMajor && 4 * minor.rise <= minor.steps) {
+        // A shallow line is a few long runs along a picture row, each filled
+        // at once. The first run's length takes a division; every later one
+        // starts with an error below twiceRise and so is either
+        // twiceSteps / twiceRise steps long or one more, whichever brings the
+        // error up to twiceSteps first.
+        const std::uint64_t shortRun =
+            twiceRise > 0 ? twiceSteps / twiceRise : static_cast<std::uint64_t>(last - first + 1);
+        std::int64_t run = static_cast<std::int64_t>(
+            twiceRise > 0 ? ceilingQuotient(twiceSteps - error, twiceRise) : shortRun);
+        for (std::int64_t k = first;;) {
+            run = std::min(run, last - k + 1);
+            std::memset(majorDirection > 0 ? pixel : pixel - (run - 1), colour,
+                        static_cast<std::size_t>(run));
+            k += run;
+            if (k > last) {
+                return;
+            }
+            pixel += majorStride * run + minorStride;
+            error += static_cast<std::uint64_t>(run) * twiceRise - twiceSteps;
+            run = static_cast<std::int64_t>(shortRun +
+                                            (error + shortRun * twiceRise < twiceSteps ? 1 : 0));
+        }
     }
-    for (std::int64_t k = first; k <= last; ++k) {
-        setPixel(x1 + roundedStep(k, dx, steps), y1 + roundedStep(k, dy, steps), colour);
+    for (std::int64_t k = first;; ++k) {
+        *pixel = colour;
+        if (k == last) {
+            break;
+        }
+        pixel += majorStride;
+        error += twiceRise;
+        if (error >= twiceSteps) {
+            error -= twiceSteps;
+            pixel += minorStride;
+        }
     }
 }
 
@@ -96,39 +240,60 @@ void Framebuffer::drawCircle(std::int64_t centreX, std::int64_t centreY, std::in
         centreY - radiusPx >= screenHeightPx) {
         return;
     }
-    // Midpoint circle, one octant computed and mirrored eight ways.
-    std::int64_t offsetX = 0;
-    std::int64_t offsetY = radiusPx;
-    std::int64_t decision = 1 - radiusPx;
-    while (offsetX <= offsetY) {
-        setPixel(centreX + offsetX, centreY + offsetY, colour);
-        setPixel(centreX - offsetX, centreY + offsetY, colour);
-        setPixel(centreX + offsetX, centreY - offsetY, colour);
-        setPixel(centreX - offsetX, centreY - offsetY, colour);
-        setPixel(centreX + offsetY, centreY + offsetX, colour);
-        setPixel(centreX - offsetY, centreY + offsetX, colour);
-        setPixel(centreX + offsetY, centreY - offsetX, colour);
-        setPixel(centreX - offsetY, centreY - offsetX, colour);
-        ++offsetX;
-        if (decision < 0) {
-            decision += 2 * offsetX + 1;
-        } else {
-            --offsetY;
-            decision += 2 * (offsetX - offsetY) + 1;
-        }
+    const bool inside = centreX - radiusPx >= 0 && centreX + radiusPx < screenWidthPx &&
+                        centreY - radiusPx >= 0 && centreY + radiusPx < screenHeightPx;
+    if (inside) {
+        // Every point lies on the picture: no point needs its own test.
+        traceCircle(radiusPx, [this, centreX, centreY, colour](std::int64_t dx, std::int64_t dy) {
+            pixels_[static_cast<std::size_t>((centreY + dy) * screenWidthPx + centreX + dx)] =
+                colour;
+        });
+    } else {
+        traceCircle(radiusPx, [this, centreX, centreY, colour](std::int64_t dx, std::int64_t dy) {
+            setPixel(centreX + dx, centreY + dy, colour);
+        });
     }
 }
 
-void Framebuffer::drawGlyph(int leftPx, int topPx, const GlyphRows& glyph, std::uint8_t colour) {
-    // A glyph row becomes eight pixels at once: its byte selects a mask of
-    // 0x00/0xFF bytes, and the ink colour fills the set ones. Text is most of
-    // the work of a full redraw.
-    const std::uint64_t ink = 0x0101010101010101ULL * colour;
-    for (std::size_t y = 0; y < glyph.size(); ++y) {
-        std::uint8_t* row = &pixels_[(static_cast<std::size_t>(topPx) + y) * screenWidthPx +
-                                     static_cast<std::size_t>(leftPx)];
-        const std::uint64_t cells = glyphRowMasks[glyph[y]] & ink;
-        std::memcpy(row, &cells, sizeof cells);
+void Framebuffer::drawTextRow(int topPx, const TextRowCells& cells,
+                              const std::bitset<textColumns>& which) {
+    // A glyph row becomes eight pixels at once: its mask of 0x00/0xFF bytes
+    // keeps the ink colour where the row has ink. Text is most of the work of
+    // a full redraw.
+    constexpr std::size_t glyphWidthPx = sizeof(std::uint64_t);
+    constexpr std::size_t wordBits = 64;
+    const AsciiGlyphTable& ascii = asciiGlyphTable();
+    std::uint8_t* const rowStart = &pixels_[static_cast<std::size_t>(topPx) * screenWidthPx];
+    const auto paint = [&](std::size_t column) {
+        const TextCell& cell = cells[column];
+        const std::uint64_t ink = 0x0101010101010101ULL * cell.colour;
+        std::uint8_t* pixel = rowStart + column * glyphWidthPx;
+        if (cell.codePoint < asciiCodePoints) {
+            // Unrolled: counting the rows would otherwise cost about as much
+            // as the stores.
+#pragma GCC unroll 16
+            for (const std::uint64_t mask : ascii[cell.codePoint]) {
+                const std::uint64_t inked = mask & ink;
+                std::memcpy(pixel, &inked, sizeof inked);
+                pixel += screenWidthPx;
+            }
+        } else {
+            for (const std::uint8_t bits : glyphFor(cell.codePoint)) {
+                const std::uint64_t inked = glyphRowMasks[bits] & ink;
+                std::memcpy(pixel, &inked, sizeof inked);
+                pixel += screenWidthPx;
+            }
+        }
+    };
+    // The columns to paint, taken a word of the set at a time and lowest bit
+    // first, so that the unpainted ones cost nothing.
+    const std::bitset<textColumns> lowWord{~std::uint64_t{0}};
+    for (std::size_t firstColumn = 0; firstColumn < textColumns; firstColumn += wordBits) {
+        std::uint64_t columns = ((which >> firstColumn) & lowWord).to_ullong();
+        while (columns != 0) {
+            paint(firstColumn + static_cast<std::size_t>(std::countr_zero(columns)));
+            columns &= columns - 1;
+        }
     }
 }
 

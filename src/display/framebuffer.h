@@ -4,9 +4,10 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
-#include "display/font.h"
+#include "display/text_grid.h"
 
 namespace lumepath {
 
@@ -26,9 +27,10 @@ class Framebuffer {
                   std::uint8_t colour);
     void drawCircle(std::int64_t centreX, std::int64_t centreY, std::int64_t radiusPx,
                     std::uint8_t colour);
-    // An 8 x 16 cell whose top left pixel is (leftPx, topPx), which must lie
-    // on the picture with the whole cell: ink in colour, the rest 0.
-    void drawGlyph(int leftPx, int topPx, const GlyphRows& glyph, std::uint8_t colour);
+    // The cells of one text row whose bits are set in which, each an 8 x 16
+    // glyph in its cell's colour with the rest 0; the row's top pixel row is
+    // topPx, which must leave the whole row on the picture.
+    void drawTextRow(int topPx, const TextRowCells& cells, const std::bitset<textColumns>& which);
     // Pixel rows [0, heightPx) move up by byPx rows; the rows that come free
     // at the bottom of that band turn 0.
     void scrollBandUp(int heightPx, int byPx);

@@ -9,7 +9,6 @@
 
 #include "core/program_failure.h"
 #include "core/utf8.h"
-#include "display/font.h"
 
 namespace lumepath {
 
@@ -120,18 +119,45 @@ void Screen::clear() {
 }
 
 void Screen::writeText(std::string_view text) {
-    writeText(decodeUtf8(text));
+    // Nearly every text the program writes is plain ASCII, one code point per
+    // byte, which goes into the grid as it is; only the others are decoded,
+    // which costs an allocation.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x80;
+    });
+    if (!ascii) {
+        writeText(decodeUtf8(text));
+        return;
+    }
+    startRowFor(text.size());
+    const auto colour = static_cast<std::uint8_t>(textColour_);
+    while (!text.empty()) {
+        if (cursorColumn_ > textColumns) {
+            newLine();
+        }
+        // The stretch that fits on the cursor's row.
+        const auto room = static_cast<std::size_t>(textColumns + 1 - cursorColumn_);
+        const std::string_view stretch = text.substr(0, room);
+        text_.putAscii(cursorRow_, cursorColumn_, stretch, colour);
+        cursorColumn_ += static_cast<int>(stretch.size());
+        ++pictureVersion_;
+        text.remove_prefix(stretch.size());
+    }
 }
 
 void Screen::writeText(std::u32string_view codePoints) {
-    const auto length = static_cast<std::ptrdiff_t>(codePoints.size());
-    // A text that fits on one row is never split: it starts a fresh row
-    // instead. Longer texts start at column 1 and run on.
-    if (length > textColumns + 1 - cursorColumn_ && cursorColumn_ != 1) {
-        newLine();
-    }
+    startRowFor(codePoints.size());
     for (const char32_t codePoint : codePoints) {
         writeCodePoint(codePoint);
+    }
+}
+
+void Screen::startRowFor(std::size_t length) {
+    // A text that fits on one row is never split: it starts a fresh row
+    // instead. Longer texts start at column 1 and run on.
+    if (static_cast<std::ptrdiff_t>(length) > textColumns + 1 - cursorColumn_ &&
+        cursorColumn_ != 1) {
+        newLine();
     }
 }
 
@@ -180,15 +206,8 @@ void Screen::paintText() const {
     }
     for (int row = 1; row <= textRows; ++row) {
         const auto& unpainted = text_.unpainted(row);
-        if (unpainted.none()) {
-            continue;
-        }
-        for (int column = 1; column <= textColumns; ++column) {
-            if (unpainted.test(static_cast<std::size_t>(column - 1))) {
-                const TextCell& cell = text_.cell(row, column);
-                frame_.drawGlyph((column - 1) * cellWidthPx, (row - 1) * cellHeightPx,
-                                 glyphFor(cell.codePoint), cell.colour);
-            }
+        if (unpainted.any()) {
+            frame_.drawTextRow((row - 1) * cellHeightPx, text_.cells(row), unpainted);
         }
     }
     text_.markAllPainted();

@@ -106,6 +106,9 @@ class Screen {
 
   private:
     void writeCodePoint(char32_t codePoint);
+    // A new row first when a text of length cells would be split but fits on
+    // a row of its own.
+    void startRowFor(std::size_t length);
     void scrollUp();
     // Brings the pixels up to date with the grid: the scrolls since the last
     // time as one move, then the cells written since.

@@ -22,6 +22,17 @@ void TextGrid::put(int row, int column, TextCell cell) {
     anyUnpainted_ = true;
 }
 
+void TextGrid::putAscii(int row, int column, std::string_view bytes, std::uint8_t colour) {
+    Row& target = rowAt(row);
+    auto index = static_cast<std::size_t>(column - 1);
+    for (const char byte : bytes) {
+        target.cells[index] = {static_cast<char32_t>(static_cast<unsigned char>(byte)), colour};
+        target.unpainted.set(index);
+        ++index;
+    }
+    anyUnpainted_ = anyUnpainted_ || !bytes.empty();
+}
+
 void TextGrid::scrollUp() {
     std::rotate(order_.begin(), order_.begin() + 1, order_.begin() + scrolledTextRows);
     Row& emptied = rowAt(scrolledTextRows);

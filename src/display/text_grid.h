@@ -8,6 +8,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string_view>
 
 namespace lumepath {
 
@@ -21,6 +22,8 @@ struct TextCell {
     bool operator==(const TextCell&) const = default;
 };
 
+using TextRowCells = std::array<TextCell, textColumns>;
+
 class TextGrid {
   public:
     TextGrid();
@@ -28,9 +31,12 @@ class TextGrid {
     // Rows and columns count from 1, as the cursor does; the caller keeps to
     // the grid.
     const TextCell& cell(int row, int column) const;
+    const TextRowCells& cells(int row) const { return rowAt(row).cells; }
     void put(int row, int column, TextCell cell);  // the cell is then unpainted
-    void scrollUp();                               // rows 2-29 to 1-28, row 29 blank
-    void clear();                                  // every cell blank, nothing unpainted
+    // Bytes below 0x80, one per cell from column on, all on this row.
+    void putAscii(int row, int column, std::string_view bytes, std::uint8_t colour);
+    void scrollUp();  // rows 2-29 to 1-28, row 29 blank
+    void clear();     // every cell blank, nothing unpainted
 
     // Cells written since they were last painted, by row.
     bool anyUnpainted() const { return anyUnpainted_; }
@@ -39,7 +45,7 @@ class TextGrid {
 
   private:
     struct Row {
-        std::array<TextCell, textColumns> cells;
+        TextRowCells cells;
         std::bitset<textColumns> unpainted;
     };
     Row& rowAt(int row) { return rows_[order_[static_cast<std::size_t>(row - 1)]]; }

@@ -592,6 +592,62 @@ TEST(ScreenText, PaintingOnDemandGivesThePictureOfPaintingAtOnce) {
     }
 }
 
+// Each cell shows its glyph's rows bit for bit, leftmost pixel the most
+// significant bit, in the text colour and 0 elsewhere, whatever was drawn
+// there before: for plain ASCII (control bytes included), for decoded text
+// and for ASCII that runs on past column 80.
+TEST(ScreenText, CellsShowTheFontsRowsInTheTextColourOverWhateverWasThere) {
+    struct Cell {
+        int row;
+        int column;
+        char32_t shown;
+    };
+    struct Case {
+        const char* what;
+        int row;
+        int column;
+        int colour;
+        std::string text;
+        std::vector<Cell> cells;
+    };
+    const std::vector<Case> cases = {
+        {"ASCII with a control byte",
+         2,
+         3,
+         14,
+         "Ab\x07~",
+         {{2, 3, U'A'}, {2, 4, U'b'}, {2, 5, U'\uFFFD'}, {2, 6, U'~'}}},
+        {"decoded text", 5, 1, 9, "\xC3\xA9x", {{5, 1, U'\u00E9'}, {5, 2, U'x'}}},
+        {"ASCII past column 80",
+         7,
+         1,
+         1,
+         std::string(79, '-') + "PQR",
+         {{7, 79, U'-'}, {7, 80, U'P'}, {8, 1, U'Q'}, {8, 2, U'R'}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Screen screen;
+        screen.open();
+        screen.fillRect(0, 0, 639, 479, 3);
+        screen.moveCursor(test.row, test.column);
+        screen.setTextColour(test.colour);
+        screen.writeText(test.text);
+        for (const Cell& cell : test.cells) {
+            const GlyphRows& glyph = glyphFor(cell.shown);
+            for (int y = 0; y < cellHeightPx; ++y) {
+                for (int x = 0; x < cellWidthPx; ++x) {
+                    const bool ink = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
+                    const int px = (cell.column - 1) * cellWidthPx + x;
+                    const int py = (cell.row - 1) * cellHeightPx + y;
+                    ASSERT_EQ(screen.pixel(px, py), ink ? test.colour : 0)
+                        << "cell " << cell.row << "," << cell.column << " pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(Font, EveryPrintableAsciiCharacterHasItsOwnGlyph) {
     Screen screen;
     screen.open();
