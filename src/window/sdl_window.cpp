@@ -21,6 +21,7 @@
 #include "window/end_signals.h"
 #include "window/key_translation.h"
 #include "window/renderer_choice.h"
+#include "window/x11_wakeup_errors.h"
 #include "window/x11_window_size.h"
 
 namespace lumepath {
@@ -295,6 +296,7 @@ struct SdlWindow::Impl {
             SDL_Quit();
             sdlStarted = false;
         }
+        restoreX11ErrorHandler();
         presentedVersion.reset();
         followingText = FollowingText::Accept;
         keys.clear();
@@ -340,6 +342,7 @@ void SdlWindow::show(const Screen& screen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
 
+    installX11ErrorHandler();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         impl.failToOpen("cannot start the video system");
     }
@@ -357,6 +360,7 @@ void SdlWindow::show(const Screen& screen) {
     if (impl.window == nullptr) {
         impl.failToOpen("cannot open the window");
     }
+    ignoreWakeupsToWindow(impl.window);
     SDL_SetWindowMinimumSize(impl.window, minimumWindowSize().widthPx,
                              minimumWindowSize().heightPx);
     if (!impl.createRendererForWindow()) {
