@@ -46,6 +46,7 @@ void Framebuffer::setPixel(std::int64_t x, std::int64_t y, std::uint8_t colour) 
         return;
     }
     pixels_[static_cast<std::size_t>(y * screenWidthPx + x)] = colour;
+    markRows(y, y);
 }
 
 void Framebuffer::fillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
@@ -54,6 +55,9 @@ void Framebuffer::fillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     const std::int64_t right = std::min<std::int64_t>(std::max(x1, x2), screenWidthPx - 1);
     const std::int64_t top = std::max<std::int64_t>(std::min(y1, y2), 0);
     const std::int64_t bottom = std::min<std::int64_t>(std::max(y1, y2), screenHeightPx - 1);
+    if (left <= right) {
+        markRows(top, bottom);
+    }
     for (std::int64_t y = top; y <= bottom && left <= right; ++y) {
         auto rowStart = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * screenWidthPx;
         std::fill(rowStart + left, rowStart + right + 1, colour);
@@ -85,6 +89,11 @@ void Framebuffer::drawLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
         first = std::max<std::int64_t>(first, start - (extent - 1));
         last = std::min<std::int64_t>(last, start);
     }
+    // The minor coordinate moves one way only, so the visited steps' rows lie
+    // between those of the first and the last.
+    if (first <= last) {
+        markRows(y1 + roundedStep(first, dy, steps), y1 + roundedStep(last, dy, steps));
+    }
     for (std::int64_t k = first; k <= last; ++k) {
         setPixel(x1 + roundedStep(k, dx, steps), y1 + roundedStep(k, dy, steps), colour);
     }
@@ -96,6 +105,7 @@ void Framebuffer::drawCircle(std::int64_t centreX, std::int64_t centreY, std::in
         centreY - radiusPx >= screenHeightPx) {
         return;
     }
+    markRows(centreY - radiusPx, centreY + radiusPx);
     // Midpoint circle, one octant computed and mirrored eight ways.
     std::int64_t offsetX = 0;
     std::int64_t offsetY = radiusPx;
@@ -124,6 +134,7 @@ void Framebuffer::drawGlyph(int leftPx, int topPx, const GlyphRows& glyph, std::
     // 0x00/0xFF bytes, and the ink colour fills the set ones. Text is most of
     // the work of a full redraw.
     const std::uint64_t ink = 0x0101010101010101ULL * colour;
+    markRows(topPx, topPx + static_cast<int>(glyph.size()) - 1);
     for (std::size_t y = 0; y < glyph.size(); ++y) {
         std::uint8_t* row = &pixels_[(static_cast<std::size_t>(topPx) + y) * screenWidthPx +
                                      static_cast<std::size_t>(leftPx)];
@@ -140,6 +151,31 @@ void Framebuffer::scrollBandUp(int heightPx, int byPx) {
               pixels_.begin() + static_cast<std::ptrdiff_t>(rowBytes * band), pixels_.begin());
     std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(rowBytes * (band - by)),
               pixels_.begin() + static_cast<std::ptrdiff_t>(rowBytes * band), 0);
+    markRows(0, heightPx - 1);
+}
+
+void Framebuffer::markRows(std::int64_t top, std::int64_t bottom) {
+    const std::int64_t low = std::max<std::int64_t>(std::min(top, bottom), 0);
+    const std::int64_t high = std::min<std::int64_t>(std::max(top, bottom), screenHeightPx - 1);
+    if (low > high) {
+        return;
+    }
+    if (changedFirst_ > changedLast_) {
+        changedFirst_ = static_cast<int>(low);
+        changedLast_ = static_cast<int>(high);
+        return;
+    }
+    changedFirst_ = std::min(changedFirst_, static_cast<int>(low));
+    changedLast_ = std::max(changedLast_, static_cast<int>(high));
+}
+
+RowSpan Framebuffer::takeChangedRows() {
+    const RowSpan taken = changedFirst_ <= changedLast_
+                              ? RowSpan{changedFirst_, changedLast_ - changedFirst_ + 1}
+                              : RowSpan{};
+    changedFirst_ = screenHeightPx;
+    changedLast_ = -1;
+    return taken;
 }
 
 std::uint8_t Framebuffer::pixel(int x, int y) const {
