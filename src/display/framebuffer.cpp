@@ -127,6 +127,7 @@ void Framebuffer::setPixel(std::int64_t x, std::int64_t y, std::uint8_t colour) 
         return;
     }
     pixels_[static_cast<std::size_t>(y * screenWidthPx + x)] = colour;
+    markRows(y, y);
 }
 
 void Framebuffer::fillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
@@ -135,6 +136,9 @@ void Framebuffer::fillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     const std::int64_t right = std::min<std::int64_t>(std::max(x1, x2), screenWidthPx - 1);
     const std::int64_t top = std::max<std::int64_t>(std::min(y1, y2), 0);
     const std::int64_t bottom = std::min<std::int64_t>(std::max(y1, y2), screenHeightPx - 1);
+    if (left <= right) {
+        markRows(top, bottom);
+    }
     for (std::int64_t y = top; y <= bottom && left <= right; ++y) {
         auto rowStart = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * screenWidthPx;
         std::fill(rowStart + left, rowStart + right + 1, colour);
@@ -184,6 +188,19 @@ void Framebuffer::drawLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     // division: the offset is the quotient, the error the remainder.
     const std::uint64_t twiceSteps = 2 * minor.steps;
     const std::uint64_t twiceRise = 2 * minor.rise;
+    // The minor coordinate moves one way only, so the visited steps' rows lie
+    // between those of the first and the last.
+    const auto rowAt = [&](std::int64_t step) {
+        if (!xMajor) {
+            return majorStart + majorDirection * step;
+        }
+        const std::uint64_t stepNumerator =
+            twiceRise * static_cast<std::uint64_t>(step) + minor.steps;
+        return minorStart +
+               minorDirection * static_cast<std::int64_t>(stepNumerator /
+                                                          std::max<std::uint64_t>(twiceSteps, 1));
+    };
+    markRows(rowAt(first), rowAt(last));
     const std::uint64_t numerator = twiceRise * static_cast<std::uint64_t>(first) + minor.steps;
     const auto offset =
         static_cast<std::int64_t>(numerator / std::max<std::uint64_t>(twiceSteps, 1));
@@ -240,6 +257,7 @@ void Framebuffer::drawCircle(std::int64_t centreX, std::int64_t centreY, std::in
         centreY - radiusPx >= screenHeightPx) {
         return;
     }
+    markRows(centreY - radiusPx, centreY + radiusPx);
     const bool inside = centreX - radiusPx >= 0 && centreX + radiusPx < screenWidthPx &&
                         centreY - radiusPx >= 0 && centreY + radiusPx < screenHeightPx;
     if (inside) {
@@ -262,6 +280,9 @@ void Framebuffer::drawTextRow(int topPx, const TextRowCells& cells,
     // a full redraw.
     constexpr std::size_t glyphWidthPx = sizeof(std::uint64_t);
     constexpr std::size_t wordBits = 64;
+    if (which.any()) {
+        markRows(topPx, topPx + static_cast<int>(std::tuple_size_v<GlyphRows>) - 1);
+    }
     const AsciiGlyphTable& ascii = asciiGlyphTable();
     std::uint8_t* const rowStart = &pixels_[static_cast<std::size_t>(topPx) * screenWidthPx];
     const auto paint = [&](std::size_t column) {
@@ -305,6 +326,31 @@ void Framebuffer::scrollBandUp(int heightPx, int byPx) {
               pixels_.begin() + static_cast<std::ptrdiff_t>(rowBytes * band), pixels_.begin());
     std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(rowBytes * (band - by)),
               pixels_.begin() + static_cast<std::ptrdiff_t>(rowBytes * band), 0);
+    markRows(0, heightPx - 1);
+}
+
+void Framebuffer::markRows(std::int64_t top, std::int64_t bottom) {
+    const std::int64_t low = std::max<std::int64_t>(std::min(top, bottom), 0);
+    const std::int64_t high = std::min<std::int64_t>(std::max(top, bottom), screenHeightPx - 1);
+    if (low > high) {
+        return;
+    }
+    if (changedFirst_ > changedLast_) {
+        changedFirst_ = static_cast<int>(low);
+        changedLast_ = static_cast<int>(high);
+        return;
+    }
+    changedFirst_ = std::min(changedFirst_, static_cast<int>(low));
+    changedLast_ = std::max(changedLast_, static_cast<int>(high));
+}
+
+RowSpan Framebuffer::takeChangedRows() {
+    const RowSpan taken = changedFirst_ <= changedLast_
+                              ? RowSpan{changedFirst_, changedLast_ - changedFirst_ + 1}
+                              : RowSpan{};
+    changedFirst_ = screenHeightPx;
+    changedLast_ = -1;
+    return taken;
 }
 
 std::uint8_t Framebuffer::pixel(int x, int y) const {

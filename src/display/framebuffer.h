@@ -14,11 +14,21 @@ namespace lumepath {
 inline constexpr int screenWidthPx = 640;
 inline constexpr int screenHeightPx = 480;
 
+// Rows [firstRow, firstRow + rowCount) of the 640 x 480 picture.
+struct RowSpan {
+    int firstRow = 0;
+    int rowCount = 0;
+    bool operator==(const RowSpan&) const = default;
+};
+
 class Framebuffer {
   public:
     using Pixels = std::array<std::uint8_t, screenWidthPx * screenHeightPx>;
 
-    void fill(std::uint8_t colour) { pixels_.fill(colour); }
+    void fill(std::uint8_t colour) {
+        pixels_.fill(colour);
+        markRows(0, screenHeightPx - 1);
+    }
     void setPixel(std::int64_t x, std::int64_t y, std::uint8_t colour);
     // Both corners included, in either order.
     void fillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
@@ -38,8 +48,21 @@ class Framebuffer {
     std::uint8_t pixel(int x, int y) const;  // 0 outside the picture
     const Pixels& pixels() const { return pixels_; }
 
+    // The rows drawn on since the last take, as one span from the first to
+    // the last of them (none: rowCount 0), so that a presenter converts only
+    // those without keeping a copy of the picture to compare with. A new
+    // picture counts as drawn all over.
+    RowSpan takeChangedRows();
+    // For a change the indices do not show, such as a palette entry.
+    void markAllRowsChanged() { markRows(0, screenHeightPx - 1); }
+
   private:
+    // Widens the changed span by pixel rows [top, bottom], clipped to the picture.
+    void markRows(std::int64_t top, std::int64_t bottom);
+
     Pixels pixels_{};
+    int changedFirst_ = 0;
+    int changedLast_ = screenHeightPx - 1;  // below changedFirst_ when nothing changed
 };
 
 }  // namespace lumepath

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <span>
 
-#include "display/changed_rows.h"
 #include "display/screen.h"
 
 namespace lumepath {

@@ -91,6 +91,8 @@ void Screen::setPaletteEntry(int index, std::int32_t colour) {
     palette_[static_cast<std::size_t>(index)] = {static_cast<std::uint8_t>(red),
                                                  static_cast<std::uint8_t>(green),
                                                  static_cast<std::uint8_t>(blue)};
+    // The indices stay, but every pixel of this colour now looks different.
+    frame_.markAllRowsChanged();
     ++pictureVersion_;
 }
 
@@ -272,6 +274,11 @@ std::uint8_t Screen::pixel(int x, int y) const {
 const Screen::Pixels& Screen::pixels() const {
     paintText();
     return frame_.pixels();
+}
+
+RowSpan Screen::takeChangedRows() const {
+    paintText();
+    return frame_.takeChangedRows();
 }
 
 const Framebuffer& Screen::framebuffer() const {

@@ -90,6 +90,9 @@ class Screen {
     const Pixels& pixels() const;
     const Framebuffer& framebuffer() const;
     const TextGrid& text() const { return text_; }
+    // The picture's rows drawn on since the last take, the text written since
+    // painted first; for the one presenter that shows this Screen.
+    RowSpan takeChangedRows() const;
     PaletteLevels paletteEntry(int index) const { return palette_.at(index); }
     const std::array<PaletteLevels, paletteSize>& palette() const { return palette_; }
     int cursorRow() const { return cursorRow_; }

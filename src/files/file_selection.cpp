@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -40,15 +41,21 @@ constexpr std::array<std::string_view, 14> refusedExtensions = {"EXE", "exe", "C
                                                                 "sys", "BAT", "bat", "INI", "ini",
                                                                 "BAS", "bas", "TXT", "txt"};
 
-// Cuts text to at most width code points, the last of them the mark when it had
-// to be cut, then fills with blanks to width.
-std::u32string fitted(std::u32string text, std::size_t width) {
+// A listing cell: name part, extension part and the directory mark.
+constexpr std::size_t directoryMarkWidth = 6;
+constexpr std::size_t cellWidth = namePartWidth + extensionPartWidth + directoryMarkWidth;
+using CellCodePoints = std::array<char32_t, cellWidth>;
+
+// Writes text into the width cells from out, cut to at most width code points,
+// the last of them the mark when it had to be cut, then filled with blanks.
+// Returns the end of what it wrote.
+char32_t* putFitted(std::u32string_view text, std::size_t width, char32_t* out) {
+    const std::size_t kept = text.size() > width ? width - 1 : text.size();
+    out = std::copy_n(text.begin(), kept, out);
     if (text.size() > width) {
-        text.resize(width - 1);
-        text.push_back(shortenedMark);
+        *out++ = shortenedMark;
     }
-    text.resize(width, U' ');
-    return text;
+    return std::fill_n(out, width - std::min(text.size(), width), U' ');
 }
 
 bool isDotEntry(std::string_view name) {
@@ -141,30 +148,55 @@ bool hasRefusedExtension(std::string_view name) {
            refusedExtensions.end();
 }
 
-// The cell as code points, which the listing writes as they are.
-std::u32string directoryCellCodePoints(std::string_view entryName, EntryKind kind) {
-    const std::u32string name = decodeUtf8(entryName);
-    std::u32string namePart;
-    std::u32string extensionPart;
+// The cell as code points, which the listing writes as they are. A listing
+// may build thousands of cells, so nothing is allocated for a name of ASCII
+// only, whose bytes are its code points.
+CellCodePoints directoryCellCodePoints(std::string_view entryName, EntryKind kind) {
+    std::array<char32_t, NAME_MAX + 1> asciiName{};
+    std::u32string decoded;
+    std::u32string_view name;
+    const bool ascii = entryName.size() <= asciiName.size() &&
+                       std::all_of(entryName.begin(), entryName.end(), [](char byte) {
+                           return static_cast<unsigned char>(byte) < 0x80;
+                       });
+    if (ascii) {
+        std::copy(entryName.begin(), entryName.end(), asciiName.begin());
+        name = std::u32string_view(asciiName.data(), entryName.size());
+    } else {
+        decoded = decodeUtf8(entryName);
+        name = decoded;
+    }
+    std::u32string_view namePart;
+    std::u32string_view extensionText;
+    bool hasExtension = false;
     if (isDotEntry(entryName)) {
-        extensionPart = name;
+        extensionText = name;
     } else {
         const std::size_t dot = name.find(U'.');
         namePart = name.substr(0, dot);
-        if (dot != std::u32string::npos) {
-            extensionPart = U"." + fitted(name.substr(dot + 1), longestExtension);
+        hasExtension = dot != std::u32string_view::npos;
+        if (hasExtension) {
+            extensionText = name.substr(dot + 1);
         }
     }
-    std::u32string cell = fitted(std::move(namePart), namePartWidth);
-    cell += fitted(std::move(extensionPart), extensionPartWidth);
-    cell += kind == EntryKind::Directory ? U"<DIR> " : U"      ";
+    CellCodePoints cell{};
+    char32_t* out = putFitted(namePart, namePartWidth, cell.data());
+    if (hasExtension) {
+        *out++ = U'.';
+        out = putFitted(extensionText, longestExtension, out);
+    } else {
+        out = putFitted(extensionText, extensionPartWidth, out);
+    }
+    const std::u32string_view mark = kind == EntryKind::Directory ? U"<DIR> " : U"      ";
+    std::copy(mark.begin(), mark.end(), out);
     return cell;
 }
 
 }  // namespace
 
 std::string directoryCell(std::string_view entryName, EntryKind kind) {
-    return encodeUtf8(directoryCellCodePoints(entryName, kind));
+    const CellCodePoints cell = directoryCellCodePoints(entryName, kind);
+    return encodeUtf8(std::u32string_view(cell.data(), cell.size()));
 }
 
 void listDirectory(Screen& screen) {
@@ -178,7 +210,9 @@ void listDirectory(Screen& screen) {
         throw ProgramFailure(FailureReason::EmptyFolder, "nothing to list in the folder");
     }
     for (std::size_t index = 0; index < entries.size(); ++index) {
-        screen.writeText(directoryCellCodePoints(entries[index].name, entries[index].kind));
+        const CellCodePoints cell =
+            directoryCellCodePoints(entries[index].name, entries[index].kind);
+        screen.writeText(std::u32string_view(cell.data(), cell.size()));
         if ((index + 1) % cellsPerRow == 0) {
             screen.newLine();
         }

@@ -145,22 +145,24 @@ struct SdlWindow::Impl {
     // the texture, widened to its scale.
     void uploadChangedRows(const Screen& screen) {
         const PalettePixels colours = argbPalette(screen.palette());
-        for (const RowSpan& rows : takeChangedRows(converted, screen)) {
-            const SDL_Rect area{0, rows.firstRow * textureScale, screenWidthPx * textureScale,
-                                rows.rowCount * textureScale};
-            void* pixels = nullptr;
-            int pitchBytes = 0;
-            if (SDL_LockTexture(texture, &area, &pixels, &pitchBytes) != 0) {
-                converted.forget();
-                return;
-            }
-            const auto pitchPx = static_cast<std::size_t>(pitchBytes) / sizeof(std::uint32_t);
-            const std::size_t lockedPx =
-                (static_cast<std::size_t>(area.h) - 1) * pitchPx + static_cast<std::size_t>(area.w);
-            scaledPaletteRows(screen, colours, rows, textureScale,
-                              std::span(static_cast<std::uint32_t*>(pixels), lockedPx), pitchPx);
-            SDL_UnlockTexture(texture);
+        const RowSpan rows = takeChangedRows(converted, screen);
+        if (rows.rowCount == 0) {
+            return;
         }
+        const SDL_Rect area{0, rows.firstRow * textureScale, screenWidthPx * textureScale,
+                            rows.rowCount * textureScale};
+        void* pixels = nullptr;
+        int pitchBytes = 0;
+        if (SDL_LockTexture(texture, &area, &pixels, &pitchBytes) != 0) {
+            converted.forget();
+            return;
+        }
+        const auto pitchPx = static_cast<std::size_t>(pitchBytes) / sizeof(std::uint32_t);
+        const std::size_t lockedPx =
+            (static_cast<std::size_t>(area.h) - 1) * pitchPx + static_cast<std::size_t>(area.w);
+        scaledPaletteRows(screen, colours, rows, textureScale,
+                          std::span(static_cast<std::uint32_t*>(pixels), lockedPx), pitchPx);
+        SDL_UnlockTexture(texture);
     }
 
     // SDL takes the size it asked for as granted. Without a window manager a
