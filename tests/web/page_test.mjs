@@ -57,8 +57,8 @@ print(digest.hexdigest()[:16])
 
 // A build as the build makes one: the service worker sealed over the folder.
 function sealBuild(pageDir) {
-    const sealed = spawnSync(process.execPath, [join(sourceRoot, 'src/web/seal_page.mjs'), pageDir,
-        join(sourceRoot, 'src/web/service_worker.js')], { encoding: 'utf8' });
+    const sealed = spawnSync(process.execPath, [join(sourceRoot, 'src/browser/seal_page.mjs'), pageDir,
+        join(sourceRoot, 'src/browser/service_worker.js')], { encoding: 'utf8' });
     assert.equal(sealed.status, 0, sealed.stderr);
 }
 

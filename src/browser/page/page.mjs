@@ -193,7 +193,7 @@ function bell() {
 // ---- the folder -------------------------------------------------------------
 
 // The program changes the folder only by saving, and a save syncs what it
-// writes (src/web/fsync.js calls this); uploads write back by themselves.
+// writes (src/browser/fsync.js calls this); uploads write back by themselves.
 function noteFolderWritten() {
     folderWritten = true;
 }

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/program.h"
+#include "browser/browser_host.h"
 #include "display/screen_text.h"
-#include "web/browser_host.h"
 
 namespace {
 
