@@ -6,11 +6,16 @@
 #include <emscripten.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "app/program.h"
 #include "browser/browser_host.h"
+#include "browser/report_panel.h"
+#include "core/program_failure.h"
 #include "display/screen_text.h"
+#include "files/design_reader.h"
+#include "files/design_writer.h"
 
 namespace {
 
@@ -41,6 +46,9 @@ bool designShown = false;
 lumepath::Program program(screen, [](const lumepath::Design&, const lumepath::ViewState&,
                                      const lumepath::DerivedQuantities&) { designShown = true; });
 std::string answerText;
+// Where the page and the program hand a linked design to each other.
+constexpr const char* linkScratchPath = "/tmp/link.DAT";
+lumepath::ReportPanel reportPanel;
 
 void showOutcome(const lumepath::StepOutcome& outcome) {
     for (int bell = 0; bell < outcome.bells; ++bell) {
@@ -80,6 +88,92 @@ EMSCRIPTEN_KEEPALIVE const char* lumepath_current_file_name() {
 
 EMSCRIPTEN_KEEPALIVE const char* lumepath_screen_text() {
     answerText = lumepath::screenText(screen);
+    return answerText.c_str();
+}
+
+// The report panel's choices, set by the page; each one makes the next
+// report a new one.
+EMSCRIPTEN_KEEPALIVE void lumepath_report_set_glass(int kind, float index) {
+    reportPanel.request.glass.kind = static_cast<lumepath::report::GlassKind>(kind);
+    reportPanel.request.glass.givenIndex = index;
+    reportPanel.built = false;
+}
+
+// A target of 0 or less asks for no fit.
+EMSCRIPTEN_KEEPALIVE void lumepath_report_set_fit(float percent) {
+    reportPanel.request.fitPercent.reset();
+    if (percent > 0.0f) {
+        reportPanel.request.fitPercent = percent;
+    }
+    reportPanel.built = false;
+}
+
+EMSCRIPTEN_KEEPALIVE void lumepath_report_clear_eyepieces() {
+    reportPanel.request.eyepieces.clear();
+    reportPanel.built = false;
+}
+
+// An apparent field of 0 or less is not known.
+EMSCRIPTEN_KEEPALIVE void lumepath_report_add_eyepiece(float focalLengthMm,
+                                                       float apparentFieldDeg) {
+    lumepath::report::EyepieceChoice eyepiece;
+    eyepiece.focalLengthMm = focalLengthMm;
+    if (apparentFieldDeg > 0.0f) {
+        eyepiece.apparentFieldDeg = apparentFieldDeg;
+    }
+    reportPanel.request.eyepieces.push_back(eyepiece);
+    reportPanel.built = false;
+}
+
+// The report of the design in use as lumepath-report --json writes it, or
+// an empty text while no design is shown; lumepath_report_svg then gives
+// its page.
+EMSCRIPTEN_KEEPALIVE const char* lumepath_report_json() {
+    if (!designShown || program.ended()) {
+        reportPanel.built = false;
+        reportPanel.json.clear();
+        reportPanel.svg.clear();
+        return reportPanel.json.c_str();
+    }
+    lumepath::updateReportPanel(reportPanel, program.view().currentFileName, program.design());
+    return reportPanel.json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lumepath_report_svg() {
+    return reportPanel.svg.c_str();
+}
+
+// Writes the bytes a save would write for the design in use to the link's
+// scratch file, for the link button; false while no design is shown or it
+// has no text form.
+EMSCRIPTEN_KEEPALIVE bool lumepath_write_link_design() {
+    if (!designShown || program.ended()) {
+        return false;
+    }
+    std::string text;
+    try {
+        text = lumepath::designFileText(program.design());
+    } catch (const lumepath::ProgramFailure&) {
+        return false;
+    }
+    std::FILE* file = std::fopen(linkScratchPath, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// Whether the link's scratch file holds a design the program reads: an
+// empty text, or why not.
+EMSCRIPTEN_KEEPALIVE const char* lumepath_link_design_fault() {
+    lumepath::Design design;
+    try {
+        lumepath::readDesignFile(linkScratchPath, design);
+        answerText.clear();
+    } catch (const lumepath::ProgramFailure& failure) {
+        answerText = failure.what();
+    }
     return answerText.c_str();
 }
 }

@@ -5,6 +5,8 @@ import createLumepath from './lumepath.js';
 import { keyTextOf } from './keys.mjs';
 import { zipArchive } from './zip.mjs';
 import { keepPageOffline } from './offline.mjs';
+import { connectReportPanel } from './report_panel.mjs';
+import { designFragment, designOfFragment, freeDesignName } from './design_link.mjs';
 
 const widthPx = 640;
 const heightPx = 480;
@@ -47,7 +49,9 @@ let storage = Promise.resolve();
 let storedFingerprint = '';
 let folderWritten = false;  // the program has synced a file since the last look
 let module = null;
-let messageHolds = null;  // what was true when the message was said, or null for a lasting one
+let messageHolds = null;
+let updatePanel = null;
+let afterFramePending = false;  // what was true when the message was said, or null for a lasting one
 
 // A message about the designs holds only while the folder and the design in
 // use stay as they were when it was said ("Added X" is stale once X is
@@ -115,7 +119,7 @@ function onKeyDown(event) {
     if (event.code === 'AltRight') {
         rightAltHeld = true;
     }
-    if (state.ended || event.target instanceof HTMLInputElement) {
+    if (state.ended || event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement) {
         return;
     }
     const outcome = keyTextOf({
@@ -151,6 +155,7 @@ function feedKeys() {
         module._lumepath_feed_key();
     }
     keys.length = 0;
+    afterFrame();
     if (keyArrivedMs !== null) {
         state.keyMs.push(performance.now() - keyArrivedMs);
         keyArrivedMs = null;
@@ -160,6 +165,39 @@ function feedKeys() {
         folderWritten = false;
         writeBackIfChanged();
     }
+}
+
+// ---- the screen as text and the report -------------------------------------
+
+const screenView = document.getElementById('screen-text');
+const screenLine = document.getElementById('screen-line');
+
+// The grid for a screen reader: all of it in the text view, and the line
+// last written (a prompt, a question, the name typed so far) read out.
+function mirrorScreen() {
+    const text = module.UTF8ToString(module._lumepath_screen_text());
+    if (screenView.textContent !== text) {
+        screenView.textContent = text;
+    }
+    const rows = text.split('\n').map((row) => row.trimEnd()).filter((row) => row !== '');
+    const line = rows.length > 0 ? rows[rows.length - 1] : '';
+    if (screenLine.textContent !== line) {
+        screenLine.textContent = line;
+    }
+}
+
+// Once per burst of keys, after the frame they drew has been painted, so
+// that neither the text nor the report ever holds the screen back.
+function afterFrame() {
+    if (afterFramePending) {
+        return;
+    }
+    afterFramePending = true;
+    requestAnimationFrame(() => setTimeout(() => {
+        afterFramePending = false;
+        mirrorScreen();
+        updatePanel?.();
+    }, 0));
 }
 
 function takeKey() {
@@ -422,6 +460,65 @@ function programEnded() {
     document.getElementById('restart').focus();
 }
 
+// ---- links ------------------------------------------------------------------
+
+const linkScratch = '/tmp/link.DAT';  // as in main.cpp
+
+async function makeLink() {
+    const name = module.UTF8ToString(module._lumepath_current_file_name());
+    if (!module._lumepath_write_link_design()) {
+        say('There is no design on the screen to link to yet.');
+        return;
+    }
+    const bytes = module.FS.readFile(linkScratch);
+    module.FS.unlink(linkScratch);
+    const url = `${location.origin}${location.pathname}${location.search}${await designFragment(name, bytes)}`;
+    const field = document.getElementById('link-url');
+    field.value = url;
+    field.hidden = false;
+    state.link = url;
+    try {
+        await navigator.clipboard.writeText(url);
+        say(`A link to ${name} is on the clipboard.`);
+    } catch {
+        say(`A link to ${name} is below: copy it from there.`);
+    }
+}
+
+// A design that came in the link is put in the folder under a name of its
+// own (never over a file there), read by the program's own reader first,
+// and typed at the file-name prompt, for Enter to load it.
+async function openLinkedDesign() {
+    let linked = null;
+    try {
+        linked = await designOfFragment(location.hash);
+        if (linked) {
+            module.FS.writeFile(linkScratch, linked.bytes);
+            const fault = module.UTF8ToString(module._lumepath_link_design_fault());
+            module.FS.unlink(linkScratch);
+            if (fault) {
+                throw new Error(fault);
+            }
+        }
+    } catch (error) {
+        say(`This link holds no design LUMEPATH can read (${reasonOf(error)}); nothing was added.`,
+            { lasting: true });
+        linked = null;
+    }
+    history.replaceState(null, '', `${location.pathname}${location.search}`);
+    if (!linked) {
+        return;
+    }
+    const name = freeDesignName(linked.name, new Set(designFiles().map((file) => file.name)));
+    module.FS.writeFile(`${folder}/${name}`, linked.bytes);
+    await writeBackIfChanged();
+    const encoder = new TextEncoder();
+    for (const character of name) {
+        keys.push(encoder.encode(character));
+    }
+    say(`The linked design is ${name}: press Enter to load it.`, { lasting: true });
+}
+
 async function restart() {
     await storage;
     location.reload();
@@ -459,9 +556,16 @@ function connectPage() {
         document.body.classList.remove('dropping');
         addDesigns(droppedItems(event.dataTransfer));
     });
+    const showText = document.getElementById('show-text');
+    showText.addEventListener('click', () => {
+        const shown = screenView.classList.toggle('shown');
+        showText.setAttribute('aria-expanded', String(shown));
+        showText.textContent = shown ? 'Hide the screen as text' : 'Show the screen as text';
+    });
     for (const [id, action] of [
         ['download', downloadCurrent],
         ['download-all', downloadAll],
+        ['link', makeLink],
         ['restart', restart],
     ]) {
         document.getElementById(id).addEventListener('click', () => {
@@ -477,7 +581,10 @@ function connectPage() {
 async function startProgram(created) {
     module = created;
     await openFolder();
+    await openLinkedDesign();
     module._lumepath_start();
+    updatePanel = connectReportPanel(module, state, afterFrame);
+    afterFrame();
     started = true;
     state.waiting = true;  // between two keys the program always waits
     feedKeys();
@@ -494,6 +601,10 @@ state.folder = folder;
 state.folderFiles = () => Object.fromEntries(designFiles().map(({ name }) =>
     [name, Array.from(module.FS.readFile(`${folder}/${name}`))]));
 state.storageIdle = () => storage;
+state.afterFrameIdle = () => new Promise((done) => {
+    const look = () => (afterFramePending ? setTimeout(look, 10) : done());
+    look();
+});
 createLumepath(module)
     .then(startProgram)
     .then(() => keepPageOffline(() => say('A new build of LUMEPATH is ready: reload the page to use it.',

@@ -1,0 +1,61 @@
+#include "browser/report_panel.h"
+
+#include <sstream>
+
+#include "report/model/report_failure.h"
+#include "report/output/page.h"
+#include "report/output/report_json.h"
+#include "report/output/svg_writer.h"
+
+namespace lumepath {
+
+namespace {
+
+bool sameDesign(const Design& a, const Design& b) {
+    return a.objectiveDiameter == b.objectiveDiameter &&
+           a.objectiveFocalLength == b.objectiveFocalLength && a.prismType == b.prismType &&
+           a.prismName == b.prismName && a.frontAperture == b.frontAperture &&
+           a.rearAperture == b.rearAperture && a.prismThickness == b.prismThickness &&
+           a.fieldStopDiameter == b.fieldStopDiameter && a.stopDistance == b.stopDistance;
+}
+
+// The reason as a JSON string: the report's reasons are plain text, but a
+// design's name in one may hold anything.
+std::string jsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20 || byte >= 0x80) {
+            quoted += '?';
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+void updateReportPanel(ReportPanel& panel, const std::string& file, const Design& design) {
+    if (panel.built && panel.builtFile == file && sameDesign(panel.builtDesign, design)) {
+        return;
+    }
+    panel.built = true;
+    panel.builtFile = file;
+    panel.builtDesign = design;
+    try {
+        const report::DesignReport built = report::buildDesignReport(file, design, panel.request);
+        std::ostringstream json;
+        report::writeReportsJson({built}, report::JsonShape::OneObject, json);
+        panel.json = json.str();
+        panel.svg = report::svgDocument(report::reportPage(built));
+    } catch (const report::ReportFailure& failure) {
+        panel.json = "{\"error\": " + jsonString(failure.what()) + "}\n";
+        panel.svg.clear();
+    }
+}
+
+}  // namespace lumepath
