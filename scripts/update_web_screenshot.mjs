@@ -17,6 +17,7 @@ try {
     const { cdp } = await openPage(context, server.url, page);
     await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
     await page.evaluate(() => window.lumepath.afterFrameIdle());
+    await page.waitForFunction(() => window.lumepath.pictureShown());
     await page.screenshot({ path: join(root, 'docs/web-page.png') });
     console.log('wrote docs/web-page.png');
 } finally {

@@ -83,7 +83,9 @@ async function keyMs(browser, url, setUp) {
     await page.evaluate(() => window.lumepath.afterFrameIdle?.());
     await page.evaluate(() => {
         window.lumepath.keyMs.length = 0;
-        window.lumepath.panelMs && (window.lumepath.panelMs.length = 0);
+        for (const figure of ['panelMs', 'reportMs', 'pictureMs']) {
+            window.lumepath[figure] && (window.lumepath[figure].length = 0);
+        }
     });
     const framesBefore = await page.evaluate(() => window.lumepath.frames ?? 0);
     // Alternately the next and the previous prism: each key redraws the whole main screen.
@@ -94,7 +96,10 @@ async function keyMs(browser, url, setUp) {
     }
     await page.evaluate(() => window.lumepath.afterFrameIdle?.());
     const times = await page.evaluate(() => window.lumepath.keyMs);
+    await new Promise((done) => setTimeout(done, 500));  // the last picture
     times.panelMs = await page.evaluate(() => window.lumepath.panelMs ?? []);
+    times.reportMs = await page.evaluate(() => window.lumepath.reportMs ?? []);
+    times.pictureMs = await page.evaluate(() => window.lumepath.pictureMs ?? []);
     times.frames = (await page.evaluate(() => window.lumepath.frames ?? 0)) - framesBefore;
     await context.close();
     return times;
@@ -139,12 +144,16 @@ try {
     console.log(`  reference page:       median ${median(perReferenceKey).toFixed(2)} ms` +
         ` (one frame drawn); ratio ${ratio(median(perKey), median(perReferenceKey))}`);
     // The report panel's update, after the frame: the report of the design
-    // (21 points of the curve, the page's SVG, the reflections) and its tables.
+    // (21 points of the curve, the reflections) and its tables, then in a
+    // task of its own the report's SVG page.
     const panel = perKey.panelMs;
-    console.log(`report panel update:    median ${median(panel).toFixed(2)} ms,` +
+    console.log(`report panel figures:   median ${median(panel).toFixed(2)} ms,` +
         ` 95th percentile ${percentile95(panel).toFixed(2)} ms over ${panel.length} updates` +
         ` (target: under 5 ms, after the frame); ratio to the reference key` +
         ` ${ratio(median(panel), median(perReferenceKey))}`);
+    console.log(`  of which the report:  median ${median(perKey.reportMs).toFixed(2)} ms`);
+    console.log(`  then its SVG page:    median ${median(perKey.pictureMs).toFixed(2)} ms` +
+        ` over ${perKey.pictureMs.length} pictures`);
     if (before) {
         const beforeProgram = sizeOf(['lumepath.wasm', 'lumepath.js'], before);
         const beforeFrames = await firstFrameMs(browser, `${beforeServer.url}index.html`);

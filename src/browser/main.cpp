@@ -131,6 +131,7 @@ EMSCRIPTEN_KEEPALIVE void lumepath_report_add_eyepiece(float focalLengthMm,
 EMSCRIPTEN_KEEPALIVE const char* lumepath_report_json() {
     if (!designShown || program.ended()) {
         reportPanel.built = false;
+        reportPanel.report.reset();
         reportPanel.json.clear();
         reportPanel.svg.clear();
         return reportPanel.json.c_str();
@@ -140,7 +141,7 @@ EMSCRIPTEN_KEEPALIVE const char* lumepath_report_json() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* lumepath_report_svg() {
-    return reportPanel.svg.c_str();
+    return lumepath::reportPanelSvg(reportPanel).c_str();
 }
 
 // Writes the bytes a save would write for the design in use to the link's

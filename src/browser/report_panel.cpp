@@ -46,16 +46,23 @@ void updateReportPanel(ReportPanel& panel, const std::string& file, const Design
     panel.built = true;
     panel.builtFile = file;
     panel.builtDesign = design;
+    panel.svg.clear();
     try {
-        const report::DesignReport built = report::buildDesignReport(file, design, panel.request);
+        panel.report = report::buildDesignReport(file, design, panel.request);
         std::ostringstream json;
-        report::writeReportsJson({built}, report::JsonShape::OneObject, json);
+        report::writeReportsJson({*panel.report}, report::JsonShape::OneObject, json);
         panel.json = json.str();
-        panel.svg = report::svgDocument(report::reportPage(built));
     } catch (const report::ReportFailure& failure) {
+        panel.report.reset();
         panel.json = "{\"error\": " + jsonString(failure.what()) + "}\n";
-        panel.svg.clear();
     }
+}
+
+const std::string& reportPanelSvg(ReportPanel& panel) {
+    if (panel.svg.empty() && panel.report) {
+        panel.svg = report::svgDocument(report::reportPage(*panel.report));
+    }
+    return panel.svg;
 }
 
 }  // namespace lumepath

@@ -3,6 +3,7 @@
 // glass, fit target and eyepieces.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/design.h"
@@ -18,12 +19,17 @@ struct ReportPanel {
     bool built = false;
     std::string builtFile;
     Design builtDesign;
+    std::optional<report::DesignReport> report;  // none when the figures failed
     std::string json;
-    std::string svg;
+    std::string svg;  // empty until reportPanelSvg is asked, and without a report
 };
 
-// Brings panel.json and panel.svg up to the design; a design whose figures
-// cannot be computed gets {"error": reason} and no picture.
+// Brings panel.json up to the design; a design whose figures cannot be
+// computed gets {"error": reason}.
 void updateReportPanel(ReportPanel& panel, const std::string& file, const Design& design);
+
+// The report's page for the report updateReportPanel made last, drawn only
+// when asked for: the page costs more than all the figures.
+const std::string& reportPanelSvg(ReportPanel& panel);
 
 }  // namespace lumepath

@@ -101,7 +101,10 @@ export function connectReportPanel(module, state, schedule) {
     const eyepieceRows = document.getElementById('report-eyepieces');
     let eyepieces = storedEyepieces();
     let shownJson = null;
+    let pictureWanted = false;
     state.panelMs = [];
+    state.reportMs = [];  // the program's share of panelMs
+    state.pictureMs = [];
     state.panelUpdates = 0;
 
     function sendChoices() {
@@ -120,6 +123,7 @@ export function connectReportPanel(module, state, schedule) {
     function update() {
         const startMs = performance.now();
         const json = module.UTF8ToString(module._lumepath_report_json());
+        state.reportMs.push(performance.now() - startMs);
         if (json !== shownJson) {
             shownJson = json;
             figures.replaceChildren();
@@ -132,14 +136,28 @@ export function connectReportPanel(module, state, schedule) {
                     figures.textContent = `No report for this design: ${report.error}`;
                 } else {
                     figures.append(...figureTables(report));
-                    picture.innerHTML = module.UTF8ToString(module._lumepath_report_svg());
-                    picture.querySelector('svg')?.setAttribute('role', 'img');
-                    picture.querySelector('svg')?.setAttribute('aria-label', 'The report page');
+                    pictureWanted = true;
+                    setTimeout(() => drawPicture(json), 0);
                 }
             }
             state.panelUpdates += 1;
         }
         state.panelMs.push(performance.now() - startMs);
+    }
+
+    // The page picture comes a task after the figures: drawing it costs
+    // more than all of them, and a key in between makes it one for a newer
+    // design, drawn when that one's figures are in.
+    function drawPicture(forJson) {
+        if (forJson !== shownJson) {
+            return;
+        }
+        const startMs = performance.now();
+        picture.innerHTML = module.UTF8ToString(module._lumepath_report_svg());
+        picture.querySelector('svg')?.setAttribute('role', 'img');
+        picture.querySelector('svg')?.setAttribute('aria-label', 'The report page');
+        pictureWanted = false;
+        state.pictureMs.push(performance.now() - startMs);
     }
 
     function renderEyepieces() {
@@ -194,5 +212,6 @@ export function connectReportPanel(module, state, schedule) {
     renderEyepieces();
     sendChoices();
     state.reportJson = () => shownJson;
+    state.pictureShown = () => !pictureWanted;
     return update;
 }
