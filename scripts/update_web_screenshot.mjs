@@ -16,6 +16,7 @@ try {
     await page.setViewport({ width: 1400, height: 720 });
     const { cdp } = await openPage(context, server.url, page);
     await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
+    await page.evaluate(() => window.lumepath.panelReady);
     await page.evaluate(() => window.lumepath.afterFrameIdle());
     await page.waitForFunction(() => window.lumepath.pictureShown());
     await page.screenshot({ path: join(root, 'docs/web-page.png') });

@@ -80,6 +80,7 @@ async function keyMs(browser, url, setUp) {
     const context = await browser.createBrowserContext();
     const { page, cdp } = await openPage(context, url);
     await type(page, cdp, setUp);
+    await page.evaluate(() => window.lumepath.panelReady);
     await page.evaluate(() => window.lumepath.afterFrameIdle?.());
     await page.evaluate(() => {
         window.lumepath.keyMs.length = 0;
@@ -115,6 +116,7 @@ const beforeServer = before ? await serveFolder(before) : null;
 const { browser, close } = await launchChromium();
 try {
     const program = sizeOf(['lumepath.wasm', 'lumepath.js']);
+    const panelModule = sizeOf(['report-panel.wasm', 'report-panel.js']);
     const wholePage = sizeOf(readdirSync(pageDir));
     const reference = { raw: Buffer.byteLength(referencePage),
         gzipped: gzipSync(referencePage, { level: 9 }).length };
@@ -122,6 +124,8 @@ try {
     const ratio = (ours, theirs) => `x${(ours / theirs).toFixed(2)}`;
     console.log(`size .wasm + .js:      ${kb(program.raw)} raw, ${kb(program.gzipped)} gzipped` +
         ` (target: under 300 KB gzipped)`);
+    console.log(`report panel module:    ${kb(panelModule.raw)} raw, ${kb(panelModule.gzipped)} gzipped,` +
+        ' fetched after the first frame');
     console.log(`size of the whole page: ${kb(wholePage.raw)} raw, ${kb(wholePage.gzipped)} gzipped`);
     console.log(`  reference page:       ${kb(reference.raw)} raw, ${kb(reference.gzipped)} gzipped;` +
         ` ratio ${ratio(program.gzipped, reference.gzipped)} gzipped`);
@@ -158,7 +162,8 @@ try {
         const beforeProgram = sizeOf(['lumepath.wasm', 'lumepath.js'], before);
         const beforeFrames = await firstFrameMs(browser, `${beforeServer.url}index.html`);
         console.log(`page without the panel: ${kb(beforeProgram.gzipped)} gzipped; ratio` +
-            ` ${ratio(program.gzipped, beforeProgram.gzipped)} (target: at most x1.30)`);
+            ` ${ratio(program.gzipped + panelModule.gzipped, beforeProgram.gzipped)} with the panel's` +
+            ` module (target: at most x1.30), ${ratio(program.gzipped, beforeProgram.gzipped)} before the first frame`);
         console.log(`  first frame:          median ${median(beforeFrames).toFixed(1)} ms; ratio` +
             ` ${ratio(median(ours), median(beforeFrames))}`);
     }

@@ -11,7 +11,6 @@
 
 #include "app/program.h"
 #include "browser/browser_host.h"
-#include "browser/report_panel.h"
 #include "core/program_failure.h"
 #include "display/screen_text.h"
 #include "files/design_reader.h"
@@ -46,9 +45,8 @@ bool designShown = false;
 lumepath::Program program(screen, [](const lumepath::Design&, const lumepath::ViewState&,
                                      const lumepath::DerivedQuantities&) { designShown = true; });
 std::string answerText;
-// Where the page and the program hand a linked design to each other.
+// Where the page and the program hand a design to each other.
 constexpr const char* linkScratchPath = "/tmp/link.DAT";
-lumepath::ReportPanel reportPanel;
 
 void showOutcome(const lumepath::StepOutcome& outcome) {
     for (int bell = 0; bell < outcome.bells; ++bell) {
@@ -91,62 +89,9 @@ EMSCRIPTEN_KEEPALIVE const char* lumepath_screen_text() {
     return answerText.c_str();
 }
 
-// The report panel's choices, set by the page; each one makes the next
-// report a new one.
-EMSCRIPTEN_KEEPALIVE void lumepath_report_set_glass(int kind, float index) {
-    reportPanel.request.glass.kind = static_cast<lumepath::report::GlassKind>(kind);
-    reportPanel.request.glass.givenIndex = index;
-    reportPanel.built = false;
-}
-
-// A target of 0 or less asks for no fit.
-EMSCRIPTEN_KEEPALIVE void lumepath_report_set_fit(float percent) {
-    reportPanel.request.fitPercent.reset();
-    if (percent > 0.0f) {
-        reportPanel.request.fitPercent = percent;
-    }
-    reportPanel.built = false;
-}
-
-EMSCRIPTEN_KEEPALIVE void lumepath_report_clear_eyepieces() {
-    reportPanel.request.eyepieces.clear();
-    reportPanel.built = false;
-}
-
-// An apparent field of 0 or less is not known.
-EMSCRIPTEN_KEEPALIVE void lumepath_report_add_eyepiece(float focalLengthMm,
-                                                       float apparentFieldDeg) {
-    lumepath::report::EyepieceChoice eyepiece;
-    eyepiece.focalLengthMm = focalLengthMm;
-    if (apparentFieldDeg > 0.0f) {
-        eyepiece.apparentFieldDeg = apparentFieldDeg;
-    }
-    reportPanel.request.eyepieces.push_back(eyepiece);
-    reportPanel.built = false;
-}
-
-// The report of the design in use as lumepath-report --json writes it, or
-// an empty text while no design is shown; lumepath_report_svg then gives
-// its page.
-EMSCRIPTEN_KEEPALIVE const char* lumepath_report_json() {
-    if (!designShown || program.ended()) {
-        reportPanel.built = false;
-        reportPanel.report.reset();
-        reportPanel.json.clear();
-        reportPanel.svg.clear();
-        return reportPanel.json.c_str();
-    }
-    lumepath::updateReportPanel(reportPanel, program.view().currentFileName, program.design());
-    return reportPanel.json.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* lumepath_report_svg() {
-    return lumepath::reportPanelSvg(reportPanel).c_str();
-}
-
-// Writes the bytes a save would write for the design in use to the link's
-// scratch file, for the link button; false while no design is shown or it
-// has no text form.
+// Writes the bytes a save would write for the design in use to the scratch
+// file, for the link button and the report panel; false while no design is
+// shown or it has no text form.
 EMSCRIPTEN_KEEPALIVE bool lumepath_write_link_design() {
     if (!designShown || program.ended()) {
         return false;
@@ -165,7 +110,7 @@ EMSCRIPTEN_KEEPALIVE bool lumepath_write_link_design() {
     return std::fclose(file) == 0 && written;
 }
 
-// Whether the link's scratch file holds a design the program reads: an
+// Whether the scratch file holds a design the program reads: an
 // empty text, or why not.
 EMSCRIPTEN_KEEPALIVE const char* lumepath_link_design_fault() {
     lumepath::Design design;

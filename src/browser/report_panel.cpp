@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "report/model/program_adapter.h"
 #include "report/model/report_failure.h"
 #include "report/output/page.h"
 #include "report/output/report_json.h"
@@ -39,21 +40,25 @@ std::string jsonString(const std::string& text) {
 
 }  // namespace
 
-void updateReportPanel(ReportPanel& panel, const std::string& file, const Design& design) {
-    if (panel.built && panel.builtFile == file && sameDesign(panel.builtDesign, design)) {
-        return;
-    }
-    panel.built = true;
-    panel.builtFile = file;
-    panel.builtDesign = design;
-    panel.svg.clear();
+void updateReportPanel(ReportPanel& panel, const std::string& file, const std::string& path) {
     try {
+        const Design design = report::readDesign(path);
+        if (panel.built && panel.report && panel.builtFile == file &&
+            sameDesign(panel.builtDesign, design)) {
+            return;
+        }
+        panel.built = true;
+        panel.builtFile = file;
+        panel.builtDesign = design;
+        panel.svg.clear();
         panel.report = report::buildDesignReport(file, design, panel.request);
         std::ostringstream json;
         report::writeReportsJson({*panel.report}, report::JsonShape::OneObject, json);
         panel.json = json.str();
     } catch (const report::ReportFailure& failure) {
+        panel.built = false;
         panel.report.reset();
+        panel.svg.clear();
         panel.json = "{\"error\": " + jsonString(failure.what()) + "}\n";
     }
 }

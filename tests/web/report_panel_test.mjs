@@ -26,8 +26,14 @@ function reportOf(name, bytes, extra = []) {
     return JSON.parse(run.stdout);
 }
 
-async function panelReport(page) {
+// The panel once its module has come and the last keys' update is in.
+async function panelIdle(page) {
+    await page.evaluate(() => window.lumepath.panelReady);
     await page.evaluate(() => window.lumepath.afterFrameIdle());
+}
+
+async function panelReport(page) {
+    await panelIdle(page);
     return JSON.parse(await page.evaluate(() => window.lumepath.reportJson()));
 }
 
@@ -190,7 +196,7 @@ const cases = {
     'accessibility': async ({ browser, url }) => {
         const { page, cdp, problems } = await freshPage(browser, url);
         await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
-        await page.evaluate(() => window.lumepath.afterFrameIdle());
+        await panelIdle(page);
         const names = async () => {
             const { nodes } = await cdp.send('Accessibility.getFullAXTree');
             return nodes.map((node) => node.name?.value ?? '').join('\n');

@@ -583,7 +583,7 @@ async function startProgram(created) {
     await openFolder();
     await openLinkedDesign();
     module._lumepath_start();
-    updatePanel = connectReportPanel(module, state, afterFrame);
+    updatePanel = connectReportPanel(module, linkScratch, state, afterFrame);
     afterFrame();
     started = true;
     state.waiting = true;  // between two keys the program always waits
@@ -607,6 +607,9 @@ state.afterFrameIdle = () => new Promise((done) => {
 });
 createLumepath(module)
     .then(startProgram)
+    // The report panel's module is one of the page's files: the page has
+    // them all once it has come (or failed).
+    .then(() => state.panelReady.catch((error) => say(`The report could not start: ${error}`)))
     .then(() => keepPageOffline(() => say('A new build of LUMEPATH is ready: reload the page to use it.',
         { lasting: true })))
     .catch((error) => say(`LUMEPATH could not start: ${error}`, { lasting: true }));

@@ -90,9 +90,32 @@ function figureTables(report) {
     return tables;
 }
 
-// module: the running program; schedule asks the page for an update after
-// the next frame. Returns the update.
-export function connectReportPanel(module, state, schedule) {
+// The design in use as the program would save it, and its name; null while
+// there is none.
+function designInUse(program, scratch) {
+    if (!program._lumepath_write_link_design()) {
+        return null;
+    }
+    const bytes = program.FS.readFile(scratch);
+    program.FS.unlink(scratch);
+    return { name: program.UTF8ToString(program._lumepath_current_file_name()), bytes };
+}
+
+// program: the running program; scratch: the file it writes a design to;
+// schedule asks the page for an update after the next frame. The report's
+// own module is fetched now, after the screen's first frame. Returns the
+// update.
+export function connectReportPanel(program, scratch, state, schedule) {
+    let module = null;
+    state.panelReady = import('./report-panel.js')
+        .then((loaded) => loaded.default({ print: (text) => console.log(text),
+            printErr: (text) => console.warn(text) }))
+        .then((created) => {
+            module = created;
+            module.FS.mkdir('/panel');
+            sendChoices();
+            schedule();
+        });
     const figures = document.getElementById('report-figures');
     const picture = document.getElementById('report-picture');
     const glass = document.getElementById('report-glass');
@@ -108,21 +131,33 @@ export function connectReportPanel(module, state, schedule) {
     state.panelUpdates = 0;
 
     function sendChoices() {
+        if (!module) {
+            return;
+        }
         const kind = glassKinds[glass.value] ?? 0;
         index.hidden = glass.value !== 'index';
-        module._lumepath_report_set_glass(kind, Number(index.value) || 0);
-        module._lumepath_report_set_fit(Number(fit.value) || 0);
-        module._lumepath_report_clear_eyepieces();
+        module._report_set_glass(kind, Number(index.value) || 0);
+        module._report_set_fit(Number(fit.value) || 0);
+        module._report_clear_eyepieces();
         for (const e of eyepieces) {
             if (e.focal > 0) {
-                module._lumepath_report_add_eyepiece(e.focal, e.apparent ?? 0);
+                module._report_add_eyepiece(e.focal, e.apparent ?? 0);
             }
         }
     }
 
     function update() {
+        if (!module) {
+            return;
+        }
         const startMs = performance.now();
-        const json = module.UTF8ToString(module._lumepath_report_json());
+        const design = designInUse(program, scratch);
+        let json = '';
+        if (design) {
+            module.FS.writeFile('/panel/.name', design.name);
+            module.FS.writeFile('/panel/design', design.bytes);
+            json = module.UTF8ToString(module._report_json());
+        }
         state.reportMs.push(performance.now() - startMs);
         if (json !== shownJson) {
             shownJson = json;
@@ -153,7 +188,7 @@ export function connectReportPanel(module, state, schedule) {
             return;
         }
         const startMs = performance.now();
-        picture.innerHTML = module.UTF8ToString(module._lumepath_report_svg());
+        picture.innerHTML = module.UTF8ToString(module._report_svg());
         picture.querySelector('svg')?.setAttribute('role', 'img');
         picture.querySelector('svg')?.setAttribute('aria-label', 'The report page');
         pictureWanted = false;
