@@ -72,6 +72,7 @@ const cases = {
         // PRISM.DAT: a 60 mm f/350 mm objective; with the 25 mm eyepiece
         // 350 / 25 = 14 times, an exit pupil of 60 / 14 = 4.29 mm, and with
         // the 10 mm one 35 times and 60 / 35 = 1.71 mm.
+        await panelIdle(page);
         const eyepieces = await tableCells(page, 'Eyepieces');
         assert.deepEqual(eyepieces.map((row) => row.slice(0, 3)),
             [['25.0', '14.0', '4.29'], ['10.0', '35.0', '1.71']]);

@@ -5,8 +5,6 @@ import createLumepath from './lumepath.js';
 import { keyTextOf } from './keys.mjs';
 import { zipArchive } from './zip.mjs';
 import { keepPageOffline } from './offline.mjs';
-import { connectReportPanel } from './report_panel.mjs';
-import { designFragment, designOfFragment, freeDesignName } from './design_link.mjs';
 
 const widthPx = 640;
 const heightPx = 480;
@@ -472,6 +470,7 @@ async function makeLink() {
     }
     const bytes = module.FS.readFile(linkScratch);
     module.FS.unlink(linkScratch);
+    const { designFragment } = await import('./design_link.mjs');
     const url = `${location.origin}${location.pathname}${location.search}${await designFragment(name, bytes)}`;
     const field = document.getElementById('link-url');
     field.value = url;
@@ -489,6 +488,10 @@ async function makeLink() {
 // own (never over a file there), read by the program's own reader first,
 // and typed at the file-name prompt, for Enter to load it.
 async function openLinkedDesign() {
+    if (location.hash === '') {
+        return;
+    }
+    const { designOfFragment, freeDesignName } = await import('./design_link.mjs');
     let linked = null;
     try {
         linked = await designOfFragment(location.hash);
@@ -583,7 +586,12 @@ async function startProgram(created) {
     await openFolder();
     await openLinkedDesign();
     module._lumepath_start();
-    updatePanel = connectReportPanel(module, linkScratch, state, afterFrame);
+    // The panel's code comes after the first frame, as its module does.
+    state.panelReady = import('./report_panel.mjs').then(({ connectReportPanel }) => {
+        const panel = connectReportPanel(module, linkScratch, state, afterFrame);
+        updatePanel = panel.update;
+        return panel.ready;
+    });
     afterFrame();
     started = true;
     state.waiting = true;  // between two keys the program always waits

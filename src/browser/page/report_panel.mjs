@@ -104,10 +104,10 @@ function designInUse(program, scratch) {
 // program: the running program; scratch: the file it writes a design to;
 // schedule asks the page for an update after the next frame. The report's
 // own module is fetched now, after the screen's first frame. Returns the
-// update.
+// update and a promise of the module.
 export function connectReportPanel(program, scratch, state, schedule) {
     let module = null;
-    state.panelReady = import('./report-panel.js')
+    const ready = import('./report-panel.js')
         .then((loaded) => loaded.default({ print: (text) => console.log(text),
             printErr: (text) => console.warn(text) }))
         .then((created) => {
@@ -248,5 +248,5 @@ export function connectReportPanel(program, scratch, state, schedule) {
     sendChoices();
     state.reportJson = () => shownJson;
     state.pictureShown = () => !pictureWanted;
-    return update;
+    return { update, ready };
 }
