@@ -57,10 +57,11 @@ configure_and_build() {
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # The browser build and its tests in headless Chromium. The page's frames are
-# compared with lumepath-replay from the test build in build/.
+# compared with lumepath-replay, its report panel with lumepath-report, both
+# from the test build in build/.
 run_web_tests() {
     install_web_test_modules
-    build_web -DLUMEPATH_REPLAY="$root/build/tools/lumepath-replay"
+    build_web -DLUMEPATH_REPLAY="$root/build/tools/lumepath-replay" -DLUMEPATH_REPORT="$root/build/lumepath-report"
     ctest --test-dir "$root/build-web" -L web --output-on-failure --no-tests=error -j "$jobs"
 }
 
@@ -141,6 +142,8 @@ case "$command" in
         install_missing "${build_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
         # The settings of `test`, so that the two share build/; only the replay is needed here.
         configure_and_build --target lumepath-replay "$root/build" -DLUMEPATH_BUILD_TESTS=ON \
+            -DLUMEPATH_WERROR=ON
+        configure_and_build --target lumepath-report "$root/build" -DLUMEPATH_BUILD_TESTS=ON \
             -DLUMEPATH_WERROR=ON
         run_web_tests
         ;;

@@ -3,7 +3,7 @@
 // per key (keydown to the program waiting again, frame drawn). Each figure
 // is printed beside the same figure of a reference page that does nothing
 // but draw one 640 x 480 ImageData frame from palette indices, and the ratio.
-//   node scripts/web_figures.mjs [PAGE-DIR]     (default build-web/page)
+//   node scripts/web_figures.mjs [PAGE-DIR [PAGE-DIR-BEFORE]]     (default build-web/page)
 import { mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -15,6 +15,8 @@ import { launchChromium, openPage, pressKey, serveFolder, settle, type }
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 
 const pageDir = resolve(process.argv[2] ?? join(root, 'build-web/page'));
+// A page built without the report panel (an earlier build), to compare with.
+const before = process.argv[3] ? resolve(process.argv[3]) : null;
 const loads = 15;
 const keyPresses = 200;
 
@@ -55,10 +57,10 @@ function percentile95(values) {
     return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.95))];
 }
 
-function sizeOf(names) {
-    const raw = names.reduce((sum, name) => sum + readFileSync(join(pageDir, name)).length, 0);
+function sizeOf(names, folder = pageDir) {
+    const raw = names.reduce((sum, name) => sum + readFileSync(join(folder, name)).length, 0);
     const gzipped = names.reduce(
-        (sum, name) => sum + gzipSync(readFileSync(join(pageDir, name)), { level: 9 }).length, 0);
+        (sum, name) => sum + gzipSync(readFileSync(join(folder, name)), { level: 9 }).length, 0);
     return { raw, gzipped };
 }
 
@@ -78,8 +80,13 @@ async function keyMs(browser, url, setUp) {
     const context = await browser.createBrowserContext();
     const { page, cdp } = await openPage(context, url);
     await type(page, cdp, setUp);
+    await page.evaluate(() => window.lumepath.panelReady);
+    await page.evaluate(() => window.lumepath.afterFrameIdle?.());
     await page.evaluate(() => {
         window.lumepath.keyMs.length = 0;
+        for (const figure of ['panelMs', 'reportMs', 'pictureMs']) {
+            window.lumepath[figure] && (window.lumepath[figure].length = 0);
+        }
     });
     const framesBefore = await page.evaluate(() => window.lumepath.frames ?? 0);
     // Alternately the next and the previous prism: each key redraws the whole main screen.
@@ -88,7 +95,12 @@ async function keyMs(browser, url, setUp) {
         await pressKey(cdp, { key, code: `Digit${key}`, text: key, keyCode: key.charCodeAt(0) });
         await settle(page);
     }
+    await page.evaluate(() => window.lumepath.afterFrameIdle?.());
     const times = await page.evaluate(() => window.lumepath.keyMs);
+    await new Promise((done) => setTimeout(done, 500));  // the last picture
+    times.panelMs = await page.evaluate(() => window.lumepath.panelMs ?? []);
+    times.reportMs = await page.evaluate(() => window.lumepath.reportMs ?? []);
+    times.pictureMs = await page.evaluate(() => window.lumepath.pictureMs ?? []);
     times.frames = (await page.evaluate(() => window.lumepath.frames ?? 0)) - framesBefore;
     await context.close();
     return times;
@@ -100,9 +112,11 @@ for (const name of readdirSync(pageDir)) {
 }
 writeFileSync(join(served, 'reference.html'), referencePage);
 const server = await serveFolder(served);
+const beforeServer = before ? await serveFolder(before) : null;
 const { browser, close } = await launchChromium();
 try {
     const program = sizeOf(['lumepath.wasm', 'lumepath.js']);
+    const panelModule = sizeOf(['report-panel.wasm', 'report-panel.js']);
     const wholePage = sizeOf(readdirSync(pageDir));
     const reference = { raw: Buffer.byteLength(referencePage),
         gzipped: gzipSync(referencePage, { level: 9 }).length };
@@ -110,6 +124,8 @@ try {
     const ratio = (ours, theirs) => `x${(ours / theirs).toFixed(2)}`;
     console.log(`size .wasm + .js:      ${kb(program.raw)} raw, ${kb(program.gzipped)} gzipped` +
         ` (target: under 300 KB gzipped)`);
+    console.log(`report panel module:    ${kb(panelModule.raw)} raw, ${kb(panelModule.gzipped)} gzipped,` +
+        ' fetched after the first frame');
     console.log(`size of the whole page: ${kb(wholePage.raw)} raw, ${kb(wholePage.gzipped)} gzipped`);
     console.log(`  reference page:       ${kb(reference.raw)} raw, ${kb(reference.gzipped)} gzipped;` +
         ` ratio ${ratio(program.gzipped, reference.gzipped)} gzipped`);
@@ -131,8 +147,29 @@ try {
         ` (target: under 2 ms)`);
     console.log(`  reference page:       median ${median(perReferenceKey).toFixed(2)} ms` +
         ` (one frame drawn); ratio ${ratio(median(perKey), median(perReferenceKey))}`);
+    // The report panel's update, after the frame: the report of the design
+    // (21 points of the curve, the reflections) and its tables, then in a
+    // task of its own the report's SVG page.
+    const panel = perKey.panelMs;
+    console.log(`report panel figures:   median ${median(panel).toFixed(2)} ms,` +
+        ` 95th percentile ${percentile95(panel).toFixed(2)} ms over ${panel.length} updates` +
+        ` (target: under 5 ms, after the frame); ratio to the reference key` +
+        ` ${ratio(median(panel), median(perReferenceKey))}`);
+    console.log(`  of which the report:  median ${median(perKey.reportMs).toFixed(2)} ms`);
+    console.log(`  then its SVG page:    median ${median(perKey.pictureMs).toFixed(2)} ms` +
+        ` over ${perKey.pictureMs.length} pictures`);
+    if (before) {
+        const beforeProgram = sizeOf(['lumepath.wasm', 'lumepath.js'], before);
+        const beforeFrames = await firstFrameMs(browser, `${beforeServer.url}index.html`);
+        console.log(`page without the panel: ${kb(beforeProgram.gzipped)} gzipped; ratio` +
+            ` ${ratio(program.gzipped + panelModule.gzipped, beforeProgram.gzipped)} with the panel's` +
+            ` module (target: at most x1.30), ${ratio(program.gzipped, beforeProgram.gzipped)} before the first frame`);
+        console.log(`  first frame:          median ${median(beforeFrames).toFixed(1)} ms; ratio` +
+            ` ${ratio(median(ours), median(beforeFrames))}`);
+    }
 } finally {
     await close();
     server.stop();
+    beforeServer?.stop();
     rmSync(served, { recursive: true, force: true });
 }

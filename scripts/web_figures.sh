@@ -9,4 +9,4 @@ if [ ! -f "$root/build-web/page/lumepath.wasm" ] || [ ! -d "$root/tests/web/node
     exit 1
 fi
 cmake --build "$root/build-web" >/dev/null
-exec node "$root/scripts/web_figures.mjs" "$root/build-web/page"
+exec node "$root/scripts/web_figures.mjs" "$root/build-web/page" "$@"

@@ -4,7 +4,7 @@
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { keyScriptEvents } from './key_events.mjs';
 
@@ -100,4 +100,22 @@ export async function openPage(browser, url, page = null) {
     await page.goto(url);
     await settle(page);
     return { page, problems, cdp: await page.createCDPSession() };
+}
+
+// Runs the case of that name from cases with the page of pageDir served and
+// a fresh Chromium; usage is the command line to show for an unknown case.
+export async function runPageCase(cases, caseName, pageDir, usage) {
+    if (!(caseName in cases)) {
+        console.error(`usage: ${usage} {${Object.keys(cases).join(',')}}`);
+        process.exit(2);
+    }
+    const server = await serveFolder(resolve(pageDir));
+    const { browser, close } = await launchChromium();
+    try {
+        await cases[caseName]({ browser, url: server.url, server, pageDir: resolve(pageDir) });
+        console.log(`${caseName}: passed`);
+    } finally {
+        await close();
+        server.stop();
+    }
 }

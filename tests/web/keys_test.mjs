@@ -2,7 +2,7 @@
 // the same keys (one character, or NUL and a PC scan code).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { keyTextOf } from '../../web/keys.mjs';
+import { keyTextOf } from '../../src/browser/page/keys.mjs';
 
 const keypad = 3;
 const scan = (code) => [0, code];

@@ -9,7 +9,7 @@ import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, write
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, openPage, serveFolder, settle, type } from './browser.mjs';
+import { openPage, runPageCase, serveFolder, settle, type } from './browser.mjs';
 
 const sourceRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const examples = ['MIRROR.DAT', 'PORRO.DAT', 'PRISM.DAT'];
@@ -57,8 +57,8 @@ print(digest.hexdigest()[:16])
 
 // A build as the build makes one: the service worker sealed over the folder.
 function sealBuild(pageDir) {
-    const sealed = spawnSync(process.execPath, [join(sourceRoot, 'src/web/seal_page.mjs'), pageDir,
-        join(sourceRoot, 'src/web/service_worker.js')], { encoding: 'utf8' });
+    const sealed = spawnSync(process.execPath, [join(sourceRoot, 'src/browser/seal_page.mjs'), pageDir,
+        join(sourceRoot, 'src/browser/service_worker.js')], { encoding: 'utf8' });
     assert.equal(sealed.status, 0, sealed.stderr);
 }
 
@@ -322,10 +322,14 @@ const cases = {
         const context = await browser.createBrowserContext();
         const { page, problems } = await openPage(context, url);
         const viewports = [
-            // stage 890 x 700: 890/640 = 1.39 and 700/480 = 1.46, so once.
+            // Narrower, the report goes below the screen, which keeps the
+            // window's height. stage 890 x 700: 890/640 = 1.39 and 700/480 = 1.46, so once.
             { width: 1100, height: 700, canvas: [640, 480], sharp: true },
-            // stage 1390 x 1100: 2.17 and 2.29, so twice.
-            { width: 1600, height: 1100, canvas: [1280, 960], sharp: true },
+            // The report beside it from 1120 px (70rem) on: stage 1600 - 210 - 448
+            // = 942 x 1100: 1.47 and 2.29, so once.
+            { width: 1600, height: 1100, canvas: [640, 480], sharp: true },
+            // stage 2000 - 210 - 448 = 1342 x 1100: 2.10 and 2.29, so twice.
+            { width: 2000, height: 1100, canvas: [1280, 960], sharp: true },
             // stage 480 x 400: 480/640 = 0.75 and 400/480 = 0.83, so 0.75 of it.
             { width: 690, height: 400, canvas: [480, 360], sharp: false },
             // stage 390 x 420: 390/640 = 0.609375 and 420/480 = 0.875.
@@ -546,16 +550,4 @@ with zipfile.ZipFile(sys.argv[1]) as z:
 };
 
 const [pageDir, caseName] = process.argv.slice(2);
-if (!(caseName in cases)) {
-    console.error(`usage: node page_test.mjs PAGE-DIR {${Object.keys(cases).join(',')}}`);
-    process.exit(2);
-}
-const server = await serveFolder(resolve(pageDir));
-const { browser, close } = await launchChromium();
-try {
-    await cases[caseName]({ browser, url: server.url, server, pageDir: resolve(pageDir) });
-    console.log(`${caseName}: passed`);
-} finally {
-    await close();
-    server.stop();
-}
+await runPageCase(cases, caseName, pageDir, 'node page_test.mjs PAGE-DIR');

@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { test } from 'node:test';
-import { keyTextOf, keyTextPositions } from '../../web/keys.mjs';
+import { keyTextOf, keyTextPositions } from '../../src/browser/page/keys.mjs';
 
 const keyTable = process.argv[2];
 if (!keyTable) {

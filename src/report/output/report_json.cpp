@@ -5,6 +5,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -21,8 +23,19 @@ using Json = nlohmann::ordered_json;
 // 4.42f is written 4.42 and not as its longer double expansion.
 Json figure(float value) {
     std::array<char, 32> digits{};
+#if defined(__cpp_lib_to_chars)
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
     return Json(std::stod(std::string(digits.data(), result.ptr)));
+#else
+    // The browser's C++ library has no to_chars for floats: the fewest
+    // significant digits, each count correctly rounded, that read back.
+    for (int precision = 1;; ++precision) {
+        std::snprintf(digits.data(), digits.size(), "%.*g", precision, static_cast<double>(value));
+        if (std::strtof(digits.data(), nullptr) == value || precision >= 9) {
+            return Json(std::stod(digits.data()));
+        }
+    }
+#endif
 }
 
 Json optionalNumber(const std::optional<float>& value) {

@@ -6,11 +6,15 @@
 #include <emscripten.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "app/program.h"
+#include "browser/browser_host.h"
+#include "core/program_failure.h"
 #include "display/screen_text.h"
-#include "web/browser_host.h"
+#include "files/design_reader.h"
+#include "files/design_writer.h"
 
 namespace {
 
@@ -41,6 +45,8 @@ bool designShown = false;
 lumepath::Program program(screen, [](const lumepath::Design&, const lumepath::ViewState&,
                                      const lumepath::DerivedQuantities&) { designShown = true; });
 std::string answerText;
+// Where the page and the program hand a design to each other.
+constexpr const char* linkScratchPath = "/tmp/link.DAT";
 
 void showOutcome(const lumepath::StepOutcome& outcome) {
     for (int bell = 0; bell < outcome.bells; ++bell) {
@@ -80,6 +86,40 @@ EMSCRIPTEN_KEEPALIVE const char* lumepath_current_file_name() {
 
 EMSCRIPTEN_KEEPALIVE const char* lumepath_screen_text() {
     answerText = lumepath::screenText(screen);
+    return answerText.c_str();
+}
+
+// Writes the bytes a save would write for the design in use to the scratch
+// file, for the link button and the report panel; false while no design is
+// shown or it has no text form.
+EMSCRIPTEN_KEEPALIVE bool lumepath_write_link_design() {
+    if (!designShown || program.ended()) {
+        return false;
+    }
+    std::string text;
+    try {
+        text = lumepath::designFileText(program.design());
+    } catch (const lumepath::ProgramFailure&) {
+        return false;
+    }
+    std::FILE* file = std::fopen(linkScratchPath, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// Whether the scratch file holds a design the program reads: an
+// empty text, or why not.
+EMSCRIPTEN_KEEPALIVE const char* lumepath_link_design_fault() {
+    lumepath::Design design;
+    try {
+        lumepath::readDesignFile(linkScratchPath, design);
+        answerText.clear();
+    } catch (const lumepath::ProgramFailure& failure) {
+        answerText = failure.what();
+    }
     return answerText.c_str();
 }
 }

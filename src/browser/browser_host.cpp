@@ -1,6 +1,6 @@
 // The page side of the Screen: the frame goes to the page as the RGBA pixels
 // of its canvas, and the bell to its audio.
-#include "web/browser_host.h"
+#include "browser/browser_host.h"
 
 #include <emscripten.h>
 
@@ -11,7 +11,7 @@
 namespace lumepath {
 namespace {
 
-// The page's side of these calls is web/page.mjs, reached through Module.page.
+// The page's side of these calls is page/page.mjs, reached through Module.page.
 
 // The view is made afresh on each call: a memory growth replaces HEAPU8's buffer.
 EM_JS(void, pagePresent, (const std::uint32_t* rgbaPixels, int byteCount),

@@ -47,7 +47,9 @@ let storage = Promise.resolve();
 let storedFingerprint = '';
 let folderWritten = false;  // the program has synced a file since the last look
 let module = null;
-let messageHolds = null;  // what was true when the message was said, or null for a lasting one
+let messageHolds = null;
+let updatePanel = null;
+let afterFramePending = false;  // what was true when the message was said, or null for a lasting one
 
 // A message about the designs holds only while the folder and the design in
 // use stay as they were when it was said ("Added X" is stale once X is
@@ -115,7 +117,7 @@ function onKeyDown(event) {
     if (event.code === 'AltRight') {
         rightAltHeld = true;
     }
-    if (state.ended || event.target instanceof HTMLInputElement) {
+    if (state.ended || event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement) {
         return;
     }
     const outcome = keyTextOf({
@@ -151,6 +153,7 @@ function feedKeys() {
         module._lumepath_feed_key();
     }
     keys.length = 0;
+    afterFrame();
     if (keyArrivedMs !== null) {
         state.keyMs.push(performance.now() - keyArrivedMs);
         keyArrivedMs = null;
@@ -160,6 +163,39 @@ function feedKeys() {
         folderWritten = false;
         writeBackIfChanged();
     }
+}
+
+// ---- the screen as text and the report -------------------------------------
+
+const screenView = document.getElementById('screen-text');
+const screenLine = document.getElementById('screen-line');
+
+// The grid for a screen reader: all of it in the text view, and the line
+// last written (a prompt, a question, the name typed so far) read out.
+function mirrorScreen() {
+    const text = module.UTF8ToString(module._lumepath_screen_text());
+    if (screenView.textContent !== text) {
+        screenView.textContent = text;
+    }
+    const rows = text.split('\n').map((row) => row.trimEnd()).filter((row) => row !== '');
+    const line = rows.length > 0 ? rows[rows.length - 1] : '';
+    if (screenLine.textContent !== line) {
+        screenLine.textContent = line;
+    }
+}
+
+// Once per burst of keys, after the frame they drew has been painted, so
+// that neither the text nor the report ever holds the screen back.
+function afterFrame() {
+    if (afterFramePending) {
+        return;
+    }
+    afterFramePending = true;
+    requestAnimationFrame(() => setTimeout(() => {
+        afterFramePending = false;
+        mirrorScreen();
+        updatePanel?.();
+    }, 0));
 }
 
 function takeKey() {
@@ -193,7 +229,7 @@ function bell() {
 // ---- the folder -------------------------------------------------------------
 
 // The program changes the folder only by saving, and a save syncs what it
-// writes (src/web/fsync.js calls this); uploads write back by themselves.
+// writes (src/browser/fsync.js calls this); uploads write back by themselves.
 function noteFolderWritten() {
     folderWritten = true;
 }
@@ -422,6 +458,70 @@ function programEnded() {
     document.getElementById('restart').focus();
 }
 
+// ---- links ------------------------------------------------------------------
+
+const linkScratch = '/tmp/link.DAT';  // as in main.cpp
+
+async function makeLink() {
+    const name = module.UTF8ToString(module._lumepath_current_file_name());
+    if (!module._lumepath_write_link_design()) {
+        say('There is no design on the screen to link to yet.');
+        return;
+    }
+    const bytes = module.FS.readFile(linkScratch);
+    module.FS.unlink(linkScratch);
+    const { designFragment } = await import('./design_link.mjs');
+    const url = `${location.origin}${location.pathname}${location.search}${await designFragment(name, bytes)}`;
+    const field = document.getElementById('link-url');
+    field.value = url;
+    field.hidden = false;
+    state.link = url;
+    try {
+        await navigator.clipboard.writeText(url);
+        say(`A link to ${name} is on the clipboard.`);
+    } catch {
+        say(`A link to ${name} is below: copy it from there.`);
+    }
+}
+
+// A design that came in the link is put in the folder under a name of its
+// own (never over a file there), read by the program's own reader first,
+// and typed at the file-name prompt, for Enter to load it.
+async function openLinkedDesign() {
+    if (location.hash === '') {
+        return;
+    }
+    const { designOfFragment, freeDesignName } = await import('./design_link.mjs');
+    let linked = null;
+    try {
+        linked = await designOfFragment(location.hash);
+        if (linked) {
+            module.FS.writeFile(linkScratch, linked.bytes);
+            const fault = module.UTF8ToString(module._lumepath_link_design_fault());
+            module.FS.unlink(linkScratch);
+            if (fault) {
+                throw new Error(fault);
+            }
+        }
+    } catch (error) {
+        say(`This link holds no design LUMEPATH can read (${reasonOf(error)}); nothing was added.`,
+            { lasting: true });
+        linked = null;
+    }
+    history.replaceState(null, '', `${location.pathname}${location.search}`);
+    if (!linked) {
+        return;
+    }
+    const name = freeDesignName(linked.name, new Set(designFiles().map((file) => file.name)));
+    module.FS.writeFile(`${folder}/${name}`, linked.bytes);
+    await writeBackIfChanged();
+    const encoder = new TextEncoder();
+    for (const character of name) {
+        keys.push(encoder.encode(character));
+    }
+    say(`The linked design is ${name}: press Enter to load it.`, { lasting: true });
+}
+
 async function restart() {
     await storage;
     location.reload();
@@ -459,9 +559,16 @@ function connectPage() {
         document.body.classList.remove('dropping');
         addDesigns(droppedItems(event.dataTransfer));
     });
+    const showText = document.getElementById('show-text');
+    showText.addEventListener('click', () => {
+        const shown = screenView.classList.toggle('shown');
+        showText.setAttribute('aria-expanded', String(shown));
+        showText.textContent = shown ? 'Hide the screen as text' : 'Show the screen as text';
+    });
     for (const [id, action] of [
         ['download', downloadCurrent],
         ['download-all', downloadAll],
+        ['link', makeLink],
         ['restart', restart],
     ]) {
         document.getElementById(id).addEventListener('click', () => {
@@ -477,7 +584,15 @@ function connectPage() {
 async function startProgram(created) {
     module = created;
     await openFolder();
+    await openLinkedDesign();
     module._lumepath_start();
+    // The panel's code comes after the first frame, as its module does.
+    state.panelReady = import('./report_panel.mjs').then(({ connectReportPanel }) => {
+        const panel = connectReportPanel(module, linkScratch, state, afterFrame);
+        updatePanel = panel.update;
+        return panel.ready;
+    });
+    afterFrame();
     started = true;
     state.waiting = true;  // between two keys the program always waits
     feedKeys();
@@ -494,8 +609,15 @@ state.folder = folder;
 state.folderFiles = () => Object.fromEntries(designFiles().map(({ name }) =>
     [name, Array.from(module.FS.readFile(`${folder}/${name}`))]));
 state.storageIdle = () => storage;
+state.afterFrameIdle = () => new Promise((done) => {
+    const look = () => (afterFramePending ? setTimeout(look, 10) : done());
+    look();
+});
 createLumepath(module)
     .then(startProgram)
+    // The report panel's module is one of the page's files: the page has
+    // them all once it has come (or failed).
+    .then(() => state.panelReady.catch((error) => say(`The report could not start: ${error}`)))
     .then(() => keepPageOffline(() => say('A new build of LUMEPATH is ready: reload the page to use it.',
         { lasting: true })))
     .catch((error) => say(`LUMEPATH could not start: ${error}`, { lasting: true }));

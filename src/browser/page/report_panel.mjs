@@ -1,0 +1,252 @@
+// The report beside the screen: lumepath-report's figures for the design in
+// use, as HTML tables and the report's own SVG page. The program's frame
+// always comes first: a burst of keys asks for one report, after the frame.
+const eyepieceStorageKey = 'lumepath.eyepieces';
+const defaultEyepieces = [{ focal: 25, apparent: 52 }, { focal: 10, apparent: null }];
+const glassKinds = { program: 0, bk7: 1, bak4: 2, index: 3 };
+
+function storedEyepieces() {
+    try {
+        const stored = JSON.parse(localStorage.getItem(eyepieceStorageKey));
+        if (Array.isArray(stored) && stored.every((e) => Number.isFinite(e.focal))) {
+            return stored;
+        }
+    } catch {
+        // Storage may be refused (a private window) or hold something else.
+    }
+    return defaultEyepieces.map((e) => ({ ...e }));
+}
+
+function number(value, digits) {
+    return value === null || value === undefined ? '—' : Number(value).toFixed(digits);
+}
+
+function table(caption, heads, rows) {
+    const element = document.createElement('table');
+    element.createCaption().textContent = caption;
+    const head = element.createTHead().insertRow();
+    for (const text of heads) {
+        const cell = document.createElement('th');
+        cell.scope = 'col';
+        cell.textContent = text;
+        head.appendChild(cell);
+    }
+    const body = element.createTBody();
+    for (const row of rows) {
+        const line = body.insertRow();
+        row.forEach((text, index) => {
+            const cell = index === 0 ? document.createElement('th') : line.insertCell();
+            if (index === 0) {
+                cell.scope = 'row';
+                line.appendChild(cell);
+            }
+            cell.textContent = text;
+        });
+    }
+    return element;
+}
+
+function figureTables(report) {
+    const lit = report.illumination;
+    const reflection = report.reflection;
+    const tables = [
+        table('Lit field', ['Share of light', 'Diameter (mm)', 'Field (°)'], [
+            ['100 %', number(lit.fullDiameterMm, 2), number(lit.fullDiameterDeg, 3)],
+            ['75 %', number(lit.diameter75Mm, 2), number(lit.diameter75Deg, 3)],
+            ['50 %', number(lit.diameter50Mm, 2), number(lit.diameter50Deg, 3)],
+            ['Field stop', number(report.design.fieldStopDiameter, 2), number(report.derived.fieldOfView, 3)],
+        ]),
+        table('Illumination across the field', ['Height (mm)', 'Field (°)', 'Lit (%)', 'Kept by reflections (%)',
+            'Delivered (%)'], lit.curve.map((p) => [number(p.heightMm, 2), number(p.fieldDeg, 3),
+            number(p.percent, 1), number(p.reflectedPercent, 1), number(p.deliveredPercent, 1)])),
+        table('Glass and reflections', ['Figure', 'Value'], [
+            ['Glass', `${report.glass.name} (n = ${number(report.glass.index, 4)})`],
+            ['Focus shift (mm)', number(report.glass.focusShift, 2)],
+            ['Objective distance (mm)', number(report.glass.objectiveDistance, 2)],
+            ['Prism kind', reflection.kind],
+            ['Reflections', String(reflection.reflections ?? '—')],
+            ['Critical angle (°)', number(reflection.criticalAngleDeg, 2)],
+            ['Margin to total reflection (°)', number(reflection.marginDeg, 2)],
+            ['Total reflection', reflection.total ? 'yes' : 'no'],
+        ]),
+        table('Exit pupil', ['Where', 'Diameter (mm)'], [
+            ['On axis', number(report.exitPupil.onAxisMm, 2)],
+            ['At the edge', number(report.exitPupil.edgeMm, 2)],
+            ['At the edge, across', number(report.exitPupil.edgeAcrossMm, 2)],
+        ]),
+        table('Eyepieces', ['Focal length (mm)', 'Magnification', 'Exit pupil (mm)', 'True field (°)',
+            'Field stop needed (mm)'], report.eyepieces.map((e) => [number(e.focalLength, 1),
+            number(e.magnification, 1), number(e.exitPupil, 2), number(e.trueField, 3),
+            number(e.neededFieldStop, 2)])),
+    ];
+    if (report.fit) {
+        tables.push(table('Prism for the edge target', ['Figure', 'Value'], [
+            ['Edge light (%)', number(report.fit.edgePercent, 1)],
+            ['Aperture (mm)', number(report.fit.aperture, 2)],
+            ['Thickness (mm)', number(report.fit.thickness, 2)],
+            ['Catalogue row', String(report.fit.catalogueRow ?? '—')],
+        ]));
+    }
+    return tables;
+}
+
+// The design in use as the program would save it, and its name; null while
+// there is none.
+function designInUse(program, scratch) {
+    if (!program._lumepath_write_link_design()) {
+        return null;
+    }
+    const bytes = program.FS.readFile(scratch);
+    program.FS.unlink(scratch);
+    return { name: program.UTF8ToString(program._lumepath_current_file_name()), bytes };
+}
+
+// program: the running program; scratch: the file it writes a design to;
+// schedule asks the page for an update after the next frame. The report's
+// own module is fetched now, after the screen's first frame. Returns the
+// update and a promise of the module.
+export function connectReportPanel(program, scratch, state, schedule) {
+    let module = null;
+    const ready = import('./report-panel.js')
+        .then((loaded) => loaded.default({ print: (text) => console.log(text),
+            printErr: (text) => console.warn(text) }))
+        .then((created) => {
+            module = created;
+            module.FS.mkdir('/panel');
+            sendChoices();
+            schedule();
+        });
+    const figures = document.getElementById('report-figures');
+    const picture = document.getElementById('report-picture');
+    const glass = document.getElementById('report-glass');
+    const index = document.getElementById('report-index');
+    const fit = document.getElementById('report-fit');
+    const eyepieceRows = document.getElementById('report-eyepieces');
+    let eyepieces = storedEyepieces();
+    let shownJson = null;
+    let pictureWanted = false;
+    state.panelMs = [];
+    state.reportMs = [];  // the program's share of panelMs
+    state.pictureMs = [];
+    state.panelUpdates = 0;
+
+    function sendChoices() {
+        if (!module) {
+            return;
+        }
+        const kind = glassKinds[glass.value] ?? 0;
+        index.hidden = glass.value !== 'index';
+        module._report_set_glass(kind, Number(index.value) || 0);
+        module._report_set_fit(Number(fit.value) || 0);
+        module._report_clear_eyepieces();
+        for (const e of eyepieces) {
+            if (e.focal > 0) {
+                module._report_add_eyepiece(e.focal, e.apparent ?? 0);
+            }
+        }
+    }
+
+    function update() {
+        if (!module) {
+            return;
+        }
+        const startMs = performance.now();
+        const design = designInUse(program, scratch);
+        let json = '';
+        if (design) {
+            module.FS.writeFile('/panel/.name', design.name);
+            module.FS.writeFile('/panel/design', design.bytes);
+            json = module.UTF8ToString(module._report_json());
+        }
+        state.reportMs.push(performance.now() - startMs);
+        if (json !== shownJson) {
+            shownJson = json;
+            figures.replaceChildren();
+            picture.replaceChildren();
+            if (json === '') {
+                figures.textContent = 'The report follows the design on the screen once one is shown.';
+            } else {
+                const report = JSON.parse(json);
+                if (report.error) {
+                    figures.textContent = `No report for this design: ${report.error}`;
+                } else {
+                    figures.append(...figureTables(report));
+                    pictureWanted = true;
+                    setTimeout(() => drawPicture(json), 0);
+                }
+            }
+            state.panelUpdates += 1;
+        }
+        state.panelMs.push(performance.now() - startMs);
+    }
+
+    // The page picture comes a task after the figures: drawing it costs
+    // more than all of them, and a key in between makes it one for a newer
+    // design, drawn when that one's figures are in.
+    function drawPicture(forJson) {
+        if (forJson !== shownJson) {
+            return;
+        }
+        const startMs = performance.now();
+        picture.innerHTML = module.UTF8ToString(module._report_svg());
+        picture.querySelector('svg')?.setAttribute('role', 'img');
+        picture.querySelector('svg')?.setAttribute('aria-label', 'The report page');
+        pictureWanted = false;
+        state.pictureMs.push(performance.now() - startMs);
+    }
+
+    function renderEyepieces() {
+        eyepieceRows.replaceChildren();
+        eyepieces.forEach((e, row) => {
+            const line = eyepieceRows.insertRow();
+            for (const [key, label] of [['focal', 'Focal length (mm)'], ['apparent', 'Apparent field (°)']]) {
+                const input = document.createElement('input');
+                input.type = 'number';
+                input.min = '0';
+                input.step = 'any';
+                input.value = e[key] ?? '';
+                input.setAttribute('aria-label', `Eyepiece ${row + 1}: ${label}`);
+                input.addEventListener('change', () => {
+                    const value = Number(input.value);
+                    e[key] = input.value !== '' && value > 0 ? value : null;
+                    changed();
+                });
+                line.insertCell().appendChild(input);
+            }
+            const remove = document.createElement('button');
+            remove.type = 'button';
+            remove.textContent = 'Remove';
+            remove.setAttribute('aria-label', `Remove eyepiece ${row + 1}`);
+            remove.addEventListener('click', () => {
+                eyepieces.splice(row, 1);
+                renderEyepieces();
+                changed();
+            });
+            line.insertCell().appendChild(remove);
+        });
+    }
+
+    function changed() {
+        try {
+            localStorage.setItem(eyepieceStorageKey, JSON.stringify(eyepieces));
+        } catch {
+            // Not kept, but still used for this visit.
+        }
+        sendChoices();
+        schedule();
+    }
+
+    document.getElementById('report-add-eyepiece').addEventListener('click', () => {
+        eyepieces.push({ focal: 20, apparent: null });
+        renderEyepieces();
+        changed();
+    });
+    for (const control of [glass, index, fit]) {
+        control.addEventListener('change', changed);
+    }
+    renderEyepieces();
+    sendChoices();
+    state.reportJson = () => shownJson;
+    state.pictureShown = () => !pictureWanted;
+    return { update, ready };
+}

@@ -1,0 +1,220 @@
+// The report beside the screen, the link that carries a design, and the
+// screen as text for a screen reader, with the page driven as a user would.
+//   node report_panel_test.mjs PAGE-DIR LUMEPATH-REPORT CASE
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { deflateRawSync } from 'node:zlib';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { openPage, runPageCase, type } from './browser.mjs';
+
+const sourceRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const [pageDir, reportTool, caseName] = process.argv.slice(2);
+
+// The page's eyepieces when nothing is stored: 25 mm with 52°, and 10 mm.
+const pageEyepieces = ['--eyepiece', '25:52', '--eyepiece', '10'];
+
+// What lumepath-report says of the file `name` holding bytes.
+function reportOf(name, bytes, extra = []) {
+    const folder = mkdtempSync(join(tmpdir(), 'lumepath-report-'));
+    writeFileSync(join(folder, name), bytes);
+    const run = spawnSync(reportTool, ['--json', ...pageEyepieces, ...extra, name],
+        { cwd: folder, encoding: 'utf8' });
+    assert.equal(run.status, 0, run.stderr);
+    return JSON.parse(run.stdout);
+}
+
+// The panel once its module has come and the last keys' update is in.
+async function panelIdle(page) {
+    await page.evaluate(() => window.lumepath.panelReady);
+    await page.evaluate(() => window.lumepath.afterFrameIdle());
+}
+
+async function panelReport(page) {
+    await panelIdle(page);
+    return JSON.parse(await page.evaluate(() => window.lumepath.reportJson()));
+}
+
+async function folderFile(page, name) {
+    const files = await page.evaluate(() => window.lumepath.folderFiles());
+    assert.ok(files[name], `${name} is not in the folder: ${Object.keys(files)}`);
+    return Buffer.from(files[name]);
+}
+
+async function freshPage(browser, url) {
+    return openPage(await browser.createBrowserContext(), url);
+}
+
+// The cells of the panel's table with this caption, row by row.
+function tableCells(page, caption) {
+    return page.evaluate((wanted) => {
+        const table = [...document.querySelectorAll('#report-figures table')]
+            .find((t) => t.caption.textContent === wanted);
+        return table ? [...table.tBodies[0].rows].map((r) => [...r.cells].map((c) => c.textContent)) : null;
+    }, caption);
+}
+
+const cases = {
+    // The panel's figures are lumepath-report's, to the last digit, for the
+    // examples and for a design changed on the screen; and its tables show
+    // figures worked out here by hand.
+    'follows-design': async ({ browser, url }) => {
+        for (const name of ['MIRROR.DAT', 'PORRO.DAT', 'PRISM.DAT']) {
+            const { page, cdp, problems } = await freshPage(browser, url);
+            await type(page, cdp, `${name}\n<Enter>\n`);
+            assert.deepEqual(await panelReport(page), reportOf(name, await folderFile(page, name)), name);
+            assert.deepEqual(problems, []);
+        }
+        const { page, cdp, problems } = await freshPage(browser, url);
+        await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
+        // PRISM.DAT: a 60 mm f/350 mm objective; with the 25 mm eyepiece
+        // 350 / 25 = 14 times, an exit pupil of 60 / 14 = 4.29 mm, and with
+        // the 10 mm one 35 times and 60 / 35 = 1.71 mm.
+        await panelIdle(page);
+        const eyepieces = await tableCells(page, 'Eyepieces');
+        assert.deepEqual(eyepieces.map((row) => row.slice(0, 3)),
+            [['25.0', '14.0', '4.29'], ['10.0', '35.0', '1.71']]);
+        const before = await panelReport(page);
+        await type(page, cdp, '6\n');
+        const changed = await panelReport(page);
+        assert.notEqual(changed.design.prismType, before.design.prismType);
+        await type(page, cdp, 's\nn\n<Enter>\nKEPT.DAT\n<Enter>\n');
+        await page.evaluate(() => window.lumepath.storageIdle());
+        assert.deepEqual(await panelReport(page), reportOf('KEPT.DAT', await folderFile(page, 'KEPT.DAT')));
+        assert.deepEqual(problems, []);
+    },
+
+    // The glass and the edge target change the report alone: the screen
+    // stays as it was, and the figures are lumepath-report's with the same
+    // choices.
+    'glass-and-fit': async ({ browser, url }) => {
+        const { page, cdp, problems } = await freshPage(browser, url);
+        await type(page, cdp, 'PORRO.DAT\n<Enter>\n');
+        const screen = await page.evaluate(() => window.lumepath.screenText());
+        const frames = await page.evaluate(() => window.lumepath.frames);
+        await page.select('#report-glass', 'bak4');
+        await page.$eval('#report-fit', (input) => {
+            input.value = '80';
+            input.dispatchEvent(new Event('change'));
+        });
+        const report = await panelReport(page);
+        assert.deepEqual(report, reportOf('PORRO.DAT', await folderFile(page, 'PORRO.DAT'),
+            ['--glass', 'bak4', '--fit', '80']));
+        // BaK4's index as the glass makers give it, and (n - 1) / n worked here.
+        assert.equal(report.glass.index, 1.5688);
+        assert.ok(Math.abs(report.glass.pathFraction - 0.5688 / 1.5688) < 1e-6);
+        assert.equal(await page.evaluate(() => window.lumepath.screenText()), screen);
+        assert.equal(await page.evaluate(() => window.lumepath.frames), frames);
+        assert.deepEqual(problems, []);
+    },
+
+    // The eyepiece table is kept in the browser: an eyepiece added is still
+    // there, and in the report, after a reload.
+    'eyepieces-kept': async ({ browser, url }) => {
+        const { page, cdp, problems } = await freshPage(browser, url);
+        await page.click('#report-add-eyepiece');
+        await page.$$eval('#report-eyepieces tr:last-child input', ([focal, apparent]) => {
+            focal.value = '7';
+            focal.dispatchEvent(new Event('change'));
+            apparent.value = '70';
+            apparent.dispatchEvent(new Event('change'));
+        });
+        await page.reload();
+        await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
+        const report = await panelReport(page);
+        // 350 / 7 = 50 times; the apparent 70° gives 70 / 50 = 1.4° of true field.
+        const kept = report.eyepieces[2];
+        assert.equal(kept.magnification, 50);
+        assert.ok(Math.abs(kept.trueFieldFromApparent - 1.4) < 1e-6);
+        assert.deepEqual(problems, []);
+    },
+
+    // A design changed on the screen goes through a link into a fresh
+    // profile byte for byte, under its own name, and again under a
+    // numbered name when that is taken.
+    'link': async ({ browser, url }) => {
+        const { page, cdp, problems } = await freshPage(browser, url);
+        await type(page, cdp, 'PRISM.DAT\n<Enter>\n6\n');
+        await page.click('#link');
+        const link = await page.waitForFunction(() => window.lumepath.link).then((h) => h.jsonValue());
+        assert.ok(link.startsWith(url) && link.includes('#'), link);
+        await type(page, cdp, 's\nn\n<Enter>\nKEPT.DAT\n<Enter>\n');
+        const saved = await folderFile(page, 'KEPT.DAT');
+
+        const other = await freshPage(browser, link);
+        assert.equal(await other.page.evaluate(() => location.hash), '');
+        assert.deepEqual(await folderFile(other.page, 'PRISM-2.DAT'), saved);
+        assert.deepEqual(await folderFile(other.page, 'PRISM.DAT'),
+            readFileSync(join(sourceRoot, 'examples/PRISM.DAT')));
+        await other.page.evaluate(() => window.lumepath.afterFrameIdle());
+        const prompt = (await other.page.evaluate(() => window.lumepath.screenText())).split('\n')
+            .map((row) => row.trimEnd()).filter((row) => row !== '').pop();
+        assert.match(prompt, /Enter file name\.\.\? PRISM-2\.DAT$/);
+        await type(other.page, other.cdp, '<Enter>\n');
+        assert.match((await other.page.evaluate(() => window.lumepath.screenText())).split('\n')[0],
+            /CURRENT FILE: {2}PRISM-2\.DAT/);
+        assert.deepEqual((await panelReport(other.page)).design, (await panelReport(page)).design);
+        assert.deepEqual([...problems, ...other.problems], []);
+    },
+
+    // The README's links carry the examples as they are now: each opens as
+    // a second copy of its example, byte for byte.
+    'readme-links': async ({ browser, url }) => {
+        const readme = readFileSync(join(sourceRoot, 'README.md'), 'utf8');
+        const links = [...readme.matchAll(/^- \[([A-Z]+)\.DAT\]\(index\.html(#[^)]+)\)$/gm)];
+        assert.deepEqual(links.map((link) => link[1]), ['MIRROR', 'PORRO', 'PRISM']);
+        for (const [, stem, fragment] of links) {
+            const { page, problems } = await freshPage(browser, `${url}index.html${fragment}`);
+            assert.deepEqual(await folderFile(page, `${stem}-2.DAT`),
+                readFileSync(join(sourceRoot, `examples/${stem}.DAT`)), stem);
+            assert.deepEqual(problems, []);
+        }
+    },
+
+    // Fragments that are not a design are refused with a message, and
+    // nothing reaches the folder: bytes that are no deflate stream, and a
+    // stream that inflates to text the program's reader refuses.
+    'bad-link': async ({ browser, url }) => {
+        const notADesign = Buffer.from(deflateRawSync(Buffer.from('12\r\n'))).toString('base64url');
+        for (const [fragment, reason] of [
+            ['#name=BAD.DAT&design=AAAA', 'not a deflated design'],
+            ['#name=BAD.DAT&design=%25%25', 'not base64url'],
+            [`#name=BAD.DAT&design=${notADesign}`, 'fewer than sixteen items'],
+        ]) {
+            const { page, problems } = await freshPage(browser, `${url}${fragment}`);
+            assert.equal(await page.$eval('#message', (m) => m.textContent),
+                `This link holds no design LUMEPATH can read (${reason}); nothing was added.`);
+            const files = Object.keys(await page.evaluate(() => window.lumepath.folderFiles())).sort();
+            assert.deepEqual(files, ['MIRROR.DAT', 'PORRO.DAT', 'PRISM.DAT'], fragment);
+            assert.deepEqual(problems, []);
+        }
+    },
+
+    // Chromium's accessibility tree holds the prompt, the name typed so far
+    // and the panel's figures.
+    'accessibility': async ({ browser, url }) => {
+        const { page, cdp, problems } = await freshPage(browser, url);
+        await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
+        await panelIdle(page);
+        const names = async () => {
+            const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+            return nodes.map((node) => node.name?.value ?? '').join('\n');
+        };
+        const panelNames = await names();
+        assert.match(panelNames, /CURRENT FILE: {2}PRISM\.DAT/);
+        assert.match(panelNames, /4\.29/);  // the exit pupil, 60 / 14 mm
+        assert.match(panelNames, /Report of the design on the screen/);
+        await type(page, cdp, 's\nn\n<Enter>\nNEWNA\n');
+        await page.evaluate(() => window.lumepath.afterFrameIdle());
+        const screen = (await page.evaluate(() => window.lumepath.screenText())).split('\n');
+        const prompt = screen.map((row) => row.trimEnd()).filter((row) => row !== '').pop();
+        assert.match(prompt, /Save as\.\. or \(E\)sc\.\? NEWNA/);
+        const promptNames = await names();
+        assert.ok(promptNames.includes(prompt), `the prompt "${prompt}" is not in the tree`);
+        assert.deepEqual(problems, []);
+    },
+};
+
+await runPageCase(cases, caseName, pageDir, 'node report_panel_test.mjs PAGE-DIR LUMEPATH-REPORT');
