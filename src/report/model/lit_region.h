@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "report/model/disc_overlap.h"
 #include "report/model/illumination.h"
@@ -31,11 +33,78 @@ double halfWidthAt(const LitRegion& region, double y);
 // Half the region's widest width across the line.
 double widestHalfWidth(const LitRegion& region);
 
-// The mean of value(x, y) over the region, by Gauss-Legendre quadrature.
+// Eight-point Gauss-Legendre nodes and weights on [-1, 1].
+inline constexpr std::array<double, 8> gaussNodes{
+    -0.9602898564975363, -0.7966664774136267, -0.5255324099163290, -0.1834346424956498,
+    0.1834346424956498,  0.5255324099163290,  0.7966664774136267,  0.9602898564975363};
+inline constexpr std::array<double, 8> gaussWeights{
+    0.1012285362903763, 0.2223810344533745, 0.3137066458778873, 0.3626837833783620,
+    0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+
+// The reflectances bend sharply where a ray crosses the critical angle, so
+// the region's length is cut into this many panels and its half width into
+// half as many, the eight-point rule applied in each.
+inline constexpr int quadraturePanels = 12;
+
+// Integrates over t in [from, to] in `panels` panels of the eight-point rule.
+template <typename Integrand>
+double panelled(double from, double to, int panels, const Integrand& integrand) {
+    double sum = 0.0;
+    const double width = (to - from) / panels;
+    for (int panel = 0; panel < panels; ++panel) {
+        const double middle = from + (panel + 0.5) * width;
+        for (std::size_t k = 0; k < gaussNodes.size(); ++k) {
+            sum += gaussWeights[k] * 0.5 * width * integrand(middle + 0.5 * width * gaussNodes[k]);
+        }
+    }
+    return sum;
+}
+
+// The stretches of y between the abscissas where the narrowest disc
+// changes, each with the disc whose chord is the region's width there.
+struct RegionPiece {
+    const Disc* disc;
+    double fromAngle;  // y = c + r sin(t) of that disc, t from here ...
+    double toAngle;    // ... to here
+};
+std::vector<RegionPiece> regionPieces(const LitRegion& region);
+
+// The mean of value(x, y) over the region, for a value that is the same at
+// -x as at x, by Gauss-Legendre quadrature: each line across the region is
+// integrated on its half from the axis line out, which halves the work.
 // Between the abscissas where the narrowest disc changes, y runs as
 // c + r sin(t) of that disc, so the area element r^2 cos^2(t) dt stays
 // smooth up to the region's ends. Returns 0 for an empty region.
-double regionMean(const LitRegion& region, const std::function<double(double, double)>& value);
+template <typename Value>
+double symmetricRegionMean(const LitRegion& region, const Value& value) {
+    constexpr int halfPanels = quadraturePanels / 2;
+    static_assert(quadraturePanels % 2 == 0, "each half of a line gets the same panels");
+    if (isEmpty(region)) {
+        return 0.0;
+    }
+    // The area by the very same sums, so that a constant has a mean of
+    // exactly itself: a prism that keeps all the light keeps 100 %.
+    const double acrossOne = panelled(0.0, 1.0, halfPanels, [](double) { return 1.0; });
+    double area = 0.0;
+    double total = 0.0;
+    for (const RegionPiece& piece : regionPieces(region)) {
+        const Disc& disc = *piece.disc;
+        // With y = c + r sin(t) and x = w u, w = r cos(t) the half width:
+        // dx dy = r^2 cos^2(t) du dt.
+        area += panelled(piece.fromAngle, piece.toAngle, quadraturePanels, [&](double angle) {
+            const double halfWidth = disc.radius * std::cos(angle);
+            return halfWidth * halfWidth * acrossOne;
+        });
+        total += panelled(piece.fromAngle, piece.toAngle, quadraturePanels, [&](double angle) {
+            const double y = disc.centre + disc.radius * std::sin(angle);
+            const double halfWidth = disc.radius * std::cos(angle);
+            return halfWidth * halfWidth * panelled(0.0, 1.0, halfPanels, [&](double u) {
+                       return value(halfWidth * u, y);
+                   });
+        });
+    }
+    return area > 0.0 ? total / area : 0.0;
+}
 
 // The region's outline, samples evenly spread along y on both sides of the
 // line: where the extremes of a quantity that has none inside the region
