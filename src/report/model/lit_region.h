@@ -46,18 +46,29 @@ inline constexpr std::array<double, 8> gaussWeights{
 // half as many, the eight-point rule applied in each.
 inline constexpr int quadraturePanels = 12;
 
-// Integrates over t in [from, to] in `panels` panels of the eight-point rule.
-template <typename Integrand>
-double panelled(double from, double to, int panels, const Integrand& integrand) {
+// Integrates over t in [from, to] in `panels` panels of the eight-point
+// rule. A panel over which isOne(panel's start, panel's end) holds takes
+// the integrand as 1 at its nodes without asking it, adding the very terms
+// it would have added had it asked.
+template <typename Integrand, typename IsOne>
+double panelled(double from, double to, int panels, const Integrand& integrand,
+                const IsOne& isOne) {
     double sum = 0.0;
     const double width = (to - from) / panels;
     for (int panel = 0; panel < panels; ++panel) {
         const double middle = from + (panel + 0.5) * width;
+        const bool one = isOne(middle - 0.5 * width, middle + 0.5 * width);
         for (std::size_t k = 0; k < gaussNodes.size(); ++k) {
-            sum += gaussWeights[k] * 0.5 * width * integrand(middle + 0.5 * width * gaussNodes[k]);
+            sum += gaussWeights[k] * 0.5 * width *
+                   (one ? 1.0 : integrand(middle + 0.5 * width * gaussNodes[k]));
         }
     }
     return sum;
+}
+
+template <typename Integrand>
+double panelled(double from, double to, int panels, const Integrand& integrand) {
+    return panelled(from, to, panels, integrand, [](double, double) { return false; });
 }
 
 // The stretches of y between the abscissas where the narrowest disc
@@ -74,9 +85,12 @@ std::vector<RegionPiece> regionPieces(const LitRegion& region);
 // integrated on its half from the axis line out, which halves the work.
 // Between the abscissas where the narrowest disc changes, y runs as
 // c + r sin(t) of that disc, so the area element r^2 cos^2(t) dt stays
-// smooth up to the region's ends. Returns 0 for an empty region.
-template <typename Value>
-double symmetricRegionMean(const LitRegion& region, const Value& value) {
+// smooth up to the region's ends. isOne(y, fromX, toX) may say that the
+// value is 1 all along a stretch of a line (0 <= fromX <= toX), which then
+// costs no evaluation and gives the very same sums. Returns 0 for an empty
+// region.
+template <typename Value, typename IsOne>
+double symmetricRegionMean(const LitRegion& region, const Value& value, const IsOne& isOne) {
     constexpr int halfPanels = quadraturePanels / 2;
     static_assert(quadraturePanels % 2 == 0, "each half of a line gets the same panels");
     if (isEmpty(region)) {
@@ -98,9 +112,15 @@ double symmetricRegionMean(const LitRegion& region, const Value& value) {
         total += panelled(piece.fromAngle, piece.toAngle, quadraturePanels, [&](double angle) {
             const double y = disc.centre + disc.radius * std::sin(angle);
             const double halfWidth = disc.radius * std::cos(angle);
-            return halfWidth * halfWidth * panelled(0.0, 1.0, halfPanels, [&](double u) {
-                       return value(halfWidth * u, y);
-                   });
+            if (isOne(y, 0.0, halfWidth)) {
+                return halfWidth * halfWidth * acrossOne;
+            }
+            return halfWidth * halfWidth *
+                   panelled(
+                       0.0, 1.0, halfPanels, [&](double u) { return value(halfWidth * u, y); },
+                       [&](double fromU, double toU) {
+                           return isOne(y, halfWidth * fromU, halfWidth * toU);
+                       });
         });
     }
     return area > 0.0 ? total / area : 0.0;

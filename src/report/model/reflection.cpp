@@ -148,15 +148,50 @@ double keptAlongRayOf(double index, const GlassDirection& direction) {
     return kept;
 }
 
+// Whether every ray from the objective points (x, y), fromX <= |x| <= toX,
+// reflects totally at every face. Along such a stretch each component of
+// the ray's direction in the glass changes monotonically (the tilt across
+// grows with |x|, the one along the line and the axial part shrink), so
+// the directions at its two ends bound a box that holds all of them; each
+// face's cosine is the magnitude of a linear function of the direction,
+// largest at a corner of the box. The corners are held a little inside the
+// critical angle, well beyond the rounding of the directions in between.
+template <PrismKind kind>
+bool reflectsTotally(double y, double fromX, double toX, double heightMm, double focalLengthMm,
+                     double index) {
+    constexpr double roundingMargin = 1e-9;
+    const double limitSquared = (1.0 - 1.0 / (index * index)) * (1.0 - roundingMargin);
+    const GlassDirection near = directionOf(fromX, y, heightMm, focalLengthMm, index);
+    const GlassDirection far = directionOf(toX, y, heightMm, focalLengthMm, index);
+    for (const double dx : {near.x, far.x}) {
+        for (const double dy : {near.y, far.y}) {
+            for (const double dz : {near.z, far.z}) {
+                const FaceCosines cosines = cosinesOf<kind>({dx, dy, dz});
+                for (std::size_t face = 0; face < cosines.count; ++face) {
+                    if (cosines.values[face] * cosines.values[face] > limitSquared) {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
 template <PrismKind kind>
 double keptOver(const LitRegion& region, const BeamGeometry& beam, double index,
                 double signedHeightMm) {
     // The faces lie along the plane of the fold or come in pairs mirrored
     // across it, so a ray at -x keeps what the ray at x keeps.
-    return symmetricRegionMean(region, [&](double x, double y) {
-        return keptAlongRayOf<kind>(index,
-                                    directionOf(x, y, signedHeightMm, beam.focalLengthMm, index));
-    });
+    return symmetricRegionMean(
+        region,
+        [&](double x, double y) {
+            return keptAlongRayOf<kind>(
+                index, directionOf(x, y, signedHeightMm, beam.focalLengthMm, index));
+        },
+        [&](double y, double fromX, double toX) {
+            return reflectsTotally<kind>(y, fromX, toX, signedHeightMm, beam.focalLengthMm, index);
+        });
 }
 
 }  // namespace
