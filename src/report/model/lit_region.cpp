@@ -70,17 +70,4 @@ std::vector<RegionPiece> regionPieces(const LitRegion& region) {
     return pieces;
 }
 
-void forEachOutlinePoint(const LitRegion& region, int samples,
-                         const std::function<void(double, double)>& visit) {
-    if (isEmpty(region)) {
-        return;
-    }
-    for (int step = 0; step <= samples; ++step) {
-        const double y = region.lowY + (region.highY - region.lowY) * step / samples;
-        const double halfWidth = halfWidthAt(region, y);
-        visit(-halfWidth, y);
-        visit(halfWidth, y);
-    }
-}
-
 }  // namespace lumepath::report

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 #include "report/model/disc_overlap.h"
@@ -129,7 +128,17 @@ double symmetricRegionMean(const LitRegion& region, const Value& value, const Is
 // The region's outline, samples evenly spread along y on both sides of the
 // line: where the extremes of a quantity that has none inside the region
 // lie.
-void forEachOutlinePoint(const LitRegion& region, int samples,
-                         const std::function<void(double, double)>& visit);
+template <typename Visit>
+void forEachOutlinePoint(const LitRegion& region, int samples, const Visit& visit) {
+    if (isEmpty(region)) {
+        return;
+    }
+    for (int step = 0; step <= samples; ++step) {
+        const double y = region.lowY + (region.highY - region.lowY) * step / samples;
+        const double halfWidth = halfWidthAt(region, y);
+        visit(-halfWidth, y);
+        visit(halfWidth, y);
+    }
+}
 
 }  // namespace lumepath::report
