@@ -125,9 +125,9 @@ double symmetricRegionMean(const LitRegion& region, const Value& value, const Is
     return area > 0.0 ? total / area : 0.0;
 }
 
-// The region's outline, samples evenly spread along y on both sides of the
-// line: where the extremes of a quantity that has none inside the region
-// lie.
+// The half of the region's outline at x >= 0 (the other half is its mirror
+// image across the line), samples evenly spread along y: where the
+// extremes of a quantity that has none inside the region lie.
 template <typename Visit>
 void forEachOutlinePoint(const LitRegion& region, int samples, const Visit& visit) {
     if (isEmpty(region)) {
@@ -135,9 +135,7 @@ void forEachOutlinePoint(const LitRegion& region, int samples, const Visit& visi
     }
     for (int step = 0; step <= samples; ++step) {
         const double y = region.lowY + (region.highY - region.lowY) * step / samples;
-        const double halfWidth = halfWidthAt(region, y);
-        visit(-halfWidth, y);
-        visit(halfWidth, y);
+        visit(halfWidthAt(region, y), y);
     }
 }
 

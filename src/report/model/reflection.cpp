@@ -266,6 +266,8 @@ double smallestMarginDeg(const BeamGeometry& beam, PrismKind kind, double index,
     double largestCosine = 0.0;
     for (int step = 0; step <= marginHeights; ++step) {
         const double heightMm = stopRadiusMm * step / marginHeights;
+        // The faces are symmetric across the fold, so the mirrored half of
+        // each outline meets them at the same angles.
         for (const double height : {heightMm, -heightMm}) {
             forEachOutlinePoint(litRegion(beam, height), outlineSamples, [&](double x, double y) {
                 const GlassDirection direction =
@@ -275,6 +277,9 @@ double smallestMarginDeg(const BeamGeometry& beam, PrismKind kind, double index,
                     largestCosine = std::max(largestCosine, cosine);
                 }
             });
+            if (heightMm == 0.0) {
+                break;  // on the axis both sides are one point
+            }
         }
     }
     return degreesFromRadians(std::acos(std::min(largestCosine, 1.0))) - criticalAngleDeg(index);
