@@ -182,15 +182,21 @@ export function connectReportPanel(program, scratch, state, schedule) {
         if (json !== shownJson) {
             shownJson = json;
             figures.replaceChildren();
-            picture.replaceChildren();
             if (json === '') {
+                clearPicture();
                 figures.textContent = 'The report follows the design on the screen once one is shown.';
             } else {
                 const report = JSON.parse(json);
                 if (report.error) {
+                    clearPicture();
                     figures.textContent = `No report for this design: ${report.error}`;
                 } else {
                     figures.append(...figureTables(report));
+                    // The old picture stays until the new one replaces it, a
+                    // task later: taking the page's thousands of elements out
+                    // costs about as much as all the figures, and belongs
+                    // with the picture.
+                    picture.setAttribute('aria-busy', 'true');
                     pictureWanted = true;
                     setTimeout(() => drawPicture(json), 0);
                 }
@@ -198,6 +204,11 @@ export function connectReportPanel(program, scratch, state, schedule) {
             state.panelUpdates += 1;
         }
         state.panelMs.push(performance.now() - startMs);
+    }
+
+    function clearPicture() {
+        picture.replaceChildren();
+        picture.removeAttribute('aria-busy');
     }
 
     // The page picture comes a task after the figures: drawing it costs
@@ -211,6 +222,7 @@ export function connectReportPanel(program, scratch, state, schedule) {
         picture.innerHTML = module.UTF8ToString(module._report_svg());
         picture.querySelector('svg')?.setAttribute('role', 'img');
         picture.querySelector('svg')?.setAttribute('aria-label', 'The report page');
+        picture.removeAttribute('aria-busy');
         pictureWanted = false;
         state.pictureMs.push(performance.now() - startMs);
     }
