@@ -36,7 +36,11 @@ double halfWidthAt(const LitRegion& region, double y) {
     if (y < region.lowY || y > region.highY) {
         return 0.0;
     }
-    return halfChord(narrowestDisc(region.discs, y), y);
+    double shortest = halfChord(region.discs.front(), y);
+    for (const Disc& disc : region.discs) {
+        shortest = std::min(shortest, halfChord(disc, y));
+    }
+    return shortest;
 }
 
 double widestHalfWidth(const LitRegion& region) {
