@@ -103,24 +103,33 @@ double symmetricRegionMean(const LitRegion& region, const Value& value, const Is
     for (const RegionPiece& piece : regionPieces(region)) {
         const Disc& disc = *piece.disc;
         // With y = c + r sin(t) and x = w u, w = r cos(t) the half width:
-        // dx dy = r^2 cos^2(t) du dt.
-        area += panelled(piece.fromAngle, piece.toAngle, quadraturePanels, [&](double angle) {
-            const double halfWidth = disc.radius * std::cos(angle);
-            return halfWidth * halfWidth * acrossOne;
-        });
-        total += panelled(piece.fromAngle, piece.toAngle, quadraturePanels, [&](double angle) {
-            const double y = disc.centre + disc.radius * std::sin(angle);
-            const double halfWidth = disc.radius * std::cos(angle);
-            if (isOne(y, 0.0, halfWidth)) {
-                return halfWidth * halfWidth * acrossOne;
+        // dx dy = r^2 cos^2(t) du dt. The area and the total take their
+        // nodes in one walk, each summed in its own order.
+        const double width = (piece.toAngle - piece.fromAngle) / quadraturePanels;
+        double pieceArea = 0.0;
+        double pieceTotal = 0.0;
+        for (int panel = 0; panel < quadraturePanels; ++panel) {
+            const double middle = piece.fromAngle + (panel + 0.5) * width;
+            for (std::size_t k = 0; k < gaussNodes.size(); ++k) {
+                const double angle = middle + 0.5 * width * gaussNodes[k];
+                const double y = disc.centre + disc.radius * std::sin(angle);
+                const double halfWidth = disc.radius * std::cos(angle);
+                const double weight = gaussWeights[k] * 0.5 * width;
+                pieceArea += weight * (halfWidth * halfWidth * acrossOne);
+                const double across =
+                    isOne(y, 0.0, halfWidth)
+                        ? acrossOne
+                        : panelled(
+                              0.0, 1.0, halfPanels,
+                              [&](double u) { return value(halfWidth * u, y); },
+                              [&](double fromU, double toU) {
+                                  return isOne(y, halfWidth * fromU, halfWidth * toU);
+                              });
+                pieceTotal += weight * (halfWidth * halfWidth * across);
             }
-            return halfWidth * halfWidth *
-                   panelled(
-                       0.0, 1.0, halfPanels, [&](double u) { return value(halfWidth * u, y); },
-                       [&](double fromU, double toU) {
-                           return isOne(y, halfWidth * fromU, halfWidth * toU);
-                       });
-        });
+        }
+        area += pieceArea;
+        total += pieceTotal;
     }
     return area > 0.0 ? total / area : 0.0;
 }
