@@ -17,6 +17,7 @@
 
 #include "report/model/design_report.h"
 #include "report/output/blocked_rays.h"
+#include "report/output/exit_pupil_page.h"
 #include "report/output/page_curve.h"
 #include "report/output/page_ticks.h"
 #include "support/hang_watch.h"
@@ -535,6 +536,47 @@ INSTANTIATE_TEST_SUITE_P(
                                       d.prismName = "1-1/4 Amici";
                                   })}),
     [](const ::testing::TestParamInfo<NamedDesign>& info) { return info.param.name; });
+
+// The pupil's cells drawn a run of one shade at a time: a row of two cells
+// that keep all and one that keeps half, and a row of one below, give three
+// rectangles, the run two cells wide and starting where the cells do, the
+// half-kept cell right after it, each a cell high (plus the overlap that
+// hides the seams, the same in both directions).
+TEST(PupilCells, RunOfOneShadeIsOneRectangle) {
+    ExitPupilFigures pupil;
+    pupil.onAxis.cellMm = 1.0f;
+    pupil.onAxis.alongMm = 2.0f;
+    pupil.onAxis.acrossMm = 3.0f;
+    pupil.onAxis.cells = {
+        {-1.0f, 0.5f, 1.0f}, {0.0f, 0.5f, 1.0f}, {1.0f, 0.5f, 0.5f}, {0.0f, -0.5f, 1.0f}};
+    std::vector<PageItem> items;
+    appendExitPupilItems(pupil, {{0.0, 0.0}, 400.0, 200.0}, items);
+    std::vector<PageRect> cells;
+    for (const PageItem& item : items) {
+        const auto* rect = std::get_if<PageRect>(&item);
+        if (rect && rect->fill &&
+            (*rect->fill == pupilShade(1.0) || *rect->fill == pupilShade(0.5))) {
+            cells.push_back(*rect);
+        }
+    }
+    ASSERT_EQ(cells.size(), 3u);
+    // The rows stand a cell apart, whatever the scale; the overlap is what
+    // a cell's height has beyond that.
+    const double sidePx = cells[2].corner.y - cells[0].corner.y;
+    const double overlapPx = cells[2].heightPx - sidePx;
+    EXPECT_GT(sidePx, 1.0);
+    EXPECT_GE(overlapPx, 0.0);
+    EXPECT_EQ(cells[0].fill, pupilShade(1.0));
+    EXPECT_NEAR(cells[0].widthPx, 2.0 * sidePx + overlapPx, 1e-9);
+    EXPECT_NEAR(cells[0].heightPx, sidePx + overlapPx, 1e-9);
+    EXPECT_EQ(cells[1].fill, pupilShade(0.5));
+    EXPECT_NEAR(cells[1].corner.x, cells[0].corner.x + 2.0 * sidePx, 1e-9);
+    EXPECT_NEAR(cells[1].corner.y, cells[0].corner.y, 1e-9);
+    EXPECT_NEAR(cells[1].widthPx, sidePx + overlapPx, 1e-9);
+    // The row below, its one cell under the middle of the run above.
+    EXPECT_NEAR(cells[2].widthPx, sidePx + overlapPx, 1e-9);
+    EXPECT_NEAR(cells[2].corner.x, cells[0].corner.x + sidePx, 1e-9);
+}
 
 }  // namespace
 }  // namespace lumepath::report

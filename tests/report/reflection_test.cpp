@@ -6,14 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/model/glass.h"
 #include "report/model/illumination.h"
+#include "report/model/reflection_figures.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath::report {
@@ -152,13 +155,20 @@ INSTANTIATE_TEST_SUITE_P(
 // The share kept, counted apart: a dense grid of cell centres over the
 // objective, each kept when it lies inside the objective and both faces as
 // the field point sees them (radius a F / 2z about h (1 - F / z), the front
-// face at L + T / n air-equivalent), the worse of +h and -h.
-double gridKept(const Design& design, double index, PrismKind kind, double heightMm, int cells) {
+// face at L + T / n air-equivalent), the worse of +h and -h; and the share
+// of the objective's cells that are lit, the light arriving.
+struct GridCount {
+    double kept;
+    double lit;
+};
+
+GridCount gridCount(const Design& design, double index, PrismKind kind, double heightMm,
+                    int cells) {
     const double focal = design.objectiveFocalLength;
     const double radius = design.objectiveDiameter / 2.0;
     const double frontZ = design.stopDistance + design.prismThickness / index;
     const double rearZ = design.stopDistance;
-    double worst = 1.0;
+    GridCount worst{1.0, 0.0};
     for (const double height : {heightMm, -heightMm}) {
         const double frontCentre = height * (1.0 - focal / frontZ);
         const double frontRadius = design.frontAperture / 2.0 * focal / frontZ;
@@ -166,13 +176,17 @@ double gridKept(const Design& design, double index, PrismKind kind, double heigh
         const double rearRadius = design.rearAperture / 2.0 * focal / rearZ;
         double sum = 0.0;
         long count = 0;
+        long objectiveCells = 0;
         const double cell = 2.0 * radius / cells;
         for (int row = 0; row < cells; ++row) {
             const double y = -radius + (row + 0.5) * cell;
             for (int column = 0; column < cells; ++column) {
                 const double x = -radius + (column + 0.5) * cell;
-                if (x * x + y * y > radius * radius ||
-                    x * x + (y - frontCentre) * (y - frontCentre) > frontRadius * frontRadius ||
+                if (x * x + y * y > radius * radius) {
+                    continue;
+                }
+                ++objectiveCells;
+                if (x * x + (y - frontCentre) * (y - frontCentre) > frontRadius * frontRadius ||
                     x * x + (y - rearCentre) * (y - rearCentre) > rearRadius * rearRadius) {
                     continue;
                 }
@@ -180,7 +194,8 @@ double gridKept(const Design& design, double index, PrismKind kind, double heigh
                 ++count;
             }
         }
-        worst = std::min(worst, sum / count);
+        worst.kept = std::min(worst.kept, sum / count);
+        worst.lit = static_cast<double>(count) / objectiveCells;
     }
     return worst;
 }
@@ -203,7 +218,7 @@ TEST_P(KeptAgainstGrid, AgreesToATenthOfAPercentPoint) {
     const GlassFigures glass = glassFigures(given.design, given.glass);
     const BeamGeometry beam = beamGeometry(given.design, glass);
     const PrismKind kind = prismKind(given.design);
-    const double counted = gridKept(given.design, glass.index, kind, given.heightMm, 1200);
+    const double counted = gridCount(given.design, glass.index, kind, given.heightMm, 1200).kept;
     EXPECT_NEAR(keptAt(beam, kind, glass.index, given.heightMm), counted, 0.001);
     // Where rays leak, what is kept is well away from all of it, so the
     // agreement is not that of two figures near 1.
@@ -235,6 +250,49 @@ INSTANTIATE_TEST_SUITE_P(Examples, KeptAgainstGrid,
                          [](const ::testing::TestParamInfo<GridCase>& info) {
                              return info.param.name;
                          });
+
+// BK7 and BaK4 beside the glass in use (here the program's rule): what each
+// keeps on axis and at the stop's edge, and what it delivers there (the
+// share kept times the share of the objective lit), against the grid count
+// in that glass.
+struct SideBySideCase {
+    std::string name;
+    Design design;
+};
+
+void PrintTo(const SideBySideCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class BesideTheGlassInUse : public ::testing::TestWithParam<SideBySideCase> {};
+
+TEST_P(BesideTheGlassInUse, KeepsAndDeliversWhatTheGridCounts) {
+    const Design& design = GetParam().design;
+    const GlassFigures inUse = glassFigures(design, {});
+    const ReflectionFigures figures =
+        reflectionFigures(design, inUse, illuminationFigures(design, inUse));
+    const double edgeMm = design.fieldStopDiameter / 2.0;
+    for (const auto& [index, kept] :
+         {std::pair{bk7Index, figures.bk7}, std::pair{bak4Index, figures.bak4}}) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(kept.has_value());
+        const GridCount axis = gridCount(design, index, figures.kind, 0.0, 800);
+        const GridCount edge = gridCount(design, index, figures.kind, edgeMm, 800);
+        EXPECT_NEAR(kept->onAxis, axis.kept, 0.001);
+        EXPECT_NEAR(kept->atStopEdge, edge.kept, 0.001);
+        EXPECT_NEAR(kept->deliveredOnAxis, axis.kept * axis.lit, 0.002);
+        EXPECT_NEAR(kept->deliveredAtStopEdge, edge.kept * edge.lit, 0.002);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, BesideTheGlassInUse,
+    ::testing::Values(
+        // f/3.75, its edge half lit: delivered well below kept.
+        SideBySideCase{"VignettingPorro", lumepath::samples::vignettingPorroRefractor()},
+        // Fully lit to the edge: delivered is kept.
+        SideBySideCase{"RightAngle", lumepath::samples::smallPrismRefractor()}),
+    [](const ::testing::TestParamInfo<SideBySideCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace lumepath::report

@@ -110,6 +110,69 @@ const cases = {
         assert.deepEqual(problems, []);
     },
 
+    // The reflections in BK7 and BaK4 side by side, whatever the glass
+    // control says: the same figures with the program's rule and with BaK4
+    // chosen, and each the one lumepath-report gives for that glass as the
+    // glass in use (its kept and delivered light on axis and at the stop's
+    // edge). PORRO.DAT is f/3.75, fast enough for BK7's steep rays to leak.
+    'reflections-side-by-side': async ({ browser, url }) => {
+        const { page, cdp, problems } = await freshPage(browser, url);
+        await type(page, cdp, 'PORRO.DAT\n<Enter>\n');
+        const caption = 'Reflections in BK7 and BaK4: Porro pair';
+        await panelIdle(page);
+        const programRule = await tableCells(page, caption);
+        await page.select('#report-glass', 'bak4');
+        await panelReport(page);
+        assert.deepEqual(await tableCells(page, caption), programRule);
+        const bytes = await folderFile(page, 'PORRO.DAT');
+        // Per glass two columns, kept and delivered, each on axis and at the edge.
+        const columns = ['bk7', 'bak4'].flatMap((glass) => {
+            const curve = reportOf('PORRO.DAT', bytes, ['--glass', glass]).illumination.curve;
+            return ['reflectedPercent', 'deliveredPercent'].map((key) =>
+                [curve[0][key].toFixed(1), curve.at(-1)[key].toFixed(1)]);
+        });
+        assert.deepEqual(programRule, [
+            ['On axis', ...columns.map((column) => column[0])],
+            ['At the edge of the stop', ...columns.map((column) => column[1])],
+        ]);
+        // BK7 leaks at the edge where BaK4 (critical angle asin(1 / 1.5688) =
+        // 39.6°, below BK7's 41.2°) keeps more.
+        assert.ok(Number(programRule[1][1]) < Number(programRule[1][3]), String(programRule[1]));
+        assert.deepEqual(problems, []);
+    },
+
+    // A burst of keys sent in one go (four prism changes) draws a frame for
+    // each and brings the panel up to date once, after the last frame, with
+    // the report of the last design.
+    'key-burst': async ({ browser, url }) => {
+        const { page, cdp, problems } = await freshPage(browser, url);
+        await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
+        await panelIdle(page);
+        const before = await page.evaluate(() => ({ frames: window.lumepath.frames,
+            updates: window.lumepath.panelMs.length, shown: window.lumepath.panelUpdates }));
+        await page.evaluate(() => {
+            for (let press = 0; press < 4; press += 1) {
+                for (const type of ['keydown', 'keyup']) {
+                    window.dispatchEvent(new KeyboardEvent(type, { key: '6', code: 'Digit6' }));
+                }
+            }
+        });
+        const report = await panelReport(page);
+        const after = await page.evaluate(() => ({ frames: window.lumepath.frames,
+            updates: window.lumepath.panelMs.length, shown: window.lumepath.panelUpdates,
+            framesAtPanelUpdate: window.lumepath.framesAtPanelUpdate }));
+        assert.equal(after.frames - before.frames, 4);
+        assert.equal(after.updates - before.updates, 1);
+        assert.equal(after.shown - before.shown, 1);
+        assert.equal(after.framesAtPanelUpdate, after.frames);
+        // PRISM.DAT is row 3; four steps on give row 7, the first Amici.
+        assert.equal(report.design.prismType, 7);
+        await type(page, cdp, 's\nn\n<Enter>\nBURST.DAT\n<Enter>\n');
+        await page.evaluate(() => window.lumepath.storageIdle());
+        assert.deepEqual(report, reportOf('PRISM.DAT', await folderFile(page, 'BURST.DAT')));
+        assert.deepEqual(problems, []);
+    },
+
     // The eyepiece table is kept in the browser: an eyepiece added is still
     // there, and in the report, after a reload.
     'eyepieces-kept': async ({ browser, url }) => {

@@ -4,6 +4,8 @@
 const eyepieceStorageKey = 'lumepath.eyepieces';
 const defaultEyepieces = [{ focal: 25, apparent: 52 }, { focal: 10, apparent: null }];
 const glassKinds = { program: 0, bk7: 1, bak4: 2, index: 3 };
+const prismKindNames = { 'right-angle': 'right-angle prism', 'porro-pair': 'Porro pair',
+    'amici-roof': 'Amici roof prism', mirror: 'diagonal mirror (its coating is not modelled)' };
 
 function storedEyepieces() {
     try {
@@ -46,6 +48,13 @@ function table(caption, heads, rows) {
     return element;
 }
 
+// A row of the glasses side by side: kept and delivered in BK7, then in
+// BaK4; none for a mirror.
+function sideBySide(reflection, where, place) {
+    return [where, ...[reflection.bk7, reflection.bak4].flatMap((glass) =>
+        [number(glass?.[`kept${place}`], 1), number(glass?.[`delivered${place}`], 1)])];
+}
+
 function figureTables(report) {
     const lit = report.illumination;
     const reflection = report.reflection;
@@ -69,6 +78,14 @@ function figureTables(report) {
             ['Margin to total reflection (°)', number(reflection.marginDeg, 2)],
             ['Total reflection', reflection.total ? 'yes' : 'no'],
         ]),
+        // The two glasses a builder chooses between, whatever the glass control
+        // says: what the prism's reflections keep of the light arriving, and
+        // what they deliver of the objective's light.
+        table(`Reflections in BK7 and BaK4: ${prismKindNames[reflection.kind] ?? reflection.kind}`,
+            ['Where', 'BK7 kept (%)', 'BK7 delivered (%)', 'BaK4 kept (%)', 'BaK4 delivered (%)'], [
+                sideBySide(reflection, 'On axis', 'OnAxisPercent'),
+                sideBySide(reflection, 'At the edge of the stop', 'AtEdgePercent'),
+            ]),
         table('Exit pupil', ['Where', 'Diameter (mm)'], [
             ['On axis', number(report.exitPupil.onAxisMm, 2)],
             ['At the edge', number(report.exitPupil.edgeMm, 2)],
@@ -129,6 +146,7 @@ export function connectReportPanel(program, scratch, state, schedule) {
     state.reportMs = [];  // the program's share of panelMs
     state.pictureMs = [];
     state.panelUpdates = 0;
+    state.framesAtPanelUpdate = null;
 
     function sendChoices() {
         if (!module) {
@@ -151,6 +169,8 @@ export function connectReportPanel(program, scratch, state, schedule) {
             return;
         }
         const startMs = performance.now();
+        // The frames the screen had drawn when the panel last followed it.
+        state.framesAtPanelUpdate = state.frames;
         const design = designInUse(program, scratch);
         let json = '';
         if (design) {
@@ -162,15 +182,21 @@ export function connectReportPanel(program, scratch, state, schedule) {
         if (json !== shownJson) {
             shownJson = json;
             figures.replaceChildren();
-            picture.replaceChildren();
             if (json === '') {
+                clearPicture();
                 figures.textContent = 'The report follows the design on the screen once one is shown.';
             } else {
                 const report = JSON.parse(json);
                 if (report.error) {
+                    clearPicture();
                     figures.textContent = `No report for this design: ${report.error}`;
                 } else {
                     figures.append(...figureTables(report));
+                    // The old picture stays until the new one replaces it, a
+                    // task later: taking the page's thousands of elements out
+                    // costs about as much as all the figures, and belongs
+                    // with the picture.
+                    picture.setAttribute('aria-busy', 'true');
                     pictureWanted = true;
                     setTimeout(() => drawPicture(json), 0);
                 }
@@ -178,6 +204,11 @@ export function connectReportPanel(program, scratch, state, schedule) {
             state.panelUpdates += 1;
         }
         state.panelMs.push(performance.now() - startMs);
+    }
+
+    function clearPicture() {
+        picture.replaceChildren();
+        picture.removeAttribute('aria-busy');
     }
 
     // The page picture comes a task after the figures: drawing it costs
@@ -191,6 +222,7 @@ export function connectReportPanel(program, scratch, state, schedule) {
         picture.innerHTML = module.UTF8ToString(module._report_svg());
         picture.querySelector('svg')?.setAttribute('role', 'img');
         picture.querySelector('svg')?.setAttribute('aria-label', 'The report page');
+        picture.removeAttribute('aria-busy');
         pictureWanted = false;
         state.pictureMs.push(performance.now() - startMs);
     }

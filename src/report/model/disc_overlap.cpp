@@ -30,9 +30,12 @@ double halfChord(const Disc& disc, double abscissa) {
 
 const Disc& narrowestDisc(std::span<const Disc> discs, double abscissa) {
     const Disc* narrowest = &discs.front();
+    double shortest = halfChord(*narrowest, abscissa);
     for (const Disc& disc : discs) {
-        if (halfChord(disc, abscissa) < halfChord(*narrowest, abscissa)) {
+        const double chord = halfChord(disc, abscissa);
+        if (chord < shortest) {
             narrowest = &disc;
+            shortest = chord;
         }
     }
     return *narrowest;

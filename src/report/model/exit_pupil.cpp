@@ -61,10 +61,13 @@ ExitPupilFigures exitPupilFigures(const Design& design, const GlassFigures& glas
     const BeamGeometry beam = beamGeometry(design, glass);
     const PrismKind kind = prismKind(design);
     const double edge = design.fieldStopDiameter / 2.0;
-    const double worseSide =
-        keptOnSide(beam, kind, glass.index, -edge) < keptOnSide(beam, kind, glass.index, edge)
-            ? -edge
-            : edge;
+    // Compared as the report stores them: a prism whose two sides keep the
+    // same (the Porro pair folds both ways alike) shows the +h side, not the
+    // one that rounding happens to favour.
+    const double worseSide = storedFigure(keptOnSide(beam, kind, glass.index, -edge)) <
+                                     storedFigure(keptOnSide(beam, kind, glass.index, edge))
+                                 ? -edge
+                                 : edge;
     figures.onAxis = pupilShading(beam, kind, glass.index, 0.0, scale, pupilCellsAcross);
     figures.edge = pupilShading(beam, kind, glass.index, worseSide, scale, pupilCellsAcross);
     return figures;

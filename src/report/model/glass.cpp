@@ -8,7 +8,7 @@
 
 namespace lumepath::report {
 
-GlassFigures glassFigures(const Design& design, const GlassChoice& choice) {
+GlassFigures glassOptics(const Design& design, const GlassChoice& choice) {
     GlassFigures glass;
     glass.kind = choice.kind;
     switch (choice.kind) {
@@ -44,7 +44,11 @@ GlassFigures glassFigures(const Design& design, const GlassChoice& choice) {
     glass.apertureLimited = apertureLimited(derived);
     glass.apertureInUse = apertureInUse(design, derived);
     glass.derived = derived;
+    return glass;
+}
 
+GlassFigures glassFigures(const Design& design, const GlassChoice& choice) {
+    GlassFigures glass = glassOptics(design, choice);
     const PrismKind kind = prismKind(design);
     if (kind == PrismKind::Mirror) {
         glass.reflection = Reflection::NoGlass;

@@ -50,4 +50,9 @@ inline constexpr float bak4Index = 1.5688f;
 
 GlassFigures glassFigures(const Design& design, const GlassChoice& choice);
 
+// The same without the reflection and its margin, which search the rays of
+// the whole field: for figures that need only where the glass puts the
+// faces and its index.
+GlassFigures glassOptics(const Design& design, const GlassChoice& choice);
+
 }  // namespace lumepath::report

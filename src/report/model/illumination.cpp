@@ -18,7 +18,10 @@ namespace lumepath::report {
 namespace {
 
 constexpr int curveSteps = 20;
-constexpr int scanSteps = 2000;
+// The light falls off smoothly once a face cuts the beam, so a coarse scan
+// finds the step where a level is first missed and the bisection inside it
+// the edge to the last bit of a double.
+constexpr int scanSteps = 100;
 constexpr int bisections = 60;
 
 // Whether a face leaves the whole objective disc lit: decided from the
@@ -33,7 +36,7 @@ double fieldDegrees(double heightMm, double focalLengthMm) {
 }
 
 // The light alone, without the angles and magnitudes of a whole point: what
-// the scans for the lit fields need at each of their thousands of heights.
+// the scans for the lit fields need at each of their heights.
 struct Light {
     double fraction;
     bool frontCuts;

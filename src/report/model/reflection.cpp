@@ -89,40 +89,42 @@ double axialIncidenceDeg(PrismKind kind) {
     return kind == PrismKind::AmiciRoof ? 60.0 : 45.0;
 }
 
-GlassDirection directionInGlass(double objectiveX, double objectiveY, double heightMm,
-                                double focalLengthMm, double index) {
+namespace {
+
+// The ray and face figures below are worked out at every node of the
+// quadratures, so they are kept in this file and, per kind of prism, free of
+// any choice that the kind already settles.
+GlassDirection directionOf(double objectiveX, double objectiveY, double heightMm,
+                           double focalLengthMm, double index) {
     const double airX = -objectiveX;
     const double airY = heightMm - objectiveY;
-    const double length = std::hypot(airX, airY, focalLengthMm);
+    // The part that does not change across the lit region's width is summed
+    // first, so that a line of the quadrature works it out once.
+    const double length = std::sqrt(airX * airX + (airY * airY + focalLengthMm * focalLengthMm));
     const double x = airX / length / index;
     const double y = airY / length / index;
     return {x, y, std::sqrt(1.0 - x * x - y * y)};
 }
 
-FaceCosines incidenceCosines(PrismKind kind, const GlassDirection& d) {
+template <PrismKind kind>
+FaceCosines cosinesOf(const GlassDirection& d) {
     constexpr double rootHalf = std::numbers::sqrt2 / 2.0;
-    switch (kind) {
-        case PrismKind::RightAngle:
-            return {{std::abs(d.z - d.y) * rootHalf}, 1};
-        case PrismKind::PorroPair:
-            return {{std::abs(d.z + d.y) * rootHalf, std::abs(d.z - d.y) * rootHalf,
-                     std::abs(d.z + d.x) * rootHalf, std::abs(d.z - d.x) * rootHalf},
-                    4};
-        case PrismKind::AmiciRoof:
-            return {{std::abs(d.x * rootHalf + d.y / 2.0 - d.z / 2.0),
-                     std::abs(-d.x * rootHalf + d.y / 2.0 - d.z / 2.0)},
-                    2};
-        case PrismKind::Mirror:
-            break;
+    if constexpr (kind == PrismKind::RightAngle) {
+        return {{std::abs(d.z - d.y) * rootHalf}, 1};
+    } else if constexpr (kind == PrismKind::PorroPair) {
+        return {{std::abs(d.z + d.y) * rootHalf, std::abs(d.z - d.y) * rootHalf,
+                 std::abs(d.z + d.x) * rootHalf, std::abs(d.z - d.x) * rootHalf},
+                4};
+    } else if constexpr (kind == PrismKind::AmiciRoof) {
+        return {{std::abs(d.x * rootHalf + d.y / 2.0 - d.z / 2.0),
+                 std::abs(-d.x * rootHalf + d.y / 2.0 - d.z / 2.0)},
+                2};
+    } else {
+        return {};
     }
-    return {};
 }
 
-double criticalAngleDeg(double index) {
-    return degreesFromRadians(std::asin(1.0 / index));
-}
-
-double faceReflectance(double index, double cosIncidence) {
+double reflectanceOf(double index, double cosIncidence) {
     const double sinSquared = 1.0 - cosIncidence * cosIncidence;
     const double transmittedSquared = 1.0 - index * index * sinSquared;
     if (transmittedSquared <= 0.0) {
@@ -136,29 +138,127 @@ double faceReflectance(double index, double cosIncidence) {
     return 0.5 * (perpendicular * perpendicular + parallel * parallel);
 }
 
-double keptAlongRay(PrismKind kind, double index, const GlassDirection& direction) {
+template <PrismKind kind>
+double keptAlongRayOf(double index, const GlassDirection& direction) {
     double kept = 1.0;
-    const FaceCosines cosines = incidenceCosines(kind, direction);
-    for (const double cosine : cosines.all()) {
-        kept *= faceReflectance(index, cosine);
+    const FaceCosines cosines = cosinesOf<kind>(direction);
+    for (std::size_t face = 0; face < cosines.count; ++face) {
+        kept *= reflectanceOf(index, cosines.values[face]);
     }
     return kept;
 }
 
+// Whether every ray from the objective points (x, y), fromX <= |x| <= toX,
+// reflects totally at every face. Along such a stretch each component of
+// the ray's direction in the glass changes monotonically (the tilt across
+// grows with |x|, the one along the line and the axial part shrink), so
+// the directions at its two ends bound a box that holds all of them; each
+// face's cosine is the magnitude of a linear function of the direction,
+// largest at a corner of the box. The corners are held a little inside the
+// critical angle, well beyond the rounding of the directions in between.
+template <PrismKind kind>
+bool reflectsTotally(double y, double fromX, double toX, double heightMm, double focalLengthMm,
+                     double index) {
+    constexpr double roundingMargin = 1e-9;
+    const double limitSquared = (1.0 - 1.0 / (index * index)) * (1.0 - roundingMargin);
+    const GlassDirection near = directionOf(fromX, y, heightMm, focalLengthMm, index);
+    const GlassDirection far = directionOf(toX, y, heightMm, focalLengthMm, index);
+    for (const double dx : {near.x, far.x}) {
+        for (const double dy : {near.y, far.y}) {
+            for (const double dz : {near.z, far.z}) {
+                const FaceCosines cosines = cosinesOf<kind>({dx, dy, dz});
+                for (std::size_t face = 0; face < cosines.count; ++face) {
+                    if (cosines.values[face] * cosines.values[face] > limitSquared) {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
+template <PrismKind kind>
+double keptOver(const LitRegion& region, const BeamGeometry& beam, double index,
+                double signedHeightMm) {
+    // The faces lie along the plane of the fold or come in pairs mirrored
+    // across it, so a ray at -x keeps what the ray at x keeps.
+    return symmetricRegionMean(
+        region,
+        [&](double x, double y) {
+            return keptAlongRayOf<kind>(
+                index, directionOf(x, y, signedHeightMm, beam.focalLengthMm, index));
+        },
+        [&](double y, double fromX, double toX) {
+            return reflectsTotally<kind>(y, fromX, toX, signedHeightMm, beam.focalLengthMm, index);
+        });
+}
+
+}  // namespace
+
+GlassDirection directionInGlass(double objectiveX, double objectiveY, double heightMm,
+                                double focalLengthMm, double index) {
+    return directionOf(objectiveX, objectiveY, heightMm, focalLengthMm, index);
+}
+
+FaceCosines incidenceCosines(PrismKind kind, const GlassDirection& d) {
+    switch (kind) {
+        case PrismKind::RightAngle:
+            return cosinesOf<PrismKind::RightAngle>(d);
+        case PrismKind::PorroPair:
+            return cosinesOf<PrismKind::PorroPair>(d);
+        case PrismKind::AmiciRoof:
+            return cosinesOf<PrismKind::AmiciRoof>(d);
+        case PrismKind::Mirror:
+            break;
+    }
+    return {};
+}
+
+double criticalAngleDeg(double index) {
+    return degreesFromRadians(std::asin(1.0 / index));
+}
+
+double faceReflectance(double index, double cosIncidence) {
+    return reflectanceOf(index, cosIncidence);
+}
+
+double keptAlongRay(PrismKind kind, double index, const GlassDirection& direction) {
+    switch (kind) {
+        case PrismKind::RightAngle:
+            return keptAlongRayOf<PrismKind::RightAngle>(index, direction);
+        case PrismKind::PorroPair:
+            return keptAlongRayOf<PrismKind::PorroPair>(index, direction);
+        case PrismKind::AmiciRoof:
+            return keptAlongRayOf<PrismKind::AmiciRoof>(index, direction);
+        case PrismKind::Mirror:
+            break;
+    }
+    return 1.0;
+}
+
 double keptOnSide(const BeamGeometry& beam, PrismKind kind, double index, double signedHeightMm) {
     const LitRegion region = litRegion(beam, signedHeightMm);
-    if (kind == PrismKind::Mirror || isEmpty(region)) {
+    if (isEmpty(region)) {
         return 1.0;
     }
-    return regionMean(region, [&](double x, double y) {
-        return keptAlongRay(kind, index,
-                            directionInGlass(x, y, signedHeightMm, beam.focalLengthMm, index));
-    });
+    switch (kind) {
+        case PrismKind::RightAngle:
+            return keptOver<PrismKind::RightAngle>(region, beam, index, signedHeightMm);
+        case PrismKind::PorroPair:
+            return keptOver<PrismKind::PorroPair>(region, beam, index, signedHeightMm);
+        case PrismKind::AmiciRoof:
+            return keptOver<PrismKind::AmiciRoof>(region, beam, index, signedHeightMm);
+        case PrismKind::Mirror:
+            break;
+    }
+    return 1.0;
 }
 
 double keptAt(const BeamGeometry& beam, PrismKind kind, double index, double heightMm) {
-    return std::min(keptOnSide(beam, kind, index, heightMm),
-                    keptOnSide(beam, kind, index, -heightMm));
+    // On the axis both sides are one and the same point.
+    const double above = keptOnSide(beam, kind, index, heightMm);
+    return heightMm == 0.0 ? above : std::min(above, keptOnSide(beam, kind, index, -heightMm));
 }
 
 double smallestMarginDeg(const BeamGeometry& beam, PrismKind kind, double index,
@@ -166,6 +266,8 @@ double smallestMarginDeg(const BeamGeometry& beam, PrismKind kind, double index,
     double largestCosine = 0.0;
     for (int step = 0; step <= marginHeights; ++step) {
         const double heightMm = stopRadiusMm * step / marginHeights;
+        // The faces are symmetric across the fold, so the mirrored half of
+        // each outline meets them at the same angles.
         for (const double height : {heightMm, -heightMm}) {
             forEachOutlinePoint(litRegion(beam, height), outlineSamples, [&](double x, double y) {
                 const GlassDirection direction =
@@ -175,6 +277,9 @@ double smallestMarginDeg(const BeamGeometry& beam, PrismKind kind, double index,
                     largestCosine = std::max(largestCosine, cosine);
                 }
             });
+            if (heightMm == 0.0) {
+                break;  // on the axis both sides are one point
+            }
         }
     }
     return degreesFromRadians(std::acos(std::min(largestCosine, 1.0))) - criticalAngleDeg(index);

@@ -9,11 +9,14 @@ namespace {
 
 std::optional<KeptLight> keptLight(const Design& design, GlassKind kind, PrismKind prism) {
     try {
-        const GlassFigures glass = glassFigures(design, {kind, 0.0f});
+        const GlassFigures glass = glassOptics(design, {kind, 0.0f});
         const BeamGeometry beam = beamGeometry(design, glass);
-        return KeptLight{
-            storedFigure(keptAt(beam, prism, glass.index, 0.0)),
-            storedFigure(keptAt(beam, prism, glass.index, design.fieldStopDiameter / 2.0))};
+        const double edgeMm = design.fieldStopDiameter / 2.0;
+        const double onAxis = keptAt(beam, prism, glass.index, 0.0);
+        const double atStopEdge = keptAt(beam, prism, glass.index, edgeMm);
+        return KeptLight{storedFigure(onAxis), storedFigure(atStopEdge),
+                         storedFigure(onAxis * illuminationAt(beam, 0.0).fraction),
+                         storedFigure(atStopEdge * illuminationAt(beam, edgeMm).fraction)};
     } catch (const ReportFailure&) {
         return std::nullopt;
     }
@@ -44,9 +47,13 @@ ReflectionFigures reflectionFigures(const Design& design, const GlassFigures& gl
         figures.kept.push_back(storedFigure(kept));
         figures.delivered.push_back(storedFigure(kept * point.fraction));
     }
-    figures.chosenGlass = {figures.kept.front(), figures.kept.back()};
-    figures.bk7 = keptLight(design, GlassKind::Bk7, figures.kind);
-    figures.bak4 = keptLight(design, GlassKind::Bak4, figures.kind);
+    figures.chosenGlass = {figures.kept.front(), figures.kept.back(), figures.delivered.front(),
+                           figures.delivered.back()};
+    // The chosen glass, when it is one of the two, has just been worked out.
+    figures.bk7 = glass.kind == GlassKind::Bk7 ? figures.chosenGlass
+                                               : keptLight(design, GlassKind::Bk7, figures.kind);
+    figures.bak4 = glass.kind == GlassKind::Bak4 ? figures.chosenGlass
+                                                 : keptLight(design, GlassKind::Bak4, figures.kind);
     return figures;
 }
 

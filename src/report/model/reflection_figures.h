@@ -13,10 +13,14 @@
 
 namespace lumepath::report {
 
-// Fractions 0 to 1 of the arriving light that the reflections keep.
+// Fractions 0 to 1 of the arriving light that the reflections keep, and of
+// the objective's light that they deliver (the illumination in that glass
+// times the share kept).
 struct KeptLight {
     float onAxis = 1.0f;
     float atStopEdge = 1.0f;
+    float deliveredOnAxis = 1.0f;
+    float deliveredAtStopEdge = 1.0f;
 };
 
 struct ReflectionFigures {

@@ -46,14 +46,25 @@ void dashedCircle(PagePoint centre, double radiusPx, std::vector<PageItem>& item
 void addPupil(const PupilShading& shading, PagePoint centre, double pxPerMm, bool eyeReference,
               std::vector<PageItem>& items) {
     const double sidePx = shading.cellMm * pxPerMm;
-    for (const PupilCell& cell : shading.cells) {
+    // A row's cells lie side by side, so a run of them in one shade is drawn
+    // as one rectangle: the same pixels, with a fraction of the elements.
+    const std::vector<PupilCell>& cells = shading.cells;
+    for (std::size_t first = 0; first < cells.size();) {
+        const Colour shade = pupilShade(cells[first].kept);
+        std::size_t end = first + 1;
+        while (end < cells.size() && cells[end].yMm == cells[first].yMm &&
+               pupilShade(cells[end].kept) == shade) {
+            ++end;
+        }
         // Page y runs downwards; the field point's direction is up.
-        items.emplace_back(PageRect{{centre.x + cell.xMm * pxPerMm - sidePx / 2.0,
-                                     centre.y - cell.yMm * pxPerMm - sidePx / 2.0},
+        const double leftPx = centre.x + cells[first].xMm * pxPerMm - sidePx / 2.0;
+        const double rightPx = centre.x + cells[end - 1].xMm * pxPerMm + sidePx / 2.0;
+        items.emplace_back(PageRect{{leftPx, centre.y - cells[first].yMm * pxPerMm - sidePx / 2.0},
+                                    rightPx - leftPx + cellOverlapPx,
                                     sidePx + cellOverlapPx,
-                                    sidePx + cellOverlapPx,
-                                    pupilShade(cell.kept),
+                                    shade,
                                     std::nullopt});
+        first = end;
     }
     if (eyeReference) {
         for (const double diameterMm : eyePupilsMm) {

@@ -22,8 +22,7 @@ namespace {
 
 constexpr int plotSteps = 200;
 constexpr double coincidingGapPercent = 0.1;
-constexpr int keptStride = 4;
-static_assert(plotSteps % keptStride == 0, "the kept share is worked out at both ends");
+constexpr int fewestKeptSteps = 50;
 constexpr double plotPastStop = 1.25;
 constexpr double plotPastHalfLight = 1.1;
 constexpr double plotPastDark = 1.1;
@@ -86,6 +85,81 @@ void addLightScales(PageBuilder& builder, const CurvePlot& plot) {
                  TextAnchor::End);
     builder.text({plot.corner.x + plot.widthPx + 4.0, plot.corner.y - 26.0}, "mag lost", 12.0,
                  darkGrey);
+}
+
+// The share the reflections keep at one height of the field-stop plane.
+struct KeptSample {
+    double heightMm;
+    double kept;
+};
+
+// Inside the fully lit field the share kept changes smoothly, and the plot
+// takes it from the report's own points out to the stop's edge, then from
+// points as far apart beyond it (or a fiftieth of the plot's reach apart,
+// for a stop much narrower than the plot). Where a face cuts the beam the
+// lit region changes shape quickly and the share bends with it, so there
+// the points are a fiftieth of the reach apart. Each new point is a
+// quadrature over its lit region.
+std::vector<KeptSample> keptSamples(const DesignReport& report, double reachMm) {
+    const BeamGeometry beam = beamGeometry(report.design, report.glass);
+    const auto keptThere = [&](double heightMm) {
+        return KeptSample{heightMm,
+                          keptAt(beam, report.reflection.kind, report.glass.index, heightMm)};
+    };
+    const auto cut = [&](double heightMm) {
+        return illuminationAt(beam, heightMm).limitedBy != LimitingFace::None;
+    };
+    std::vector<KeptSample> known;
+    const std::vector<IlluminationPoint>& curve = report.illumination.curve;
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        if (curve[i].heightMm >= 0.0f &&
+            (known.empty() || curve[i].heightMm > known.back().heightMm)) {
+            known.push_back({curve[i].heightMm, report.reflection.kept[i]});
+        }
+    }
+    const double stopRadiusMm = report.design.fieldStopDiameter / 2.0;
+    const double fineMm = reachMm / fewestKeptSteps;
+    const double apartMm = std::max(stopRadiusMm / static_cast<double>(curve.size() - 1), fineMm);
+    const double lastMm = known.back().heightMm;
+    for (int step = 1; known.size() < 2 || known.back().heightMm < reachMm; ++step) {
+        known.push_back(keptThere(lastMm + apartMm * step));
+    }
+    std::vector<KeptSample> samples{known.front()};
+    for (std::size_t i = 1; i < known.size(); ++i) {
+        const double fromMm = known[i - 1].heightMm;
+        const double toMm = known[i].heightMm;
+        if (cut(fromMm) || cut(toMm)) {
+            const int pieces = static_cast<int>(std::ceil((toMm - fromMm) / fineMm));
+            for (int piece = 1; piece < pieces; ++piece) {
+                samples.push_back(keptThere(fromMm + (toMm - fromMm) * piece / pieces));
+            }
+        }
+        samples.push_back(known[i]);
+    }
+    return samples;
+}
+
+// The slope of the share kept at sample i, from its neighbours (one of them
+// at either end).
+double keptSlope(const std::vector<KeptSample>& samples, std::size_t i) {
+    const KeptSample& before = samples[i == 0 ? 0 : i - 1];
+    const KeptSample& after = samples[std::min(i + 1, samples.size() - 1)];
+    return (after.kept - before.kept) / (after.heightMm - before.heightMm);
+}
+
+// Between samples `low` and low + 1 the share follows the cubic that takes
+// their values and slopes, so that a bend of the share between the report's
+// points stays a curve rather than a corner.
+double keptBetween(const std::vector<KeptSample>& samples, std::size_t low, double heightMm) {
+    const KeptSample& from = samples[low];
+    const KeptSample& to = samples[low + 1];
+    const double span = to.heightMm - from.heightMm;
+    const double t = std::clamp((heightMm - from.heightMm) / span, 0.0, 1.0);
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    return (2.0 * t3 - 3.0 * t2 + 1.0) * from.kept +
+           (t3 - 2.0 * t2 + t) * span * keptSlope(samples, low) + (-2.0 * t3 + 3.0 * t2) * to.kept +
+           (t3 - t2) * span * keptSlope(samples, low + 1);
 }
 
 }  // namespace
@@ -162,35 +236,26 @@ CurvePlot addIlluminationPlot(PageBuilder& builder, const DesignReport& report, 
                      fitsLeft ? TextAnchor::End : TextAnchor::Start);
     }
 
-    const BeamGeometry beam = beamGeometry(report.design, report.glass);
     const PrismKind kind = report.reflection.kind;
-    // The share kept changes smoothly across the field, unlike the light
-    // arriving, which bends where another face starts to cut in; it is
-    // worked out at every keptStride-th sample, each a quadrature over the
-    // lit region, and drawn straight between them.
-    std::vector<double> keptAtSteps;
-    if (kind != PrismKind::Mirror) {
-        for (int step = 0; step <= plotSteps; step += keptStride) {
-            keptAtSteps.push_back(
-                keptAt(beam, kind, report.glass.index, plot.reachMm * step / plotSteps));
-        }
-    }
+    const std::vector<KeptSample> kept =
+        kind == PrismKind::Mirror ? std::vector<KeptSample>{} : keptSamples(report, plot.reachMm);
+    const BeamGeometry beam = beamGeometry(report.design, report.glass);
     std::vector<CurveSample> arriving;
     std::vector<CurveSample> delivered;
     double widestGap = 0.0;
+    std::size_t below = 0;
     for (int step = 0; step <= plotSteps; ++step) {
-        const IlluminationPoint point = illuminationAt(beam, plot.reachMm * step / plotSteps);
+        const double heightMm = plot.reachMm * step / plotSteps;
+        const IlluminationPoint point = illuminationAt(beam, heightMm);
         const double percent = 100.0 * point.fraction;
         arriving.push_back({point.heightMm, percent});
-        if (!keptAtSteps.empty()) {
-            const auto below = static_cast<std::size_t>(step / keptStride);
-            const double along = static_cast<double>(step % keptStride) / keptStride;
-            const double kept =
-                along == 0.0
-                    ? keptAtSteps[below]
-                    : keptAtSteps[below] + along * (keptAtSteps[below + 1] - keptAtSteps[below]);
-            delivered.push_back({point.heightMm, percent * kept});
-            widestGap = std::max(widestGap, percent - percent * kept);
+        if (!kept.empty()) {
+            while (below + 2 < kept.size() && kept[below + 1].heightMm <= heightMm) {
+                ++below;
+            }
+            const double share = keptBetween(kept, below, heightMm);
+            delivered.push_back({point.heightMm, percent * share});
+            widestGap = std::max(widestGap, percent - percent * share);
         }
     }
     // Two curves closer than a tenth of a per cent (a quarter of a page

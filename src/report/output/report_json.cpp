@@ -172,13 +172,27 @@ Json catalogueJson(const std::vector<CatalogueFit>& fits) {
     return list;
 }
 
+// What the reflections keep and deliver in one of the two glasses a builder
+// chooses between, whatever the glass in use.
+Json keptLightJson(const std::optional<KeptLight>& kept) {
+    if (!kept) {
+        return nullptr;
+    }
+    return {{"keptOnAxisPercent", figure(100.0f * kept->onAxis)},
+            {"keptAtEdgePercent", figure(100.0f * kept->atStopEdge)},
+            {"deliveredOnAxisPercent", figure(100.0f * kept->deliveredOnAxis)},
+            {"deliveredAtEdgePercent", figure(100.0f * kept->deliveredAtStopEdge)}};
+}
+
 Json reflectionsJson(const ReflectionFigures& reflection) {
     return {{"kind", std::string(prismKindKey(reflection.kind))},
             {"reflections", reflection.reflections},
             {"axialIncidenceDeg", optionalNumber(reflection.axialIncidenceDeg)},
             {"criticalAngleDeg", optionalNumber(reflection.criticalAngleDeg)},
             {"marginDeg", optionalNumber(reflection.marginDeg)},
-            {"total", reflection.total}};
+            {"total", reflection.total},
+            {"bk7", keptLightJson(reflection.bk7)},
+            {"bak4", keptLightJson(reflection.bak4)}};
 }
 
 Json exitPupilJson(const ExitPupilFigures& pupil) {
