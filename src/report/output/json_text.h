@@ -1,6 +1,6 @@
 // A small JSON writer for the report: members and elements one per line,
 // indented by two, in the order they are written. Numbers are the stored
-// floats, written as the shortest decimal that reads back as the same float.
+// floats, in the text of json_number.h.
 #pragma once
 
 #include <optional>
@@ -33,8 +33,5 @@ void jsonInteger(JsonText& json, long long value);
 void jsonBool(JsonText& json, bool value);
 void jsonNull(JsonText& json);
 void jsonString(JsonText& json, std::string_view value);
-
-// The float's text as a JSON number, "350.0", "4.42", "2e-05".
-std::string jsonNumberText(float value);
 
 }  // namespace lumepath::report
