@@ -50,7 +50,7 @@ void updateReportPanel(ReportPanel& panel, const std::string& file, const std::s
         panel.builtDesign = design;
         panel.svg.clear();
         panel.report = report::buildDesignReport(file, design, panel.request);
-        panel.json = report::reportsJson({*panel.report}, report::JsonShape::OneObject);
+        panel.json = report::reportsJson({&*panel.report, 1}, report::JsonShape::OneObject);
     } catch (const report::ReportFailure& failure) {
         panel.built = false;
         panel.report.reset();

@@ -261,7 +261,7 @@ void writeDesignReport(JsonText& json, const DesignReport& report) {
 
 }  // namespace
 
-std::string reportsJson(const std::vector<DesignReport>& reports, JsonShape shape) {
+std::string reportsJson(std::span<const DesignReport> reports, JsonShape shape) {
     JsonText json;
     if (shape == JsonShape::OneObject) {
         if (reports.empty()) {

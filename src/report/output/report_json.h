@@ -2,8 +2,8 @@
 // README under lumepath-report.
 #pragma once
 
+#include <span>
 #include <string>
-#include <vector>
 
 #include "report/model/design_report.h"
 
@@ -15,6 +15,6 @@ enum class JsonShape { OneObject, Array };
 
 // The reports, indented by two, with a newline at the end. With
 // JsonShape::OneObject and no report the text is empty.
-std::string reportsJson(const std::vector<DesignReport>& reports, JsonShape shape);
+std::string reportsJson(std::span<const DesignReport> reports, JsonShape shape);
 
 }  // namespace lumepath::report
