@@ -66,14 +66,30 @@ function sizeOf(names, folder = pageDir) {
     return { raw, gzipped };
 }
 
+async function oneFirstFrameMs(browser, url) {
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(context, url);
+    await page.waitForFunction(() => window.lumepath.firstFrameMs !== null);
+    const time = await page.evaluate(() => window.lumepath.firstFrameMs);
+    await context.close();
+    return time;
+}
+
 async function firstFrameMs(browser, url) {
     const times = [];
     for (let run = 0; run < loads; ++run) {
-        const context = await browser.createBrowserContext();
-        const { page } = await openPage(context, url);
-        await page.waitForFunction(() => window.lumepath.firstFrameMs !== null);
-        times.push(await page.evaluate(() => window.lumepath.firstFrameMs));
-        await context.close();
+        times.push(await oneFirstFrameMs(browser, url));
+    }
+    return times;
+}
+
+// Two pages loaded by turns, so that whatever else the machine does weighs
+// on both alike.
+async function firstFramesByTurns(browser, url, otherUrl) {
+    const times = [[], []];
+    for (let run = 0; run < loads; ++run) {
+        times[0].push(await oneFirstFrameMs(browser, url));
+        times[1].push(await oneFirstFrameMs(browser, otherUrl));
     }
     return times;
 }
@@ -160,12 +176,14 @@ try {
     if (before) {
         const bare = sizeOf(['lumepath.wasm', 'lumepath.js'], before);
         await firstFrameMs(browser, `${beforeServer.url}index.html`);
-        const bareFrames = await firstFrameMs(browser, `${beforeServer.url}index.html`);
+        const [withReport, bareFrames] = await firstFramesByTurns(browser, server.url,
+            `${beforeServer.url}index.html`);
         console.log(`page without the report: ${kb(bare.raw)} raw, ${kb(bare.gzipped)} gzipped; with it` +
             ` ${ratio(program.gzipped, bare.gzipped)} gzipped (target: at most x1.30)`);
-        console.log(`  first frame:          median ${median(bareFrames).toFixed(1)} ms,` +
-            ` worst ${Math.max(...bareFrames).toFixed(1)} ms; with the report` +
-            ` ${ratio(median(ours), median(bareFrames))}`);
+        console.log(`  first frame, by turns: median ${median(bareFrames).toFixed(1)} ms,` +
+            ` worst ${Math.max(...bareFrames).toFixed(1)} ms; with the report median` +
+            ` ${median(withReport).toFixed(1)} ms, worst ${Math.max(...withReport).toFixed(1)} ms,` +
+            ` ${ratio(median(withReport), median(bareFrames))} (target: at most x1.00)`);
     }
 } finally {
     await close();
