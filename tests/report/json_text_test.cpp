@@ -1,7 +1,8 @@
 // The report's own JSON writer: the number text, worked out by hand for the
 // cases at the edges of its layout and against nlohmann-json (which wrote
-// the report's JSON before) over a sweep of floats; the layout and the
-// escaping of strings against a hand-written text and a parser.
+// the report's JSON before) over a sweep of floats, and the browser's way to
+// a float's shortest text against to_chars; the layout and the escaping of
+// strings against a hand-written text and a parser.
 #include "report/output/json_text.h"
 
 #include <gtest/gtest.h>
@@ -54,11 +55,14 @@ INSTANTIATE_TEST_SUITE_P(Layouts, JsonNumberTest,
                              NumberCase{std::numeric_limits<float>::quiet_NaN(), "null"},
                              NumberCase{std::numeric_limits<float>::infinity(), "null"}));
 
+std::string toCharsText(float value) {
+    char digits[48];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
 // The text nlohmann-json gave a float: its shortest decimal as a double.
 std::string libraryText(float value) {
-    char digits[32];
-    *std::to_chars(digits, digits + sizeof digits - 1, value).ptr = '\0';
-    return nlohmann::json(std::stod(digits)).dump();
+    return nlohmann::json(std::stod(toCharsText(value))).dump();
 }
 
 TEST(JsonNumberText, MatchesTheLibraryOverASweepOfFloats) {
@@ -78,10 +82,13 @@ TEST(JsonNumberText, MatchesTheLibraryOverASweepOfFloats) {
         }
         ASSERT_EQ(jsonNumberText(value), libraryText(value)) << bits;
         ASSERT_EQ(jsonNumberText(-value), libraryText(-value)) << bits;
+        // The browser's way to the same text, without to_chars.
+        ASSERT_EQ(shortestFloatTextByPrintf(value), toCharsText(value)) << bits;
     }
     for (int hundredths = 1; hundredths <= 100000; ++hundredths) {
         const auto value = static_cast<float>(hundredths / 100.0);
         ASSERT_EQ(jsonNumberText(value), libraryText(value)) << hundredths;
+        ASSERT_EQ(shortestFloatTextByPrintf(value), toCharsText(value)) << hundredths;
     }
 }
 

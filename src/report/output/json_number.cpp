@@ -170,23 +170,44 @@ Digits grisuDigits(double value) {
 
 // The float's shortest decimal text, read back as a double.
 double shortestAsDouble(float value) {
-    std::array<char, 48> text{};
 #if defined(__cpp_lib_to_chars)
+    std::array<char, 48> text{};
     *std::to_chars(text.data(), text.data() + text.size() - 1, value).ptr = '\0';
+    return std::strtod(text.data(), nullptr);
 #else
-    // The browser's C++ library has no to_chars for floats: the fewest
-    // significant digits, each count correctly rounded, that read back.
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(text.data(), text.size(), "%.*g", precision, static_cast<double>(value));
+    return std::strtod(shortestFloatTextByPrintf(value).c_str(), nullptr);
+#endif
+}
+
+}  // namespace
+
+std::string shortestFloatTextByPrintf(float value) {
+    // The fewest significant digits, each count correctly rounded, that read back.
+    std::array<char, 64> text{};
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(text.data(), text.size(), "%.*e", digits - 1, static_cast<double>(value));
         if (std::strtof(text.data(), nullptr) == value) {
             break;
         }
     }
-#endif
-    return std::strtod(text.data(), nullptr);
+    std::snprintf(text.data(), text.size(), "%.*e", digits - 1, static_cast<double>(value));
+    const int exponent = std::atoi(std::strchr(text.data(), 'e') + 1);
+    // Plain digits where they are no longer than the exponent form, as
+    // to_chars chooses: a whole number in full (its exact value), a
+    // fraction with its point, a small one after "0.".
+    const int exponentLength = 2 + (std::abs(exponent) >= 100 ? 3 : 2);
+    const int scientificLength = digits + (digits > 1 ? 1 : 0) + exponentLength;
+    const int plainLength = exponent >= digits - 1 ? exponent + 1
+                            : exponent < 0         ? digits + 1 - exponent
+                                                   : digits + 1;
+    if (plainLength > scientificLength) {
+        return text.data();
+    }
+    const int decimals = exponent >= digits - 1 ? 0 : digits - 1 - exponent;
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, static_cast<double>(value));
+    return text.data();
 }
-
-}  // namespace
 
 std::string jsonNumberText(float value) {
     if (!std::isfinite(value)) {
