@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
 #include "report/model/design_report.h"
@@ -31,10 +30,8 @@ void panelFigures(benchmark::State& state) {
     const lumepath::Design design = readDesign(prismFile);
     const ReportRequest request = panelRequest();
     for (auto _ : state) {
-        std::ostringstream json;
-        writeReportsJson({buildDesignReport("PRISM.DAT", design, request)}, JsonShape::OneObject,
-                         json);
-        benchmark::DoNotOptimize(json.str().size());
+        const DesignReport report = buildDesignReport("PRISM.DAT", design, request);
+        benchmark::DoNotOptimize(reportsJson({&report, 1}, JsonShape::OneObject).size());
     }
 }
 BENCHMARK(panelFigures)->Unit(benchmark::kMillisecond);

@@ -2,8 +2,10 @@
 // gzipped), time from page load to the first frame on 127.0.0.1, and time
 // per key (keydown to the program waiting again, frame drawn). Each figure
 // is printed beside the same figure of a reference page that does nothing
-// but draw one 640 x 480 ImageData frame from palette indices, and the ratio.
-//   node scripts/web_figures.mjs [PAGE-DIR [PAGE-DIR-BEFORE]]     (default build-web/page)
+// but draw one 640 x 480 ImageData frame from palette indices, and the ratio;
+// with a second folder, the size and first frame of that page too (the page
+// built without the report panel, as scripts/web_figures.sh does).
+//   node scripts/web_figures.mjs [PAGE-DIR [PAGE-DIR-WITHOUT-REPORT]]     (default build-web/page)
 import { mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -15,7 +17,7 @@ import { launchChromium, openPage, pressKey, serveFolder, settle, type }
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 
 const pageDir = resolve(process.argv[2] ?? join(root, 'build-web/page'));
-// A page built without the report panel (an earlier build), to compare with.
+// The page built without the report panel, to compare with.
 const before = process.argv[3] ? resolve(process.argv[3]) : null;
 const loads = 15;
 const keyPresses = 200;
@@ -64,14 +66,30 @@ function sizeOf(names, folder = pageDir) {
     return { raw, gzipped };
 }
 
+async function oneFirstFrameMs(browser, url) {
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(context, url);
+    await page.waitForFunction(() => window.lumepath.firstFrameMs !== null);
+    const time = await page.evaluate(() => window.lumepath.firstFrameMs);
+    await context.close();
+    return time;
+}
+
 async function firstFrameMs(browser, url) {
     const times = [];
     for (let run = 0; run < loads; ++run) {
-        const context = await browser.createBrowserContext();
-        const { page } = await openPage(context, url);
-        await page.waitForFunction(() => window.lumepath.firstFrameMs !== null);
-        times.push(await page.evaluate(() => window.lumepath.firstFrameMs));
-        await context.close();
+        times.push(await oneFirstFrameMs(browser, url));
+    }
+    return times;
+}
+
+// Two pages loaded by turns, so that whatever else the machine does weighs
+// on both alike.
+async function firstFramesByTurns(browser, url, otherUrl) {
+    const times = [[], []];
+    for (let run = 0; run < loads; ++run) {
+        times[0].push(await oneFirstFrameMs(browser, url));
+        times[1].push(await oneFirstFrameMs(browser, otherUrl));
     }
     return times;
 }
@@ -116,7 +134,6 @@ const beforeServer = before ? await serveFolder(before) : null;
 const { browser, close } = await launchChromium();
 try {
     const program = sizeOf(['lumepath.wasm', 'lumepath.js']);
-    const panelModule = sizeOf(['report-panel.wasm', 'report-panel.js']);
     const wholePage = sizeOf(readdirSync(pageDir));
     const reference = { raw: Buffer.byteLength(referencePage),
         gzipped: gzipSync(referencePage, { level: 9 }).length };
@@ -124,8 +141,6 @@ try {
     const ratio = (ours, theirs) => `x${(ours / theirs).toFixed(2)}`;
     console.log(`size .wasm + .js:      ${kb(program.raw)} raw, ${kb(program.gzipped)} gzipped` +
         ` (target: under 300 KB gzipped)`);
-    console.log(`report panel module:    ${kb(panelModule.raw)} raw, ${kb(panelModule.gzipped)} gzipped,` +
-        ' fetched after the first frame');
     console.log(`size of the whole page: ${kb(wholePage.raw)} raw, ${kb(wholePage.gzipped)} gzipped`);
     console.log(`  reference page:       ${kb(reference.raw)} raw, ${kb(reference.gzipped)} gzipped;` +
         ` ratio ${ratio(program.gzipped, reference.gzipped)} gzipped`);
@@ -159,13 +174,16 @@ try {
     console.log(`  then its SVG page:    median ${median(perKey.pictureMs).toFixed(2)} ms` +
         ` over ${perKey.pictureMs.length} pictures`);
     if (before) {
-        const beforeProgram = sizeOf(['lumepath.wasm', 'lumepath.js'], before);
-        const beforeFrames = await firstFrameMs(browser, `${beforeServer.url}index.html`);
-        console.log(`page without the panel: ${kb(beforeProgram.gzipped)} gzipped; ratio` +
-            ` ${ratio(program.gzipped + panelModule.gzipped, beforeProgram.gzipped)} with the panel's` +
-            ` module (target: at most x1.30), ${ratio(program.gzipped, beforeProgram.gzipped)} before the first frame`);
-        console.log(`  first frame:          median ${median(beforeFrames).toFixed(1)} ms; ratio` +
-            ` ${ratio(median(ours), median(beforeFrames))}`);
+        const bare = sizeOf(['lumepath.wasm', 'lumepath.js'], before);
+        await firstFrameMs(browser, `${beforeServer.url}index.html`);
+        const [withReport, bareFrames] = await firstFramesByTurns(browser, server.url,
+            `${beforeServer.url}index.html`);
+        console.log(`page without the report: ${kb(bare.raw)} raw, ${kb(bare.gzipped)} gzipped; with it` +
+            ` ${ratio(program.gzipped, bare.gzipped)} gzipped (target: at most x1.30)`);
+        console.log(`  first frame, by turns: median ${median(bareFrames).toFixed(1)} ms,` +
+            ` worst ${Math.max(...bareFrames).toFixed(1)} ms; with the report median` +
+            ` ${median(withReport).toFixed(1)} ms, worst ${Math.max(...withReport).toFixed(1)} ms,` +
+            ` ${ratio(median(withReport), median(bareFrames))} (target: at most x1.00)`);
     }
 } finally {
     await close();

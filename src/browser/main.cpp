@@ -11,6 +11,7 @@
 
 #include "app/program.h"
 #include "browser/browser_host.h"
+#include "browser/link_design.h"
 #include "core/program_failure.h"
 #include "display/screen_text.h"
 #include "files/design_reader.h"
@@ -45,8 +46,7 @@ bool designShown = false;
 lumepath::Program program(screen, [](const lumepath::Design&, const lumepath::ViewState&,
                                      const lumepath::DerivedQuantities&) { designShown = true; });
 std::string answerText;
-// Where the page and the program hand a design to each other.
-constexpr const char* linkScratchPath = "/tmp/link.DAT";
+using lumepath::linkScratchPath;
 
 void showOutcome(const lumepath::StepOutcome& outcome) {
     for (int bell = 0; bell < outcome.bells; ++bell) {

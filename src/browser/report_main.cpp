@@ -1,27 +1,19 @@
-// The report panel's program: lumepath-report's figures and page, in a
-// module of its own that the page loads after the screen's first frame, so
-// that the screen never waits for it to arrive. The page hands it the design
-// in use as its file (the bytes a save would write) in this module's own
-// folder, /panel, under the name the design has on the screen.
+// The report panel's entry points, linked into the program's own module so
+// that the page carries one runtime: lumepath-report's figures and page for
+// the design in use, which the report reads as a saved file (the bytes a
+// save would write), so that its figures are those of lumepath-report on
+// that file. The page calls them only after the screen's first frame.
 #include <emscripten.h>
 
-#include <fstream>
+#include <cstdio>
 #include <string>
 
+#include "browser/link_design.h"
 #include "browser/report_panel.h"
 
 namespace {
 
 lumepath::ReportPanel reportPanel;
-
-// The name the page has written into /panel/.name, as the report names the
-// design in its JSON.
-std::string designName() {
-    std::ifstream in("/panel/.name", std::ios::binary);
-    std::string name;
-    std::getline(in, name);
-    return name;
-}
 
 }  // namespace
 
@@ -60,12 +52,15 @@ EMSCRIPTEN_KEEPALIVE void report_add_eyepiece(float focalLengthMm, float apparen
     reportPanel.built = false;
 }
 
-// The report of the design in /panel/design as lumepath-report --json writes it
-// (read by the program's own reader, as the report reads a file);
-// report_svg then gives its page.
+// The report of the design in use as lumepath-report --json writes it, or
+// an empty text while no design is shown; report_svg then gives its page.
 EMSCRIPTEN_KEEPALIVE const char* report_json() {
-    const std::string name = designName();
-    lumepath::updateReportPanel(reportPanel, name, "/panel/design");
+    if (!lumepath_write_link_design()) {
+        return "";
+    }
+    lumepath::updateReportPanel(reportPanel, lumepath_current_file_name(),
+                                lumepath::linkScratchPath);
+    std::remove(lumepath::linkScratchPath);
     return reportPanel.json.c_str();
 }
 

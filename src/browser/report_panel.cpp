@@ -1,7 +1,5 @@
 #include "browser/report_panel.h"
 
-#include <sstream>
-
 #include "report/model/program_adapter.h"
 #include "report/model/report_failure.h"
 #include "report/output/page.h"
@@ -52,9 +50,7 @@ void updateReportPanel(ReportPanel& panel, const std::string& file, const std::s
         panel.builtDesign = design;
         panel.svg.clear();
         panel.report = report::buildDesignReport(file, design, panel.request);
-        std::ostringstream json;
-        report::writeReportsJson({*panel.report}, report::JsonShape::OneObject, json);
-        panel.json = json.str();
+        panel.json = report::reportsJson({&*panel.report, 1}, report::JsonShape::OneObject);
     } catch (const report::ReportFailure& failure) {
         panel.built = false;
         panel.report.reset();

@@ -586,12 +586,16 @@ async function startProgram(created) {
     await openFolder();
     await openLinkedDesign();
     module._lumepath_start();
-    // The panel's code comes after the first frame, as its module does.
-    state.panelReady = import('./report_panel.mjs').then(({ connectReportPanel }) => {
-        const panel = connectReportPanel(module, linkScratch, state, afterFrame);
-        updatePanel = panel.update;
-        return panel.ready;
-    });
+    // The panel's code comes after the first frame; a page built without
+    // the report has none, and no panel.
+    if (module._report_json) {
+        state.panelReady = import('./report_panel.mjs').then(({ connectReportPanel }) => {
+            updatePanel = connectReportPanel(module, state, afterFrame).update;
+        });
+    } else {
+        document.getElementById('report').hidden = true;
+        state.panelReady = Promise.resolve();
+    }
     afterFrame();
     started = true;
     state.waiting = true;  // between two keys the program always waits
@@ -615,7 +619,7 @@ state.afterFrameIdle = () => new Promise((done) => {
 });
 createLumepath(module)
     .then(startProgram)
-    // The report panel's module is one of the page's files: the page has
+    // The report panel's script is one of the page's files: the page has
     // them all once it has come (or failed).
     .then(() => state.panelReady.catch((error) => say(`The report could not start: ${error}`)))
     .then(() => keepPageOffline(() => say('A new build of LUMEPATH is ready: reload the page to use it.',

@@ -107,32 +107,10 @@ function figureTables(report) {
     return tables;
 }
 
-// The design in use as the program would save it, and its name; null while
-// there is none.
-function designInUse(program, scratch) {
-    if (!program._lumepath_write_link_design()) {
-        return null;
-    }
-    const bytes = program.FS.readFile(scratch);
-    program.FS.unlink(scratch);
-    return { name: program.UTF8ToString(program._lumepath_current_file_name()), bytes };
-}
-
-// program: the running program; scratch: the file it writes a design to;
-// schedule asks the page for an update after the next frame. The report's
-// own module is fetched now, after the screen's first frame. Returns the
-// update and a promise of the module.
-export function connectReportPanel(program, scratch, state, schedule) {
-    let module = null;
-    const ready = import('./report-panel.js')
-        .then((loaded) => loaded.default({ print: (text) => console.log(text),
-            printErr: (text) => console.warn(text) }))
-        .then((created) => {
-            module = created;
-            module.FS.mkdir('/panel');
-            sendChoices();
-            schedule();
-        });
+// program: the running program, whose module holds the report too;
+// schedule asks the page for an update after the next frame. Returns the
+// update.
+export function connectReportPanel(program, state, schedule) {
     const figures = document.getElementById('report-figures');
     const picture = document.getElementById('report-picture');
     const glass = document.getElementById('report-glass');
@@ -149,35 +127,23 @@ export function connectReportPanel(program, scratch, state, schedule) {
     state.framesAtPanelUpdate = null;
 
     function sendChoices() {
-        if (!module) {
-            return;
-        }
         const kind = glassKinds[glass.value] ?? 0;
         index.hidden = glass.value !== 'index';
-        module._report_set_glass(kind, Number(index.value) || 0);
-        module._report_set_fit(Number(fit.value) || 0);
-        module._report_clear_eyepieces();
+        program._report_set_glass(kind, Number(index.value) || 0);
+        program._report_set_fit(Number(fit.value) || 0);
+        program._report_clear_eyepieces();
         for (const e of eyepieces) {
             if (e.focal > 0) {
-                module._report_add_eyepiece(e.focal, e.apparent ?? 0);
+                program._report_add_eyepiece(e.focal, e.apparent ?? 0);
             }
         }
     }
 
     function update() {
-        if (!module) {
-            return;
-        }
         const startMs = performance.now();
         // The frames the screen had drawn when the panel last followed it.
         state.framesAtPanelUpdate = state.frames;
-        const design = designInUse(program, scratch);
-        let json = '';
-        if (design) {
-            module.FS.writeFile('/panel/.name', design.name);
-            module.FS.writeFile('/panel/design', design.bytes);
-            json = module.UTF8ToString(module._report_json());
-        }
+        const json = program.UTF8ToString(program._report_json());
         state.reportMs.push(performance.now() - startMs);
         if (json !== shownJson) {
             shownJson = json;
@@ -219,7 +185,7 @@ export function connectReportPanel(program, scratch, state, schedule) {
             return;
         }
         const startMs = performance.now();
-        picture.innerHTML = module.UTF8ToString(module._report_svg());
+        picture.innerHTML = program.UTF8ToString(program._report_svg());
         picture.querySelector('svg')?.setAttribute('role', 'img');
         picture.querySelector('svg')?.setAttribute('aria-label', 'The report page');
         picture.removeAttribute('aria-busy');
@@ -278,7 +244,8 @@ export function connectReportPanel(program, scratch, state, schedule) {
     }
     renderEyepieces();
     sendChoices();
+    schedule();
     state.reportJson = () => shownJson;
     state.pictureShown = () => !pictureWanted;
-    return { update, ready };
+    return { update };
 }

@@ -79,8 +79,8 @@ Outcome writePictures(const std::string& svgName, const std::string& pngName,
 void writeReports(const ReportOptions& options, const std::vector<DesignReport>& reports,
                   std::ostream& out) {
     if (options.format == OutputFormat::Json) {
-        writeReportsJson(
-            reports, options.designs.size() == 1 ? JsonShape::OneObject : JsonShape::Array, out);
+        out << reportsJson(reports,
+                           options.designs.size() == 1 ? JsonShape::OneObject : JsonShape::Array);
         return;
     }
     for (std::size_t i = 0; i < reports.size(); ++i) {

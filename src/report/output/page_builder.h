@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
 #include "report/output/page.h"
 
@@ -23,20 +22,21 @@ inline constexpr Colour deliveredOrange{215, 110, 20};
 inline constexpr Colour stopRed{210, 40, 40};
 }  // namespace pageColour
 
+// The members are out of line: each would otherwise build and destroy a
+// whole PageItem at every one of the page's many call sites.
 class PageBuilder {
   public:
     explicit PageBuilder(Page& page) : page_(page) {}
 
     void line(PagePoint from, PagePoint to, Colour colour, double widthPx = 1.0,
-              Stroke stroke = Stroke::Solid) {
-        page_.items.emplace_back(PageLine{from, to, colour, widthPx, stroke});
-    }
+              Stroke stroke = Stroke::Solid);
     void text(PagePoint anchor, std::string text, double sizePx, Colour colour = pageColour::black,
-              TextAnchor alignment = TextAnchor::Start, TextWeight weight = TextWeight::Normal) {
-        page_.items.emplace_back(
-            PageText{anchor, std::move(text), sizePx, alignment, weight, colour});
-    }
-    void item(PageItem item) { page_.items.push_back(std::move(item)); }
+              TextAnchor alignment = TextAnchor::Start, TextWeight weight = TextWeight::Normal);
+    void item(const PageRect& rect);
+    void item(const PageCircle& circle);
+    void item(const PageClip& clip);
+    void item(const PageClipEnd& clipEnd);
+    void item(PageItem item);
 
   private:
     Page& page_;

@@ -3,251 +3,299 @@
 // field the centre does not reach) is null, never 0.
 #include "report/output/report_json.h"
 
-#include <array>
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "core/utf8.h"
+#include "report/output/json_text.h"
 
 namespace lumepath::report {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-// A float as the shortest decimal that reads back as the same float, so
-// 4.42f is written 4.42 and not as its longer double expansion.
-Json figure(float value) {
-    std::array<char, 32> digits{};
-#if defined(__cpp_lib_to_chars)
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    return Json(std::stod(std::string(digits.data(), result.ptr)));
-#else
-    // The browser's C++ library has no to_chars for floats: the fewest
-    // significant digits, each count correctly rounded, that read back.
-    for (int precision = 1;; ++precision) {
-        std::snprintf(digits.data(), digits.size(), "%.*g", precision, static_cast<double>(value));
-        if (std::strtof(digits.data(), nullptr) == value || precision >= 9) {
-            return Json(std::stod(digits.data()));
-        }
-    }
-#endif
-}
-
-Json optionalNumber(const std::optional<float>& value) {
-    return value ? figure(*value) : Json(nullptr);
-}
-
 // Readers check this before the keys: 2 brought inUse, apertureInUse, the
 // catalogue's fits and reason, and null for a lit field that does not exist.
 constexpr int schemaVersion = 2;
 
-Json designJson(const Design& design) {
-    return {{"objectiveDiameter", figure(design.objectiveDiameter)},
-            {"objectiveFocalLength", figure(design.objectiveFocalLength)},
-            {"prismType", design.prismType},
-            {"prismName", printableUtf8(design.prismName)},
-            {"frontAperture", figure(design.frontAperture)},
-            {"rearAperture", figure(design.rearAperture)},
-            {"prismThickness", figure(design.prismThickness)},
-            {"fieldStopDiameter", figure(design.fieldStopDiameter)},
-            {"stopDistance", figure(design.stopDistance)}};
+void number(JsonText& json, std::string_view key, const std::optional<float>& value) {
+    jsonKey(json, key);
+    jsonFloat(json, value);
 }
 
-Json derivedJson(const ScreenFigures& screen) {
+void flag(JsonText& json, std::string_view key, bool value) {
+    jsonKey(json, key);
+    jsonBool(json, value);
+}
+
+void integer(JsonText& json, std::string_view key, long long value) {
+    jsonKey(json, key);
+    jsonInteger(json, value);
+}
+
+void text(JsonText& json, std::string_view key, std::string_view value) {
+    jsonKey(json, key);
+    jsonString(json, value);
+}
+
+// A member whose value is an object or an array, written by its caller.
+void open(JsonText& json, std::string_view key, char bracket) {
+    jsonKey(json, key);
+    jsonOpen(json, bracket);
+}
+
+std::optional<float> when(bool exists, float value) {
+    return exists ? std::optional<float>(value) : std::nullopt;
+}
+
+void writeDesign(JsonText& json, const Design& design) {
+    open(json, "design", '{');
+    number(json, "objectiveDiameter", design.objectiveDiameter);
+    number(json, "objectiveFocalLength", design.objectiveFocalLength);
+    integer(json, "prismType", design.prismType);
+    text(json, "prismName", printableUtf8(design.prismName));
+    number(json, "frontAperture", design.frontAperture);
+    number(json, "rearAperture", design.rearAperture);
+    number(json, "prismThickness", design.prismThickness);
+    number(json, "fieldStopDiameter", design.fieldStopDiameter);
+    number(json, "stopDistance", design.stopDistance);
+    jsonClose(json, '}');
+}
+
+void writeDerived(JsonText& json, const ScreenFigures& screen) {
     const DerivedQuantities& derived = screen.derived;
-    return {{"fieldOfView", figure(derived.fieldOfView)},
-            {"focalRatio", figure(derived.focalRatio)},
-            {"focusPathLength", figure(derived.focusPathLength)},
-            {"objectiveDistance", figure(derived.objectiveDistance)},
-            {"effectiveAperture", figure(derived.effectiveAperture)},
-            {"apertureInUse", figure(screen.apertureInUse)},
-            {"apertureLimited", screen.apertureLimited}};
+    open(json, "derived", '{');
+    number(json, "fieldOfView", derived.fieldOfView);
+    number(json, "focalRatio", derived.focalRatio);
+    number(json, "focusPathLength", derived.focusPathLength);
+    number(json, "objectiveDistance", derived.objectiveDistance);
+    number(json, "effectiveAperture", derived.effectiveAperture);
+    number(json, "apertureInUse", screen.apertureInUse);
+    flag(json, "apertureLimited", screen.apertureLimited);
+    jsonClose(json, '}');
 }
 
 // The figures that follow the chosen glass, beside derived's from the main
 // program, so that a reader need not know which of the two a figure used.
-Json inUseJson(const GlassFigures& glass) {
-    return {{"objectiveDistance", figure(glass.objectiveDistance)},
-            {"effectiveAperture", figure(glass.effectiveAperture)},
-            {"apertureInUse", figure(glass.apertureInUse)},
-            {"apertureLimited", glass.apertureLimited}};
+void writeInUse(JsonText& json, const GlassFigures& glass) {
+    open(json, "inUse", '{');
+    number(json, "objectiveDistance", glass.objectiveDistance);
+    number(json, "effectiveAperture", glass.effectiveAperture);
+    number(json, "apertureInUse", glass.apertureInUse);
+    flag(json, "apertureLimited", glass.apertureLimited);
+    jsonClose(json, '}');
 }
 
-Json reflectionJson(Reflection reflection) {
+void writeReflectionWord(JsonText& json, Reflection reflection) {
+    jsonKey(json, "reflection");
     switch (reflection) {
         case Reflection::Total:
-            return "total";
+            return jsonString(json, "total");
         case Reflection::PartlyLost:
-            return "partly lost";
+            return jsonString(json, "partly lost");
         case Reflection::NoGlass:
-            return "no glass";
+            return jsonString(json, "no glass");
     }
-    return nullptr;
+    jsonNull(json);
 }
 
-Json glassJson(const GlassFigures& glass) {
-    return {{"index", figure(glass.index)},
-            {"focusShift", figure(glass.focusShiftMm)},
-            {"name", glass.name},
-            {"pathFraction", figure(glass.pathFraction)},
-            {"objectiveDistance", figure(glass.objectiveDistance)},
-            {"effectiveAperture", figure(glass.effectiveAperture)},
-            {"apertureLimited", glass.apertureLimited},
-            {"reflection", reflectionJson(glass.reflection)},
-            {"reflectionMarginDeg", glass.reflection == Reflection::NoGlass
-                                        ? Json(nullptr)
-                                        : figure(glass.reflectionMarginDeg)}};
+void writeGlass(JsonText& json, const GlassFigures& glass) {
+    open(json, "glass", '{');
+    number(json, "index", glass.index);
+    number(json, "focusShift", glass.focusShiftMm);
+    text(json, "name", glass.name);
+    number(json, "pathFraction", glass.pathFraction);
+    number(json, "objectiveDistance", glass.objectiveDistance);
+    number(json, "effectiveAperture", glass.effectiveAperture);
+    flag(json, "apertureLimited", glass.apertureLimited);
+    writeReflectionWord(json, glass.reflection);
+    number(json, "reflectionMarginDeg",
+           when(glass.reflection != Reflection::NoGlass, glass.reflectionMarginDeg));
+    jsonClose(json, '}');
 }
 
-Json diameterMm(const LitField& field) {
-    return field.reached ? figure(field.diameterMm) : Json(nullptr);
-}
-
-Json diameterDeg(const LitField& field) {
-    return field.reached ? figure(field.diameterDeg) : Json(nullptr);
-}
-
-Json illuminationJson(const IlluminationFigures& light, const ReflectionFigures& reflection) {
-    Json curve = Json::array();
+void writeIllumination(JsonText& json, const IlluminationFigures& light,
+                       const ReflectionFigures& reflection) {
+    open(json, "illumination", '{');
+    open(json, "curve", '[');
     for (std::size_t i = 0; i < light.curve.size(); ++i) {
         const IlluminationPoint& point = light.curve[i];
-        curve.push_back({{"heightMm", figure(point.heightMm)},
-                         {"fieldDeg", figure(point.fieldDeg)},
-                         {"percent", figure(100.0f * point.fraction)},
-                         {"magnitudes", optionalNumber(point.magnitudesLost)},
-                         {"limitedBy", std::string(limitingFaceName(point.limitedBy))},
-                         {"reflectedPercent", figure(100.0f * reflection.kept[i])},
-                         {"deliveredPercent", figure(100.0f * reflection.delivered[i])}});
+        jsonElement(json);
+        jsonOpen(json, '{');
+        number(json, "heightMm", point.heightMm);
+        number(json, "fieldDeg", point.fieldDeg);
+        number(json, "percent", 100.0f * point.fraction);
+        number(json, "magnitudes", point.magnitudesLost);
+        text(json, "limitedBy", limitingFaceName(point.limitedBy));
+        number(json, "reflectedPercent", 100.0f * reflection.kept[i]);
+        number(json, "deliveredPercent", 100.0f * reflection.delivered[i]);
+        jsonClose(json, '}');
     }
-    return {{"curve", curve},
-            {"fullDiameterMm", diameterMm(light.full)},
-            {"diameter75Mm", diameterMm(light.threeQuarters)},
-            {"diameter50Mm", diameterMm(light.half)},
-            {"fullDiameterDeg", diameterDeg(light.full)},
-            {"diameter75Deg", diameterDeg(light.threeQuarters)},
-            {"diameter50Deg", diameterDeg(light.half)},
-            {"stopWiderThanFullField", light.stopWiderThanFullField}};
+    jsonClose(json, ']');
+    const struct {
+        const char* mm;
+        const char* deg;
+        const LitField& field;
+    } fields[] = {{"fullDiameterMm", "fullDiameterDeg", light.full},
+                  {"diameter75Mm", "diameter75Deg", light.threeQuarters},
+                  {"diameter50Mm", "diameter50Deg", light.half}};
+    for (const auto& [mm, deg, field] : fields) {
+        number(json, mm, when(field.reached, field.diameterMm));
+    }
+    for (const auto& [mm, deg, field] : fields) {
+        number(json, deg, when(field.reached, field.diameterDeg));
+    }
+    flag(json, "stopWiderThanFullField", light.stopWiderThanFullField);
+    jsonClose(json, '}');
 }
 
-Json eyepiecesJson(const std::vector<EyepieceFigures>& eyepieces) {
-    Json list = Json::array();
+void writeEyepieces(JsonText& json, const std::vector<EyepieceFigures>& eyepieces) {
+    open(json, "eyepieces", '[');
     for (const EyepieceFigures& eyepiece : eyepieces) {
-        list.push_back(
-            {{"focalLength", figure(eyepiece.eyepiece.focalLengthMm)},
-             {"magnification", figure(eyepiece.magnification)},
-             {"exitPupil", figure(eyepiece.exitPupilMm)},
-             {"trueField", figure(eyepiece.trueFieldDeg)},
-             {"apparentField", optionalNumber(eyepiece.eyepiece.apparentFieldDeg)},
-             {"trueFieldFromStop", figure(eyepiece.trueFieldFromStopDeg)},
-             {"trueFieldFromApparent", optionalNumber(eyepiece.trueFieldFromApparentDeg)},
-             {"neededFieldStop", optionalNumber(eyepiece.neededFieldStopMm)}});
+        jsonElement(json);
+        jsonOpen(json, '{');
+        number(json, "focalLength", eyepiece.eyepiece.focalLengthMm);
+        number(json, "magnification", eyepiece.magnification);
+        number(json, "exitPupil", eyepiece.exitPupilMm);
+        number(json, "trueField", eyepiece.trueFieldDeg);
+        number(json, "apparentField", eyepiece.eyepiece.apparentFieldDeg);
+        number(json, "trueFieldFromStop", eyepiece.trueFieldFromStopDeg);
+        number(json, "trueFieldFromApparent", eyepiece.trueFieldFromApparentDeg);
+        number(json, "neededFieldStop", eyepiece.neededFieldStopMm);
+        jsonClose(json, '}');
     }
-    return list;
+    jsonClose(json, ']');
 }
 
-Json catalogueJson(const std::vector<CatalogueFit>& fits) {
-    Json list = Json::array();
+void writeCatalogue(JsonText& json, const std::vector<CatalogueFit>& fits) {
+    open(json, "catalogue", '[');
     for (const CatalogueFit& fit : fits) {
-        const auto computed = [&fit](const Json& value) {
-            return fit.computed ? value : Json(nullptr);
-        };
-        list.push_back({{"row", fit.row.row},
-                        {"name", fit.row.name},
-                        {"aperture", figure(fit.row.apertureMm)},
-                        {"thickness", figure(fit.row.thicknessMm)},
-                        {"fits", fit.reason.empty()},
-                        {"reason", fit.reason.empty() ? Json(nullptr) : Json(fit.reason)},
-                        {"effectiveAperture", computed(figure(fit.effectiveAperture))},
-                        {"apertureInUse", computed(figure(fit.apertureInUse))},
-                        {"apertureLimited", computed(fit.apertureLimited)},
-                        {"objectiveDistance", computed(figure(fit.objectiveDistance))},
-                        {"fullDiameterMm", computed(diameterMm(fit.full))},
-                        {"edgePercent", computed(figure(fit.edgePercent))}});
+        jsonElement(json);
+        jsonOpen(json, '{');
+        integer(json, "row", fit.row.row);
+        text(json, "name", fit.row.name);
+        number(json, "aperture", fit.row.apertureMm);
+        number(json, "thickness", fit.row.thicknessMm);
+        flag(json, "fits", fit.reason.empty());
+        if (fit.reason.empty()) {
+            jsonKey(json, "reason");
+            jsonNull(json);
+        } else {
+            text(json, "reason", fit.reason);
+        }
+        number(json, "effectiveAperture", when(fit.computed, fit.effectiveAperture));
+        number(json, "apertureInUse", when(fit.computed, fit.apertureInUse));
+        if (fit.computed) {
+            flag(json, "apertureLimited", fit.apertureLimited);
+        } else {
+            jsonKey(json, "apertureLimited");
+            jsonNull(json);
+        }
+        number(json, "objectiveDistance", when(fit.computed, fit.objectiveDistance));
+        number(json, "fullDiameterMm", when(fit.computed && fit.full.reached, fit.full.diameterMm));
+        number(json, "edgePercent", when(fit.computed, fit.edgePercent));
+        jsonClose(json, '}');
     }
-    return list;
+    jsonClose(json, ']');
 }
 
 // What the reflections keep and deliver in one of the two glasses a builder
 // chooses between, whatever the glass in use.
-Json keptLightJson(const std::optional<KeptLight>& kept) {
+void writeKeptLight(JsonText& json, std::string_view key, const std::optional<KeptLight>& kept) {
     if (!kept) {
-        return nullptr;
+        jsonKey(json, key);
+        jsonNull(json);
+        return;
     }
-    return {{"keptOnAxisPercent", figure(100.0f * kept->onAxis)},
-            {"keptAtEdgePercent", figure(100.0f * kept->atStopEdge)},
-            {"deliveredOnAxisPercent", figure(100.0f * kept->deliveredOnAxis)},
-            {"deliveredAtEdgePercent", figure(100.0f * kept->deliveredAtStopEdge)}};
+    open(json, key, '{');
+    number(json, "keptOnAxisPercent", 100.0f * kept->onAxis);
+    number(json, "keptAtEdgePercent", 100.0f * kept->atStopEdge);
+    number(json, "deliveredOnAxisPercent", 100.0f * kept->deliveredOnAxis);
+    number(json, "deliveredAtEdgePercent", 100.0f * kept->deliveredAtStopEdge);
+    jsonClose(json, '}');
 }
 
-Json reflectionsJson(const ReflectionFigures& reflection) {
-    return {{"kind", std::string(prismKindKey(reflection.kind))},
-            {"reflections", reflection.reflections},
-            {"axialIncidenceDeg", optionalNumber(reflection.axialIncidenceDeg)},
-            {"criticalAngleDeg", optionalNumber(reflection.criticalAngleDeg)},
-            {"marginDeg", optionalNumber(reflection.marginDeg)},
-            {"total", reflection.total},
-            {"bk7", keptLightJson(reflection.bk7)},
-            {"bak4", keptLightJson(reflection.bak4)}};
+void writeReflections(JsonText& json, const ReflectionFigures& reflection) {
+    open(json, "reflection", '{');
+    text(json, "kind", prismKindKey(reflection.kind));
+    integer(json, "reflections", reflection.reflections);
+    number(json, "axialIncidenceDeg", reflection.axialIncidenceDeg);
+    number(json, "criticalAngleDeg", reflection.criticalAngleDeg);
+    number(json, "marginDeg", reflection.marginDeg);
+    flag(json, "total", reflection.total);
+    writeKeptLight(json, "bk7", reflection.bk7);
+    writeKeptLight(json, "bak4", reflection.bak4);
+    jsonClose(json, '}');
 }
 
-Json exitPupilJson(const ExitPupilFigures& pupil) {
-    return {{"onAxisMm", figure(pupil.onAxis.alongMm)},
-            {"edgeMm", figure(pupil.edge.alongMm)},
-            {"edgeAcrossMm", figure(pupil.edge.acrossMm)},
-            {"magnification", optionalNumber(pupil.magnification)}};
+void writeExitPupil(JsonText& json, const ExitPupilFigures& pupil) {
+    open(json, "exitPupil", '{');
+    number(json, "onAxisMm", pupil.onAxis.alongMm);
+    number(json, "edgeMm", pupil.edge.alongMm);
+    number(json, "edgeAcrossMm", pupil.edge.acrossMm);
+    number(json, "magnification", pupil.magnification);
+    jsonClose(json, '}');
 }
 
-Json fitJson(const std::optional<PrismFit>& fit) {
+void writeFit(JsonText& json, const std::optional<PrismFit>& fit) {
+    jsonKey(json, "fit");
     if (!fit) {
-        return nullptr;
+        return jsonNull(json);
     }
-    const auto faceFigure = [&fit](float FittedFace::*member) {
-        return fit->face ? figure((*fit->face).*member) : Json(nullptr);
+    const auto face = [&fit](float FittedFace::*member) {
+        return fit->face ? std::optional<float>((*fit->face).*member) : std::nullopt;
     };
-    return {{"edgePercent", figure(fit->edgePercent)},
-            {"aperture", faceFigure(&FittedFace::apertureMm)},
-            {"thickness", faceFigure(&FittedFace::thicknessMm)},
-            {"objectiveDistance", faceFigure(&FittedFace::objectiveDistance)},
-            {"effectiveAperture", faceFigure(&FittedFace::effectiveAperture)},
-            {"catalogueRow", fit->row ? Json(fit->row->row) : Json(nullptr)},
-            {"widestStopMm", figure(fit->widestStopMm)}};
+    jsonOpen(json, '{');
+    number(json, "edgePercent", fit->edgePercent);
+    number(json, "aperture", face(&FittedFace::apertureMm));
+    number(json, "thickness", face(&FittedFace::thicknessMm));
+    number(json, "objectiveDistance", face(&FittedFace::objectiveDistance));
+    number(json, "effectiveAperture", face(&FittedFace::effectiveAperture));
+    jsonKey(json, "catalogueRow");
+    if (fit->row) {
+        jsonInteger(json, fit->row->row);
+    } else {
+        jsonNull(json);
+    }
+    number(json, "widestStopMm", fit->widestStopMm);
+    jsonClose(json, '}');
 }
 
-nlohmann::ordered_json designReportJson(const DesignReport& report) {
-    return {{"schemaVersion", schemaVersion},
-            {"file", printableUtf8(report.file)},
-            {"design", designJson(report.design)},
-            {"derived", derivedJson(report.screen)},
-            {"inUse", inUseJson(report.glass)},
-            {"glass", glassJson(report.glass)},
-            {"illumination", illuminationJson(report.illumination, report.reflection)},
-            {"eyepieces", eyepiecesJson(report.eyepieces)},
-            {"catalogue", catalogueJson(report.catalogue)},
-            {"reflection", reflectionsJson(report.reflection)},
-            {"exitPupil", exitPupilJson(report.exitPupil)},
-            {"fit", fitJson(report.fit)}};
+void writeDesignReport(JsonText& json, const DesignReport& report) {
+    jsonOpen(json, '{');
+    integer(json, "schemaVersion", schemaVersion);
+    text(json, "file", printableUtf8(report.file));
+    writeDesign(json, report.design);
+    writeDerived(json, report.screen);
+    writeInUse(json, report.glass);
+    writeGlass(json, report.glass);
+    writeIllumination(json, report.illumination, report.reflection);
+    writeEyepieces(json, report.eyepieces);
+    writeCatalogue(json, report.catalogue);
+    writeReflections(json, report.reflection);
+    writeExitPupil(json, report.exitPupil);
+    writeFit(json, report.fit);
+    jsonClose(json, '}');
 }
 
 }  // namespace
 
-void writeReportsJson(const std::vector<DesignReport>& reports, JsonShape shape,
-                      std::ostream& out) {
+std::string reportsJson(std::span<const DesignReport> reports, JsonShape shape) {
+    JsonText json;
     if (shape == JsonShape::OneObject) {
-        if (!reports.empty()) {
-            out << designReportJson(reports.front()).dump(2) << "\n";
+        if (reports.empty()) {
+            return {};
         }
-        return;
+        writeDesignReport(json, reports.front());
+    } else {
+        jsonOpen(json, '[');
+        for (const DesignReport& report : reports) {
+            jsonElement(json);
+            writeDesignReport(json, report);
+        }
+        jsonClose(json, ']');
     }
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const DesignReport& report : reports) {
-        list.push_back(designReportJson(report));
-    }
-    out << list.dump(2) << "\n";
+    json.text += '\n';
+    return json.text;
 }
 
 }  // namespace lumepath::report

@@ -2,8 +2,8 @@
 // README under lumepath-report.
 #pragma once
 
-#include <ostream>
-#include <vector>
+#include <span>
+#include <string>
 
 #include "report/model/design_report.h"
 
@@ -13,8 +13,8 @@ namespace lumepath::report {
 // some of them failed and only one report is left).
 enum class JsonShape { OneObject, Array };
 
-// Writes the reports, indented by two, with a newline at the end. With
-// JsonShape::OneObject and no report nothing is written.
-void writeReportsJson(const std::vector<DesignReport>& reports, JsonShape shape, std::ostream& out);
+// The reports, indented by two, with a newline at the end. With
+// JsonShape::OneObject and no report the text is empty.
+std::string reportsJson(std::span<const DesignReport> reports, JsonShape shape);
 
 }  // namespace lumepath::report

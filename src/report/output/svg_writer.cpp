@@ -2,7 +2,8 @@
 // coordinates with two decimals so that the text is stable across runs.
 #include "report/output/svg_writer.h"
 
-#include <sstream>
+#include <initializer_list>
+#include <string_view>
 
 #include "core/utf8.h"
 #include "report/output/figure_text.h"
@@ -10,6 +11,14 @@
 namespace lumepath::report {
 
 namespace {
+
+// The pieces one after another: one call in place of a chain of
+// concatenations, each of which would build a string of its own.
+void append(std::string& out, std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+        out += piece;
+    }
+}
 
 std::string number(double value) {
     std::string text = fixedText(value, 2);
@@ -55,86 +64,88 @@ std::string escaped(const std::string& text) {
     return result;
 }
 
-std::string strokeAttributes(const Colour& colour, double widthPx) {
-    return " fill=\"none\" stroke=\"" + colourText(colour) + "\" stroke-width=\"" +
-           number(widthPx) + "\"";
+void appendStroke(std::string& out, const Colour& colour, double widthPx) {
+    append(out, {" fill=\"none\" stroke=\"", colourText(colour), "\" stroke-width=\"",
+                 number(widthPx), "\""});
 }
 
 class SvgItemWriter {
   public:
-    explicit SvgItemWriter(std::ostringstream& out) : out_(out) {}
+    explicit SvgItemWriter(std::string& out) : out_(out) {}
 
     void operator()(const PageLine& line) {
-        out_ << "<line x1=\"" << number(line.from.x) << "\" y1=\"" << number(line.from.y)
-             << "\" x2=\"" << number(line.to.x) << "\" y2=\"" << number(line.to.y) << "\""
-             << strokeAttributes(line.colour, line.widthPx)
-             << (line.stroke == Stroke::Dashed ? " stroke-dasharray=\"5 4\"" : "")
-             << " stroke-linecap=\"round\"/>\n";
+        append(out_, {"<line x1=\"", number(line.from.x), "\" y1=\"", number(line.from.y),
+                      "\" x2=\"", number(line.to.x), "\" y2=\"", number(line.to.y), "\""});
+        appendStroke(out_, line.colour, line.widthPx);
+        append(out_, {line.stroke == Stroke::Dashed ? " stroke-dasharray=\"5 4\"" : "",
+                      " stroke-linecap=\"round\"/>\n"});
     }
     void operator()(const PageCircle& circle) {
-        out_ << "<circle cx=\"" << number(circle.centre.x) << "\" cy=\"" << number(circle.centre.y)
-             << "\" r=\"" << number(circle.radiusPx) << "\""
-             << strokeAttributes(circle.colour, circle.widthPx) << "/>\n";
+        append(out_, {"<circle cx=\"", number(circle.centre.x), "\" cy=\"", number(circle.centre.y),
+                      "\" r=\"", number(circle.radiusPx), "\""});
+        appendStroke(out_, circle.colour, circle.widthPx);
+        out_ += "/>\n";
     }
     void operator()(const PagePolyline& polyline) {
-        out_ << "<polyline points=\"";
+        out_ += "<polyline points=\"";
         const char* separator = "";
         for (const PagePoint& point : polyline.points) {
-            out_ << separator << number(point.x) << "," << number(point.y);
+            append(out_, {separator, number(point.x), ",", number(point.y)});
             separator = " ";
         }
-        out_ << "\"" << strokeAttributes(polyline.colour, polyline.widthPx)
-             << " stroke-linejoin=\"round\"/>\n";
+        out_ += "\"";
+        appendStroke(out_, polyline.colour, polyline.widthPx);
+        out_ += " stroke-linejoin=\"round\"/>\n";
     }
     void operator()(const PageRect& rect) {
-        out_ << "<rect x=\"" << number(rect.corner.x) << "\" y=\"" << number(rect.corner.y)
-             << "\" width=\"" << number(rect.widthPx) << "\" height=\"" << number(rect.heightPx)
-             << "\" fill=\"" << (rect.fill ? colourText(*rect.fill) : "none") << "\"";
+        append(out_, {"<rect x=\"", number(rect.corner.x), "\" y=\"", number(rect.corner.y),
+                      "\" width=\"", number(rect.widthPx), "\" height=\"", number(rect.heightPx),
+                      "\" fill=\"", rect.fill ? colourText(*rect.fill) : "none", "\""});
         if (rect.outline) {
-            out_ << " stroke=\"" << colourText(*rect.outline) << "\" stroke-width=\"1\"";
+            append(out_, {" stroke=\"", colourText(*rect.outline), "\" stroke-width=\"1\""});
         }
-        out_ << "/>\n";
+        out_ += "/>\n";
     }
     void operator()(const PageText& text) {
         const char* anchor = text.alignment == TextAnchor::Start    ? "start"
                              : text.alignment == TextAnchor::Middle ? "middle"
                                                                     : "end";
-        out_ << "<text x=\"" << number(text.anchor.x) << "\" y=\"" << number(text.anchor.y)
-             << "\" font-size=\"" << number(text.sizePx) << "\" text-anchor=\"" << anchor
-             << "\" fill=\"" << colourText(text.colour) << "\""
-             << (text.weight == TextWeight::Bold ? " font-weight=\"bold\"" : "") << ">"
-             << escaped(text.text) << "</text>\n";
+        append(out_, {"<text x=\"", number(text.anchor.x), "\" y=\"", number(text.anchor.y),
+                      "\" font-size=\"", number(text.sizePx), "\" text-anchor=\"", anchor,
+                      "\" fill=\"", colourText(text.colour), "\"",
+                      text.weight == TextWeight::Bold ? " font-weight=\"bold\"" : "", ">",
+                      escaped(text.text), "</text>\n"});
     }
     void operator()(const PageClip& clip) {
-        const int id = ++clipCount_;
-        out_ << "<clipPath id=\"clip" << id << "\"><rect x=\"" << number(clip.corner.x) << "\" y=\""
-             << number(clip.corner.y) << "\" width=\"" << number(clip.widthPx) << "\" height=\""
-             << number(clip.heightPx) << "\"/></clipPath>\n"
-             << "<g clip-path=\"url(#clip" << id << ")\">\n";
+        const std::string id = std::to_string(++clipCount_);
+        append(out_, {"<clipPath id=\"clip", id, "\"><rect x=\"", number(clip.corner.x), "\" y=\"",
+                      number(clip.corner.y), "\" width=\"", number(clip.widthPx), "\" height=\"",
+                      number(clip.heightPx), "\"/></clipPath>\n", "<g clip-path=\"url(#clip", id,
+                      ")\">\n"});
     }
-    void operator()(const PageClipEnd&) { out_ << "</g>\n"; }
+    void operator()(const PageClipEnd&) { out_ += "</g>\n"; }
 
   private:
-    std::ostringstream& out_;
+    std::string& out_;
     int clipCount_ = 0;
 };
 
 }  // namespace
 
 std::string svgDocument(const Page& page) {
-    std::ostringstream out;
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << number(page.widthPx)
-        << "\" height=\"" << number(page.heightPx) << "\" viewBox=\"0 0 " << number(page.widthPx)
-        << " " << number(page.heightPx) << "\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n"
-        << "<rect width=\"100%\" height=\"100%\" fill=\"" << colourText(page.background)
-        << "\"/>\n";
+    std::string out;
+    append(out,
+           {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", number(page.widthPx),
+            "\" height=\"", number(page.heightPx), "\" viewBox=\"0 0 ", number(page.widthPx), " ",
+            number(page.heightPx), "\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n",
+            "<rect width=\"100%\" height=\"100%\" fill=\"", colourText(page.background), "\"/>\n"});
     SvgItemWriter writer(out);
     for (const PageItem& item : page.items) {
         std::visit(writer, item);
     }
-    out << "</svg>\n";
-    return out.str();
+    out += "</svg>\n";
+    return out;
 }
 
 }  // namespace lumepath::report
