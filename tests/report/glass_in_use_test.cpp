@@ -137,6 +137,33 @@ TEST(ChosenGlass, EveryPrintedFigureFollowsIt) {
     EXPECT_TRUE(contains(text, R"(\n  eff\s+68\.2 mm !\s+60\.0 mm\n)")) << text;
 }
 
+// A mirror has no glass: whatever glass is asked for, the text says so
+// instead of an index and a focus shift of 0.00 mm, and its figures are the
+// program's (F - s = 400 - 62.25 = 337.75 mm to the objective).
+TEST(ChosenGlass, MirrorHasNoGlassBlock) {
+    for (const char* glass : {"", "bk7", "bak4", "1.6"}) {
+        std::vector<std::string> arguments{examplesDir + "MIRROR.DAT"};
+        if (*glass != '\0') {
+            arguments.insert(arguments.end(), {"--glass", glass});
+        }
+        const testing::RunResult result = testing::runReportWith(arguments);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(contains(
+            result.out, R"(\n  Glass: none, a diagonal mirror puts no glass in the light path\n)"))
+            << glass << "\n"
+            << result.out;
+        EXPECT_FALSE(contains(result.out, "focus shift")) << glass;
+        EXPECT_FALSE(contains(result.out, "Side by side")) << glass;
+        EXPECT_TRUE(contains(result.out, R"(Diag\. to obj\.\s+337\.8 mm\n)")) << result.out;
+        arguments.insert(arguments.end(), {"--svg", "-"});
+        const testing::RunResult page = testing::runReportWith(arguments);
+        ASSERT_EQ(page.status, 0) << page.err;
+        EXPECT_TRUE(contains(page.out, R"(>glass</text>\n<text [^>]*>none \(a mirror\)</text>)"))
+            << glass;
+        EXPECT_FALSE(contains(page.out, "focus shift")) << glass;
+    }
+}
+
 // The value written to the right of a label in the page's table of figures.
 std::string tableValue(const Page& page, const std::string& label) {
     for (std::size_t i = 0; i + 1 < page.items.size(); ++i) {

@@ -81,11 +81,17 @@ void addFigureTable(PageBuilder& builder, const DesignReport& report) {
         {"75 % lit field", litFieldText(light.threeQuarters)},
         {"50 % lit field", litFieldText(light.half)},
         {"light at stop edge", percentText(light.stopEdge.fraction)},
-        {"glass", report.glass.kind == GlassKind::GivenIndex
-                      ? report.glass.name
-                      : report.glass.name + ", n " + fixedText(report.glass.index, 4)},
-        {"focus shift", millimetres(report.glass.focusShiftMm, 2)},
         {"reflections", reflectionsText(report.reflection)}};
+    // A mirror puts no glass in the path: no index and no focus shift to show.
+    if (report.glass.reflection != Reflection::NoGlass) {
+        rows.insert(rows.end() - 1,
+                    {{"glass", report.glass.kind == GlassKind::GivenIndex
+                                   ? report.glass.name
+                                   : report.glass.name + ", n " + fixedText(report.glass.index, 4)},
+                     {"focus shift", millimetres(report.glass.focusShiftMm, 2)}});
+    } else {
+        rows.insert(rows.end() - 1, {"glass", "none (a mirror)"});
+    }
     if (report.reflection.kind != PrismKind::Mirror) {
         rows.push_back(
             {"kept on axis / at edge", percentText(report.reflection.chosenGlass.onAxis) + " / " +

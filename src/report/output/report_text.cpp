@@ -104,6 +104,12 @@ void writeDesignBlock(std::ostringstream& out, const DesignReport& report) {
 void writeGlassBlock(std::ostringstream& out, const DesignReport& report) {
     const GlassFigures& glass = report.glass;
     const DerivedQuantities& derived = report.screen.derived;
+    // A glass chosen for a mirror changes nothing; an index and a focus shift
+    // of 0.00 mm beside it would read as if the mirror were glass.
+    if (glass.reflection == Reflection::NoGlass) {
+        out << "\n  Glass: none, a diagonal mirror puts no glass in the light path\n";
+        return;
+    }
     out << "\n  Glass: " << glass.name;
     if (glass.kind != GlassKind::GivenIndex) {
         out << ", index " << fixedText(glass.index, 4);
