@@ -20,9 +20,11 @@ const before = process.argv[3] ? resolve(process.argv[3]) : null;
 const loads = 15;
 // The key presses go in rounds, ours and the reference's in turn, so that a
 // machine busy for a while slows both alike; the ratio is the median of the
-// rounds' ratios.
-const keyRounds = 10;
-const keyPressesPerRound = 40;
+// rounds' ratios. Within a round the mean with the fastest and slowest tenth
+// left out: the browser's clock steps by 0.1 ms, too coarse for a median of
+// keys this quick, and a pause of the collector must not count.
+const keyRounds = 20;
+const keyPressesPerRound = 50;
 
 const referencePage = `<!doctype html>
 <html><head><meta charset="utf-8"><link rel="icon" href="data:,"><title>reference</title></head>
@@ -54,6 +56,12 @@ window.addEventListener('keydown', (event) => {
 function median(values) {
     const sorted = [...values].sort((a, b) => a - b);
     return sorted[Math.floor(sorted.length / 2)];
+}
+
+function trimmedMean(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    const kept = sorted.slice(Math.floor(sorted.length / 10), sorted.length - Math.floor(sorted.length / 10));
+    return kept.reduce((sum, value) => sum + value, 0) / kept.length;
 }
 
 function percentile95(values) {
@@ -172,7 +180,7 @@ try {
     for (let round = 0; round < keyRounds; ++round) {
         const oursRound = await pressKeys(oursOpened, keyPressesPerRound);
         const theirsRound = await pressKeys(theirsOpened, keyPressesPerRound);
-        roundRatios.push(median(oursRound) / median(theirsRound));
+        roundRatios.push(trimmedMean(oursRound) / trimmedMean(theirsRound));
     }
     const perKey = await closeKeyPage(oursOpened);
     const perReferenceKey = await closeKeyPage(theirsOpened);

@@ -296,6 +296,7 @@ function writeBackIfChanged() {
         try {
             if (await storeChangedFiles()) {
                 state.storedWrites += 1;
+                noteFolderStored();
             }
         } catch (error) {
             say(`Could not keep the designs in this browser: ${error}`, { lasting: true });
@@ -304,22 +305,47 @@ function writeBackIfChanged() {
     return storage;
 }
 
+// Set once this page has stored the folder: until then there is nothing to
+// wait for, and a fresh profile's IndexedDB is slow to open.
+const storedMarker = `lumepath: ${folder} is stored`;
+
+function folderWasStored() {
+    try {
+        return localStorage.getItem(storedMarker) !== null;
+    } catch {
+        return true;  // no way to know: wait for the store
+    }
+}
+
+function noteFolderStored() {
+    try {
+        localStorage.setItem(storedMarker, '1');
+        return localStorage.getItem(storedMarker) !== null;
+    } catch {
+        return false;
+    }
+}
+
 // The stored designs go into the program's folder in memory with their
 // stored times, so that only what changes later is written back.
-async function openFolder(keptFiles) {
-    const FS = module.FS;
-    FS.mkdirTree(folder);
+async function readKeptFiles(keptFiles) {
     try {
         const { database: opened, kept } = await keptFiles;
         database = opened;
-        for (const [name, entry] of kept) {
-            const path = `${folder}/${name}`;
-            FS.writeFile(path, entry.contents);
-            FS.utime(path, entry.timestamp.getTime(), entry.timestamp.getTime());
-            storedTimes.set(name, FS.stat(path).mtime.getTime());
-        }
+        return kept;
     } catch (error) {
         say(`This browser keeps no designs (${error}); they last until the page closes.`, { lasting: true });
+        return new Map();
+    }
+}
+
+function fillFolder(kept) {
+    const FS = module.FS;
+    for (const [name, entry] of kept) {
+        const path = `${folder}/${name}`;
+        FS.writeFile(path, entry.contents);
+        FS.utime(path, entry.timestamp.getTime(), entry.timestamp.getTime());
+        storedTimes.set(name, FS.stat(path).mtime.getTime());
     }
     if (fillWithExamples && designFiles().length === 0) {
         for (const name of FS.readdir(seedFolder)) {
@@ -328,11 +354,31 @@ async function openFolder(keptFiles) {
             }
         }
         folderVersion += 1;
-        // The examples go to storage while the program starts: it reads
-        // them from memory, and every later write waits behind this one.
-        writeBackIfChanged();
     }
-    FS.chdir(folder);
+}
+
+// A folder this page has never stored starts at once, empty or with the
+// examples, and the store is read meanwhile; writes wait behind that read.
+// Should it hold designs after all (kept by an earlier build of the page),
+// nothing is written over them and the page starts again to show them.
+async function openFolder(keptFiles) {
+    module.FS.mkdirTree(folder);
+    if (folderWasStored()) {
+        fillFolder(await readKeptFiles(keptFiles));
+    } else {
+        fillFolder(new Map());
+        storage = storage.then(async () => {
+            const kept = await readKeptFiles(keptFiles);
+            if (kept.size > 0 && noteFolderStored()) {
+                database = null;  // no write until the page has started again
+                location.reload();
+            }
+        });
+    }
+    // The examples go to storage while the program starts: it reads them
+    // from memory, and every later write waits behind this one.
+    writeBackIfChanged();
+    module.FS.chdir(folder);
 }
 
 // What a drop brings, taken while the drop event lasts (its items are gone
