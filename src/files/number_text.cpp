@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "core/decimal_digits.h"
 #include "core/exact_decimal.h"
 #include "core/program_failure.h"
 #include "files/nearest_single.h"
@@ -78,7 +79,7 @@ std::string exponentForm(const KeptDigits& kept) {
         text += "." + kept.digits.substr(1);
     }
     // At least two digits after the sign, as in E+07 and E-12.
-    const std::string power = std::to_string(std::abs(kept.exponent));
+    const std::string power = decimalDigits(static_cast<std::uint64_t>(std::abs(kept.exponent)));
     text += kept.exponent < 0 ? "E-" : "E+";
     if (power.size() < 2) {
         text += '0';
@@ -121,7 +122,7 @@ std::string formatInteger(std::int64_t value) {
     // Unsigned negation keeps the most negative value from overflowing.
     const std::uint64_t magnitude =
         value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
+    return (value < 0 ? "-" : " ") + decimalDigits(magnitude) + " ";
 }
 
 DecimalNumber leadingNumber(std::string_view item) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/decimal_digits.h"
 #include "core/exact_decimal.h"
 
 namespace lumepath {
@@ -62,7 +63,7 @@ std::string exponentialForm(const ExactDecimal& exact, NumericTemplate fieldTemp
     text += mantissa.substr(mantissaIntegerDigits);
     text += 'E';
     text += powerOfTen < 0 ? '-' : '+';
-    const std::string powerDigits = std::to_string(std::abs(powerOfTen));
+    const std::string powerDigits = decimalDigits(static_cast<std::uint64_t>(std::abs(powerOfTen)));
     if (powerDigits.size() < 2) {
         text += '0';
     }
@@ -123,7 +124,7 @@ std::optional<FixedPoint> fixedPointFast(float magnitude, int digitsAfter) {
     FixedPoint fixed;
     const std::uint64_t integerPart = units / decimalScale;
     if (integerPart > 0) {
-        fixed.integerDigits = std::to_string(integerPart);
+        fixed.integerDigits = decimalDigits(integerPart);
     }
     fixed.decimals.assign(static_cast<std::size_t>(digitsAfter), '0');
     std::uint64_t decimalPart = units % decimalScale;
