@@ -688,7 +688,6 @@ async function startProgram(created, keptFiles) {
     feedKeys();
 }
 
-connectPage();
 module = {
     page: { present, takeKey, bell, programEnded, folderWritten: noteFolderWritten },
     // The compiled program is instantiated as soon as it and this module are here.
@@ -723,3 +722,5 @@ createLumepath(module)
     .then(({ keepPageOffline }) => keepPageOffline(() => say('A new build of LUMEPATH is ready: reload the page to use it.',
         { lasting: true })))
     .catch((error) => say(`LUMEPATH could not start: ${error}`, { lasting: true }));
+// While the program is instantiated: keys that come before it has started wait for it.
+connectPage();
