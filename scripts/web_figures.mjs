@@ -20,7 +20,13 @@ const pageDir = resolve(process.argv[2] ?? join(root, 'build-web/page'));
 // The page built without the report panel, to compare with.
 const before = process.argv[3] ? resolve(process.argv[3]) : null;
 const loads = 15;
-const keyPresses = 200;
+// The key presses go in rounds, ours and the reference's in turn, so that a
+// machine busy for a while slows both alike; the ratio is the median of the
+// rounds' ratios. Within a round the mean with the fastest and slowest tenth
+// left out: the browser's clock steps by 0.1 ms, too coarse for a median of
+// keys this quick, and a pause of the collector must not count.
+const keyRounds = 20;
+const keyPressesPerRound = 50;
 
 const referencePage = `<!doctype html>
 <html><head><meta charset="utf-8"><link rel="icon" href="data:,"><title>reference</title></head>
@@ -54,6 +60,12 @@ function median(values) {
     return sorted[Math.floor(sorted.length / 2)];
 }
 
+function trimmedMean(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    const kept = sorted.slice(Math.floor(sorted.length / 10), sorted.length - Math.floor(sorted.length / 10));
+    return kept.reduce((sum, value) => sum + value, 0) / kept.length;
+}
+
 function percentile95(values) {
     const sorted = [...values].sort((a, b) => a - b);
     return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.95))];
@@ -66,19 +78,27 @@ function sizeOf(names, folder = pageDir) {
     return { raw, gzipped };
 }
 
-async function oneFirstFrameMs(browser, url) {
+// marks: each performance mark the page set, by name, gathered over loads.
+async function oneFirstFrameMs(browser, url, marks = {}) {
     const context = await browser.createBrowserContext();
     const { page } = await openPage(context, url);
     await page.waitForFunction(() => window.lumepath.firstFrameMs !== null);
     const time = await page.evaluate(() => window.lumepath.firstFrameMs);
+    const set = await page.evaluate(() => performance.getEntriesByType('mark')
+        .map(({ name, startTime }) => [name, startTime]));
+    for (const [name, startTime] of set) {
+        (marks[name] ??= []).push(startTime);
+    }
     await context.close();
     return time;
 }
 
+// times.marks: each performance mark the page set, by name, over the loads.
 async function firstFrameMs(browser, url) {
     const times = [];
+    times.marks = {};
     for (let run = 0; run < loads; ++run) {
-        times.push(await oneFirstFrameMs(browser, url));
+        times.push(await oneFirstFrameMs(browser, url, times.marks));
     }
     return times;
 }
@@ -94,7 +114,9 @@ async function firstFramesByTurns(browser, url, otherUrl) {
     return times;
 }
 
-async function keyMs(browser, url, setUp) {
+// A page ready for timed keys: the design loaded, the panel started, and
+// every figure gathered so far forgotten.
+async function keyPage(browser, url, setUp) {
     const context = await browser.createBrowserContext();
     const { page, cdp } = await openPage(context, url);
     await type(page, cdp, setUp);
@@ -107,20 +129,32 @@ async function keyMs(browser, url, setUp) {
         }
     });
     const framesBefore = await page.evaluate(() => window.lumepath.frames ?? 0);
-    // Alternately the next and the previous prism: each key redraws the whole main screen.
-    for (let press = 0; press < keyPresses; ++press) {
-        const key = press % 2 === 0 ? '6' : '4';
+    return { context, page, cdp, framesBefore, pressed: 0 };
+}
+
+// Alternately the next and the previous prism: each key redraws the whole
+// main screen. Returns the times of these presses alone.
+async function pressKeys(opened, count) {
+    const { page, cdp } = opened;
+    const before = await page.evaluate(() => window.lumepath.keyMs.length);
+    for (let press = 0; press < count; ++press, ++opened.pressed) {
+        const key = opened.pressed % 2 === 0 ? '6' : '4';
         await pressKey(cdp, { key, code: `Digit${key}`, text: key, keyCode: key.charCodeAt(0) });
         await settle(page);
     }
     await page.evaluate(() => window.lumepath.afterFrameIdle?.());
+    return (await page.evaluate(() => window.lumepath.keyMs)).slice(before);
+}
+
+async function closeKeyPage(opened) {
+    const { page } = opened;
     const times = await page.evaluate(() => window.lumepath.keyMs);
     await new Promise((done) => setTimeout(done, 500));  // the last picture
     times.panelMs = await page.evaluate(() => window.lumepath.panelMs ?? []);
     times.reportMs = await page.evaluate(() => window.lumepath.reportMs ?? []);
     times.pictureMs = await page.evaluate(() => window.lumepath.pictureMs ?? []);
-    times.frames = (await page.evaluate(() => window.lumepath.frames ?? 0)) - framesBefore;
-    await context.close();
+    times.frames = (await page.evaluate(() => window.lumepath.frames ?? 0)) - opened.framesBefore;
+    await opened.context.close();
     return times;
 }
 
@@ -153,15 +187,27 @@ try {
         ` worst ${Math.max(...ours).toFixed(1)} ms of ${loads} fresh profiles (target: under 150 ms)`);
     console.log(`  reference page:       median ${median(theirs).toFixed(1)} ms;` +
         ` ratio ${ratio(median(ours), median(theirs))}`);
+    console.log(`  on the way (medians): ${Object.entries(ours.marks)
+        .map(([name, times]) => `${name} ${median(times).toFixed(1)} ms`).join(', ')}`);
 
-    const perKey = await keyMs(browser, server.url, 'PRISM.DAT\n<Enter>\n');
-    const perReferenceKey = await keyMs(browser, `${server.url}reference.html`, '');
+    const oursOpened = await keyPage(browser, server.url, 'PRISM.DAT\n<Enter>\n');
+    const theirsOpened = await keyPage(browser, `${server.url}reference.html`, '');
+    const roundRatios = [];
+    for (let round = 0; round < keyRounds; ++round) {
+        const oursRound = await pressKeys(oursOpened, keyPressesPerRound);
+        const theirsRound = await pressKeys(theirsOpened, keyPressesPerRound);
+        roundRatios.push(trimmedMean(oursRound) / trimmedMean(theirsRound));
+    }
+    const perKey = await closeKeyPage(oursOpened);
+    const perReferenceKey = await closeKeyPage(theirsOpened);
     console.log(`time per key:           median ${median(perKey).toFixed(2)} ms,` +
         ` 95th percentile ${percentile95(perKey).toFixed(2)} ms over ${perKey.length} keys,` +
         ` ${perKey.frames} frames drawn` +
         ` (target: under 2 ms)`);
     console.log(`  reference page:       median ${median(perReferenceKey).toFixed(2)} ms` +
-        ` (one frame drawn); ratio ${ratio(median(perKey), median(perReferenceKey))}`);
+        ` (one frame drawn); ratio x${median(roundRatios).toFixed(2)}, the median of ${keyRounds}` +
+        ` rounds of ${keyPressesPerRound} keys each, ours and the reference's in turn` +
+        ` (rounds from x${Math.min(...roundRatios).toFixed(2)} to x${Math.max(...roundRatios).toFixed(2)})`);
     // The report panel's update, after the frame: the report of the design
     // (21 points of the curve, the reflections) and its tables, then in a
     // task of its own the report's SVG page.

@@ -4,16 +4,17 @@
 #include "files/number_text.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
 
+#include "core/decimal_digits.h"
+#include "core/exact_decimal.h"
 #include "core/program_failure.h"
+#include "files/nearest_single.h"
 
 namespace lumepath {
 namespace {
@@ -31,15 +32,13 @@ struct KeptDigits {
 };
 
 KeptDigits keepSignificantDigits(float magnitude) {
-    // glibc prints the exact decimal expansion of a double. A float has at
-    // most 112 significant decimal digits, so with 120 after the point the
-    // last printed digit is never rounded and the eighth digit is the true one.
-    std::array<char, 160> expansion{};
-    std::snprintf(expansion.data(), expansion.size(), "%.120e", static_cast<double>(magnitude));
-    std::string digits(1, expansion[0]);
-    digits.append(expansion.data() + 2, significantDigits);
-    const char* exponentText = std::strchr(expansion.data(), 'e');
-    int exponent = std::atoi(exponentText + 1);
+    // The exact expansion makes the eighth digit the true one: nothing
+    // before it has been rounded.
+    const ExactDecimal exact = exactDecimal(magnitude);
+    const std::size_t firstSignificant = exact.digits.find_first_not_of('0');
+    int exponent = exact.integerDigitCount - 1 - static_cast<int>(firstSignificant);
+    std::string digits = exact.digits.substr(firstSignificant, significantDigits + 1);
+    digits.resize(significantDigits + 1, '0');
 
     // The eighth digit alone decides; later digits never make a 4 round up.
     const bool roundUp = digits[significantDigits] >= '5';
@@ -79,9 +78,13 @@ std::string exponentForm(const KeptDigits& kept) {
     if (kept.digits.size() > 1) {
         text += "." + kept.digits.substr(1);
     }
-    std::array<char, 16> exponentText{};
-    std::snprintf(exponentText.data(), exponentText.size(), "E%+03d", kept.exponent);
-    return text + exponentText.data();
+    // At least two digits after the sign, as in E+07 and E-12.
+    const std::string power = decimalDigits(static_cast<std::uint64_t>(std::abs(kept.exponent)));
+    text += kept.exponent < 0 ? "E-" : "E+";
+    if (power.size() < 2) {
+        text += '0';
+    }
+    return text + power;
 }
 
 bool isDigit(char character) {
@@ -119,7 +122,7 @@ std::string formatInteger(std::int64_t value) {
     // Unsigned negation keeps the most negative value from overflowing.
     const std::uint64_t magnitude =
         value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
+    return (value < 0 ? "-" : " ") + decimalDigits(magnitude) + " ";
 }
 
 DecimalNumber leadingNumber(std::string_view item) {
@@ -171,12 +174,8 @@ float toSingle(const DecimalNumber& number) {
     if (number.digits.empty()) {
         return 0.0f;
     }
-    // Written without a decimal point, so the C library's locale cannot
-    // change its meaning; strtof rounds correctly straight to float, where
-    // going through double could round twice near a halfway point.
-    const std::string cleaned =
-        (number.negative ? "-" : "") + number.digits + "e" + std::to_string(number.exponent);
-    const float value = std::strtof(cleaned.c_str(), nullptr);
+    const float magnitude = nearestSingle(number.digits, number.exponent);
+    const float value = number.negative ? -magnitude : magnitude;
     // A number read, unlike a formula's result, is the file's or the user's
     // own figure: one past the float range is a number out of range.
     if (!std::isfinite(value)) {

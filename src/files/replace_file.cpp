@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/xattr.h>
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/decimal_digits.h"
 #include "files/file_descriptor.h"
 #include "files/leftover_saves.h"
 
@@ -108,6 +109,15 @@ std::optional<ReplaceTarget> resolveReplaceTarget(const std::string& name) {
     return std::nullopt;
 }
 
+// POSIX's clock rather than std::chrono's, whose failure path (a
+// system_error with its message) would bring printf into the browser's program.
+std::uint64_t monotonicNanoseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000U +
+           static_cast<std::uint64_t>(now.tv_nsec);
+}
+
 // Hidden names beside the target, the save prefix and eight random
 // characters. splitmix64 makes clashes between concurrent saves unlikely;
 // creating or linking without replacing makes them harmless.
@@ -115,9 +125,7 @@ class TemporaryNames {
   public:
     explicit TemporaryNames(std::string directory)
         : directory_(std::move(directory)),
-          state_(static_cast<std::uint64_t>(
-                     std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                 (static_cast<std::uint64_t>(::getpid()) << 32U)) {}
+          state_(monotonicNanoseconds() ^ (static_cast<std::uint64_t>(::getpid()) << 32U)) {}
 
     std::string next() {
         state_ += 0x9E3779B97F4A7C15ULL;
@@ -366,7 +374,8 @@ bool unnamedFilesMissing(int error) {
 // /proc is missing, only a caller allowed to read any file may link by
 // descriptor.
 [[nodiscard]] bool linkUnnamedFile(int descriptor, const std::string& name) {
-    const std::string descriptorPath = "/proc/self/fd/" + std::to_string(descriptor);
+    const std::string descriptorPath =
+        "/proc/self/fd/" + decimalDigits(static_cast<std::uint64_t>(descriptor));
     if (::linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
         0) {
         return true;

@@ -13,71 +13,12 @@
 #include <string_view>
 #include <utility>
 
+#include "core/decimal_digits.h"
+#include "core/exact_decimal.h"
+
 namespace lumepath {
 
 namespace {
-
-// A non-negative number as its complete decimal expansion: digits most
-// significant first, the first integerDigitCount of them before the point.
-// The integer part has no leading zeros, so a value below 1 has none at all.
-struct ExactDecimal {
-    std::string digits;
-    int integerDigitCount = 0;
-};
-
-// Multiplies a decimal number held least significant digit first.
-void multiplyDigits(std::string& littleEndianDigits, int factor) {
-    int carry = 0;
-    for (char& digit : littleEndianDigits) {
-        const int product = (digit - '0') * factor + carry;
-        digit = static_cast<char>('0' + product % 10);
-        carry = product / 10;
-    }
-    while (carry > 0) {
-        littleEndianDigits.push_back(static_cast<char>('0' + carry % 10));
-        carry /= 10;
-    }
-}
-
-// Every float is an integer mantissa times a power of two, and therefore has
-// a finite decimal expansion: m * 2^e for e >= 0, or m * 5^-e / 10^-e below.
-ExactDecimal exactDecimal(float magnitude) {
-    int binaryExponent = 0;
-    const float fraction = std::frexp(magnitude, &binaryExponent);
-    constexpr int mantissaBits = 24;
-    auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, mantissaBits));
-    binaryExponent -= mantissaBits;
-
-    std::string littleEndian;
-    do {
-        littleEndian.push_back(static_cast<char>('0' + mantissa % 10));
-        mantissa /= 10;
-    } while (mantissa > 0);
-
-    ExactDecimal exact;
-    if (binaryExponent >= 0) {
-        for (int i = 0; i < binaryExponent; ++i) {
-            multiplyDigits(littleEndian, 2);
-        }
-        exact.integerDigitCount = static_cast<int>(littleEndian.size());
-    } else {
-        const int decimalPlaces = -binaryExponent;
-        for (int i = 0; i < decimalPlaces; ++i) {
-            multiplyDigits(littleEndian, 5);
-        }
-        if (static_cast<int>(littleEndian.size()) < decimalPlaces) {
-            littleEndian.resize(decimalPlaces, '0');
-        }
-        exact.integerDigitCount = static_cast<int>(littleEndian.size()) - decimalPlaces;
-    }
-    exact.digits.assign(littleEndian.rbegin(), littleEndian.rend());
-
-    const auto leadingZeros = static_cast<int>(
-        std::min(exact.digits.find_first_not_of('0'), std::size_t(exact.integerDigitCount)));
-    exact.digits.erase(0, leadingZeros);
-    exact.integerDigitCount -= leadingZeros;
-    return exact;
-}
 
 // The first `count` digits, rounded half up on the digit that follows them.
 // A carry out of the first digit gives count + 1 digits ("999" becomes
@@ -122,7 +63,7 @@ std::string exponentialForm(const ExactDecimal& exact, NumericTemplate fieldTemp
     text += mantissa.substr(mantissaIntegerDigits);
     text += 'E';
     text += powerOfTen < 0 ? '-' : '+';
-    const std::string powerDigits = std::to_string(std::abs(powerOfTen));
+    const std::string powerDigits = decimalDigits(static_cast<std::uint64_t>(std::abs(powerOfTen)));
     if (powerDigits.size() < 2) {
         text += '0';
     }
@@ -183,7 +124,7 @@ std::optional<FixedPoint> fixedPointFast(float magnitude, int digitsAfter) {
     FixedPoint fixed;
     const std::uint64_t integerPart = units / decimalScale;
     if (integerPart > 0) {
-        fixed.integerDigits = std::to_string(integerPart);
+        fixed.integerDigits = decimalDigits(integerPart);
     }
     fixed.decimals.assign(static_cast<std::size_t>(digitsAfter), '0');
     std::uint64_t decimalPart = units % decimalScale;

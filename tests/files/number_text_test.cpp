@@ -202,6 +202,21 @@ TEST(ReadSingle, IsTheNearestFloatAndTooLargeFails) {
         {"0e400000000000", 0.0f},
         {"1e-46", 0.0f},
         {"1.401298E-45", FLT_TRUE_MIN},
+        // 2^24 + 1 and 2^24 + 3 lie halfway between floats two apart: each
+        // goes to the neighbour whose last mantissa bit is 0.
+        {"16777217", 16777216.0f},
+        {"16777219", 16777220.0f},
+        {"16777217.000000000000000000001", 16777218.0f},
+        // 2^-150 written out in full (5^150 x 10^-150) is halfway between 0
+        // and the smallest subnormal, and goes to 0; a trailing 1 tips it up.
+        {"70064923216240853546186479164495806564013097093825788587853414194489554134293030074331909"
+         "4181060791015625E-150",
+         0.0f},
+        {"70064923216240853546186479164495806564013097093825788587853414194489554134293030074331909"
+         "41810607910156251E-151",
+         FLT_TRUE_MIN},
+        {"0.000000000000000000000000000000000000000000000000000000000000125e60", 0.125f},
+        {"1000000000000000000000000000000000000000000000000000000000000e-60", 1.0f},
         {"", 0.0f},
         {"Objective", 0.0f}};
     for (const auto& [text, value] : cases) {
@@ -212,6 +227,31 @@ TEST(ReadSingle, IsTheNearestFloatAndTooLargeFails) {
                 << read;
         } else {
             EXPECT_THROW(readSingle(text), ProgramFailure);
+        }
+    }
+}
+
+// The C library's conversion is a separate, correctly rounded implementation:
+// random decimals of up to 30 digits across the whole float range, subnormals
+// and overflow included, must read as the float it gives.
+TEST(ReadSingle, AgreesWithTheCLibrary) {
+    std::mt19937 generator(20261225);
+    std::uniform_int_distribution<int> digitCount(1, 30);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponent(-80, 45);
+    for (int sample = 0; sample < 20000; ++sample) {
+        std::string text;
+        for (int place = digitCount(generator); place > 0; --place) {
+            text += static_cast<char>('0' + digit(generator));
+        }
+        text += "e" + std::to_string(exponent(generator));
+        SCOPED_TRACE(text);
+        const float expected = std::strtof(text.c_str(), nullptr);
+        if (std::isinf(expected)) {
+            ASSERT_THROW(readSingle(text), ProgramFailure);
+        } else {
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(readSingle(text)),
+                      std::bit_cast<std::uint32_t>(expected));
         }
     }
 }

@@ -240,6 +240,44 @@ const cases = {
 
     // Of three picked files the middle one is gone before it is read: the
     // other two are stored, and the message names the missing one.
+    // Designs kept by an earlier build (emscripten's IDBFS layout, and no
+    // mark of this build's own store): the page, which starts such a folder
+    // at once with the examples, finds them, starts again to show them and
+    // writes no example over a design of the same name.
+    'earlier-store': async ({ browser, url }) => {
+        const context = await browser.createBrowserContext();
+        const { page, cdp, problems } = await openPage(context, url);
+        await page.evaluate(() => window.lumepath.storageIdle());
+        const porro = Array.from(readFileSync(join(sourceRoot, 'examples/PORRO.DAT')));
+        await page.evaluate((bytes) => new Promise((done, fail) => {
+            const opening = indexedDB.open('/designs', 21);
+            opening.onerror = () => fail(opening.error);
+            opening.onsuccess = () => {
+                const writing = opening.result.transaction('FILE_DATA', 'readwrite');
+                const files = writing.objectStore('FILE_DATA');
+                for (const name of ['PRISM.DAT', 'OLD.DAT']) {
+                    files.put({ timestamp: new Date(2020, 0, 1), mode: 0o100666,
+                        contents: Uint8Array.from(bytes) }, `/designs/${name}`);
+                }
+                writing.oncomplete = () => done();
+                writing.onerror = () => fail(writing.error);
+            };
+        }), porro);
+        await page.evaluate(() => localStorage.clear());
+        await page.reload();
+        let listing = '';
+        for (let tries = 0; tries < 100 && !listing.includes('OLD     .DAT'); ++tries) {
+            await new Promise((done) => setTimeout(done, 100));
+            listing = await page.evaluate(() => window.lumepath.screenText()).catch(() => '');
+        }
+        assert.ok(listing.includes('OLD     .DAT'), `OLD.DAT not listed:\n${listing}`);
+        await settle(page);
+        await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
+        // PORRO.DAT's 300 mm focal length, not the example PRISM.DAT's 350 mm.
+        assert.match((await screenRows(page)).join('\n'), /Obj\. f\.l\. +300\.0/);
+        assert.deepEqual(problems, []);
+    },
+
     'pick-vanished': async ({ browser, url }) => {
         const context = await browser.createBrowserContext();
         const { page, problems } = await openPage(context, `${url}?folder=/picked`);

@@ -1,10 +1,10 @@
 // The LUMEPATH page: starts the program, shows its frames on the canvas,
 // brings it the keys, keeps its folder of designs in the browser's IndexedDB,
-// and offers uploads and downloads of designs beside the screen.
+// and offers uploads and downloads of designs beside the screen. What the
+// first frame does not need (the zip writer, the offline copy, the report
+// panel, the design link) is fetched when it is needed or after that frame.
 import createLumepath from './lumepath.js';
 import { keyTextOf } from './keys.mjs';
-import { zipArchive } from './zip.mjs';
-import { keepPageOffline } from './offline.mjs';
 
 const widthPx = 640;
 const heightPx = 480;
@@ -17,9 +17,15 @@ const bellGain = 0.18;
 
 // ?folder=/some/path works in another folder, kept apart in storage and not
 // filled with the examples (the tests use it to start from a known folder).
-const query = new URLSearchParams(location.search);
-const folder = query.get('folder') || '/designs';
-const fillWithExamples = !query.has('folder');
+// Where the time before the first frame goes (the figures script reads these).
+performance.mark('page module');
+
+// The folder, the program's compilation and the stored designs come from
+// index.html, which asked for them before this module came.
+const early = window.lumepathEarly;
+const folder = early.folder;
+const fillWithExamples = !new URLSearchParams(location.search).has('folder');
+const storedFileName = 'FILE_DATA';
 
 const stage = document.getElementById('stage');
 const canvas = document.getElementById('screen');
@@ -44,8 +50,10 @@ let rightAltHeld = false;
 let audio = null;
 let bellEndsS = 0;
 let storage = Promise.resolve();
-let storedFingerprint = '';
+let database = null;  // IndexedDB, once open; null where the browser keeps nothing
+let storedTimes = new Map();  // name -> modification time of the file as stored
 let folderWritten = false;  // the program has synced a file since the last look
+let folderVersion = 0;  // bumped whenever the page or the program changes the folder
 let module = null;
 let messageHolds = null;
 let updatePanel = null;
@@ -62,7 +70,7 @@ function say(text, { lasting = false } = {}) {
 // Null until the program runs in its folder: a message said before then lasts.
 function pageMoment() {
     try {
-        return { file: module.UTF8ToString(module._lumepath_current_file_name()), folder: fingerprint() };
+        return { file: module.UTF8ToString(module._lumepath_current_file_name()), folder: folderVersion };
     } catch {
         return null;
     }
@@ -232,11 +240,7 @@ function bell() {
 // writes (src/browser/fsync.js calls this); uploads write back by themselves.
 function noteFolderWritten() {
     folderWritten = true;
-}
-
-function syncFolder(populate) {
-    return new Promise((resolve, reject) =>
-        module.FS.syncfs(populate, (error) => (error ? reject(error) : resolve())));
+    folderVersion += 1;
 }
 
 function designFiles() {
@@ -247,25 +251,53 @@ function designFiles() {
         .filter((entry) => FS.isFile(entry.status.mode));
 }
 
-function fingerprint() {
-    return designFiles()
-        .map(({ name, status }) => `${name}\n${status.size}\n${status.mtime.getTime()}`)
-        .sort()
-        .join('\n');
+function stored(request) {
+    return new Promise((resolve, reject) => {
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+    });
+}
+
+// The files whose time differs from the stored one are put, those no longer
+// in the folder deleted, all in one transaction, so that storage never holds
+// half of a change.
+async function storeChangedFiles() {
+    const now = new Map(designFiles().map(({ name, status }) => [name, status]));
+    const changed = [...now].filter(([name, status]) => storedTimes.get(name) !== status.mtime.getTime());
+    const gone = [...storedTimes.keys()].filter((name) => !now.has(name));
+    if (changed.length === 0 && gone.length === 0) {
+        return false;
+    }
+    const transaction = database.transaction(storedFileName, 'readwrite');
+    const files = transaction.objectStore(storedFileName);
+    for (const [name, status] of changed) {
+        const path = `${folder}/${name}`;
+        files.put({ timestamp: status.mtime, mode: status.mode, contents: module.FS.readFile(path) }, path);
+    }
+    for (const name of gone) {
+        files.delete(`${folder}/${name}`);
+    }
+    await new Promise((resolve, reject) => {
+        transaction.oncomplete = resolve;
+        transaction.onerror = () => reject(transaction.error);
+        transaction.onabort = () => reject(transaction.error);
+    });
+    storedTimes = new Map([...now].map(([name, status]) => [name, status.mtime.getTime()]));
+    return true;
 }
 
 // Writes go one after another; each looks at the folder when its turn comes,
 // which is always between two keys, never inside a save.
 function writeBackIfChanged() {
     storage = storage.then(async () => {
-        const now = fingerprint();
-        if (now === storedFingerprint) {
+        if (database === null) {
             return;
         }
         try {
-            await syncFolder(false);
-            storedFingerprint = now;
-            state.storedWrites += 1;
+            if (await storeChangedFiles()) {
+                state.storedWrites += 1;
+                noteFolderStored();
+            }
         } catch (error) {
             say(`Could not keep the designs in this browser: ${error}`, { lasting: true });
         }
@@ -273,27 +305,80 @@ function writeBackIfChanged() {
     return storage;
 }
 
-async function openFolder() {
-    const FS = module.FS;
-    FS.mkdirTree(folder);
-    FS.mount(FS.filesystems.IDBFS, {}, folder);
+// Set once this page has stored the folder: until then there is nothing to
+// wait for, and a fresh profile's IndexedDB is slow to open.
+const storedMarker = `lumepath: ${folder} is stored`;
+
+function folderWasStored() {
     try {
-        await syncFolder(true);
+        return localStorage.getItem(storedMarker) !== null;
+    } catch {
+        return true;  // no way to know: wait for the store
+    }
+}
+
+function noteFolderStored() {
+    try {
+        localStorage.setItem(storedMarker, '1');
+        return localStorage.getItem(storedMarker) !== null;
+    } catch {
+        return false;
+    }
+}
+
+// The stored designs go into the program's folder in memory with their
+// stored times, so that only what changes later is written back.
+async function readKeptFiles(keptFiles) {
+    try {
+        const { database: opened, kept } = await keptFiles;
+        database = opened;
+        return kept;
     } catch (error) {
         say(`This browser keeps no designs (${error}); they last until the page closes.`, { lasting: true });
+        return new Map();
     }
-    storedFingerprint = fingerprint();
+}
+
+function fillFolder(kept) {
+    const FS = module.FS;
+    for (const [name, entry] of kept) {
+        const path = `${folder}/${name}`;
+        FS.writeFile(path, entry.contents);
+        FS.utime(path, entry.timestamp.getTime(), entry.timestamp.getTime());
+        storedTimes.set(name, FS.stat(path).mtime.getTime());
+    }
     if (fillWithExamples && designFiles().length === 0) {
         for (const name of FS.readdir(seedFolder)) {
             if (FS.isFile(FS.stat(`${seedFolder}/${name}`).mode)) {
                 FS.writeFile(`${folder}/${name}`, FS.readFile(`${seedFolder}/${name}`));
             }
         }
-        // The examples go to storage while the program starts: it reads
-        // them from memory, and every later write waits behind this one.
-        writeBackIfChanged();
+        folderVersion += 1;
     }
-    FS.chdir(folder);
+}
+
+// A folder this page has never stored starts at once, empty or with the
+// examples, and the store is read meanwhile; writes wait behind that read.
+// Should it hold designs after all (kept by an earlier build of the page),
+// nothing is written over them and the page starts again to show them.
+async function openFolder(keptFiles) {
+    module.FS.mkdirTree(folder);
+    if (folderWasStored()) {
+        fillFolder(await readKeptFiles(keptFiles));
+    } else {
+        fillFolder(new Map());
+        storage = storage.then(async () => {
+            const kept = await readKeptFiles(keptFiles);
+            if (kept.size > 0 && noteFolderStored()) {
+                database = null;  // no write until the page has started again
+                location.reload();
+            }
+        });
+    }
+    // The examples go to storage while the program starts: it reads them
+    // from memory, and every later write waits behind this one.
+    writeBackIfChanged();
+    module.FS.chdir(folder);
 }
 
 // What a drop brings, taken while the drop event lasts (its items are gone
@@ -398,6 +483,7 @@ async function addDesigns(items) {
                 throw new Error('too large for a design file');
             }
             module.FS.writeFile(`${folder}/${name}`, new Uint8Array(await file.arrayBuffer()));
+            folderVersion += 1;
             added.push(name);
         } catch (error) {
             failures.push(`${item.path} (${reasonOf(error)})`);
@@ -439,7 +525,8 @@ function downloadCurrent() {
     }
 }
 
-function downloadAll() {
+async function downloadAll() {
+    const { zipArchive } = await import('./zip.mjs');
     const files = designFiles().map(({ name, status }) => ({
         name,
         bytes: module.FS.readFile(`${folder}/${name}`),
@@ -514,6 +601,7 @@ async function openLinkedDesign() {
     }
     const name = freeDesignName(linked.name, new Set(designFiles().map((file) => file.name)));
     module.FS.writeFile(`${folder}/${name}`, linked.bytes);
+    folderVersion += 1;
     await writeBackIfChanged();
     const encoder = new TextEncoder();
     for (const character of name) {
@@ -581,9 +669,11 @@ function connectPage() {
     stage.focus();
 }
 
-async function startProgram(created) {
+async function startProgram(created, keptFiles) {
     module = created;
-    await openFolder();
+    performance.mark('program created');
+    await openFolder(keptFiles);
+    performance.mark('folder open');
     await openLinkedDesign();
     module._lumepath_start();
     // The panel's code comes after the first frame; a page built without
@@ -602,9 +692,19 @@ async function startProgram(created) {
     feedKeys();
 }
 
-connectPage();
 module = {
     page: { present, takeKey, bell, programEnded, folderWritten: noteFolderWritten },
+    // The compiled program is instantiated as soon as it and this module are here.
+    instantiateWasm: (imports, receiveInstance) => {
+        early.program
+            .then((compiled) => WebAssembly.instantiate(compiled, imports))
+            .then((instance) => {
+                performance.mark('program instantiated');
+                receiveInstance(instance);
+            })
+            .catch((error) => say(`LUMEPATH could not start: ${error}`, { lasting: true }));
+        return {};
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
 };
@@ -618,10 +718,13 @@ state.afterFrameIdle = () => new Promise((done) => {
     look();
 });
 createLumepath(module)
-    .then(startProgram)
+    .then((created) => startProgram(created, early.store))
     // The report panel's script is one of the page's files: the page has
     // them all once it has come (or failed).
     .then(() => state.panelReady.catch((error) => say(`The report could not start: ${error}`)))
-    .then(() => keepPageOffline(() => say('A new build of LUMEPATH is ready: reload the page to use it.',
+    .then(() => import('./offline.mjs'))
+    .then(({ keepPageOffline }) => keepPageOffline(() => say('A new build of LUMEPATH is ready: reload the page to use it.',
         { lasting: true })))
     .catch((error) => say(`LUMEPATH could not start: ${error}`, { lasting: true }));
+// While the program is instantiated: keys that come before it has started wait for it.
+connectPage();
