@@ -43,7 +43,10 @@ std::optional<ClippedSegment> clippedSegment(const PagePoint& from, const PagePo
     const double dy = to.y - from.y;
     double enter = 0.0;
     double leave = 1.0;
-    // Each pair is the step across one edge and the room before that edge.
+    int enterEdge = -1;
+    int leaveEdge = -1;
+    // Each pair is the step across one edge and the room before that edge:
+    // left, right, top, bottom.
     const double steps[4] = {-dx, dx, -dy, dy};
     const double rooms[4] = {from.x - box.left, box.right - from.x, from.y - box.top,
                              box.bottom - from.y};
@@ -58,18 +61,37 @@ std::optional<ClippedSegment> clippedSegment(const PagePoint& from, const PagePo
             continue;
         }
         const double at = rooms[edge] / steps[edge];
-        if (steps[edge] < 0.0) {
-            enter = std::max(enter, at);
-        } else {
-            leave = std::min(leave, at);
+        if (steps[edge] < 0.0 && at > enter) {
+            enter = at;
+            enterEdge = edge;
+        } else if (steps[edge] > 0.0 && at < leave) {
+            leave = at;
+            leaveEdge = edge;
         }
     }
-    if (!(enter < leave)) {
+    if (!(enter <= leave)) {
         return std::nullopt;
     }
-    return ClippedSegment{{from.x + enter * dx, from.y + enter * dy},
-                          {from.x + leave * dx, from.y + leave * dy},
-                          enter * std::hypot(dx, dy)};
+    // A cut end is put on its edge from that edge's own coordinate: from a
+    // fraction of a segment 1E30 px long it would land anywhere.
+    const double edges[4] = {box.left, box.right, box.top, box.bottom};
+    const auto onEdge = [&](int edge, const PagePoint& kept) {
+        if (edge < 2) {
+            return PagePoint{edges[edge], from.y + (edges[edge] - from.x) * (dy / dx)};
+        }
+        return edge < 4 ? PagePoint{from.x + (edges[edge] - from.y) * (dx / dy), edges[edge]}
+                        : kept;
+    };
+    const PagePoint start = enterEdge < 0 ? from : onEdge(enterEdge, from);
+    const PagePoint end = leaveEdge < 0 ? to : onEdge(leaveEdge, to);
+    // The fractions along a very long segment are too coarse to tell a
+    // segment that grazes the box from one that misses it; the ends on the
+    // edges tell.
+    const CanvasBox slack{box.left - 1.0, box.top - 1.0, box.right + 1.0, box.bottom + 1.0};
+    if (!containsPoint(slack, start) || !containsPoint(slack, end)) {
+        return std::nullopt;
+    }
+    return ClippedSegment{start, end, std::hypot(start.x - from.x, start.y - from.y)};
 }
 
 std::vector<std::vector<PagePoint>> clippedPolyline(const std::vector<PagePoint>& points,

@@ -26,7 +26,10 @@ void strokeWith(cairo_t* cairo, const Colour& colour, double widthPx, Stroke str
     setColour(cairo, colour);
     cairo_set_line_width(cairo, widthPx);
     const double dashes[] = {5.0, 4.0};
-    cairo_set_dash(cairo, dashes, stroke == Stroke::Dashed ? 2 : 0, dashOffsetPx);
+    // cairo walks the offset down a dash at a time, so it is given as a
+    // part of one period.
+    cairo_set_dash(cairo, dashes, stroke == Stroke::Dashed ? 2 : 0,
+                   std::fmod(dashOffsetPx, dashes[0] + dashes[1]));
     cairo_stroke(cairo);
 }
 
