@@ -14,8 +14,20 @@ namespace lumepath::report {
 
 namespace {
 
+// Ordinary designs are scanned a quarter millimetre at a time. A design
+// whose range of faces would take more steps than the most a report can
+// spend, or fewer than would find the first face that reaches, is scanned in
+// steps of a share of its own range instead, so the scan's length never
+// follows the size of the numbers.
 constexpr double scanStepMm = 0.25;
+constexpr long mostScanSteps = 1L << 14;
+constexpr long fewestScanSteps = 16;
+// Forty halvings of a quarter millimetre are finer than a float can hold at
+// any face an ordinary design gets. A coarser scan goes on halving until the
+// face stores as one float whichever end it takes, or until the interval no
+// longer shrinks; the count only bounds a search that could not end otherwise.
 constexpr int bisections = 40;
+constexpr int mostBisections = 2200;
 
 bool edgeReaches(const Design& design, float pathFraction, double level) {
     try {
@@ -38,23 +50,62 @@ Design withFace(const Design& design, double glassPerFace, double apertureMm) {
     return changed;
 }
 
+bool faceReaches(const Design& design, double glassPerFace, double apertureMm, float pathFraction,
+                 double level) {
+    try {
+        return edgeReaches(withFace(design, glassPerFace, apertureMm), pathFraction, level);
+    } catch (const ReportFailure&) {
+        return false;  // a face or its glass past the float range
+    }
+}
+
+double scanStep(double largestMm) {
+    if (largestMm / scanStepMm > static_cast<double>(mostScanSteps)) {
+        return largestMm / static_cast<double>(mostScanSteps);
+    }
+    if (largestMm / scanStepMm < static_cast<double>(fewestScanSteps)) {
+        return largestMm / static_cast<double>(fewestScanSteps);
+    }
+    return scanStepMm;
+}
+
+bool storesAlike(double inside, double outside) {
+    try {
+        return storedFigure(inside) == storedFigure(outside);
+    } catch (const ReportFailure&) {
+        return false;
+    }
+}
+
 // The smallest face whose edge light reaches the level: a scan upwards to
 // the first face that reaches it, then a bisection below it. Beyond a few
 // objective-and-stop widths a larger face cannot help.
 std::optional<double> smallestFace(const Design& design, float pathFraction, double level) {
     const double glassPerFace = figureQuotient(design.prismThickness, design.frontAperture);
-    const double largest = 4.0 * (design.objectiveDiameter + design.fieldStopDiameter);
+    const double largest = 4.0 * (static_cast<double>(design.objectiveDiameter) +
+                                  static_cast<double>(design.fieldStopDiameter));
+    if (!(largest > 0.0)) {
+        return std::nullopt;
+    }
+    const double step = scanStep(largest);
     double inside = 0.0;
-    for (double aperture = scanStepMm; aperture <= largest; aperture += scanStepMm) {
-        if (!edgeReaches(withFace(design, glassPerFace, aperture), pathFraction, level)) {
+    for (long count = 1; count <= mostScanSteps + fewestScanSteps; ++count) {
+        const double aperture = static_cast<double>(count) * step;
+        if (aperture > largest) {
+            break;
+        }
+        if (!faceReaches(design, glassPerFace, aperture, pathFraction, level)) {
             inside = aperture;
             continue;
         }
         double outside = aperture;
-        for (int i = 0; i < bisections; ++i) {
+        for (int i = 0; i < mostBisections; ++i) {
             const double middle = 0.5 * (inside + outside);
-            const bool reaches =
-                edgeReaches(withFace(design, glassPerFace, middle), pathFraction, level);
+            if (!(middle > inside && middle < outside) ||
+                (i >= bisections && storesAlike(inside, outside))) {
+                break;
+            }
+            const bool reaches = faceReaches(design, glassPerFace, middle, pathFraction, level);
             (reaches ? outside : inside) = middle;
         }
         return outside;
@@ -71,13 +122,18 @@ PrismFit prismFit(const Design& design, const GlassChoice& glass, double edgePer
     const GlassFigures own = glassFigures(design, glass);
     fit.widestStopMm = litField(beamGeometry(design, own), level).diameterMm;
 
-    if (const std::optional<double> aperture = smallestFace(design, own.pathFraction, level)) {
-        const Design fitted = withFace(
-            design, figureQuotient(design.prismThickness, design.frontAperture), *aperture);
-        const GlassFigures figures = glassFigures(fitted, glass);
-        fit.face =
-            FittedFace{fitted.frontAperture, fitted.prismThickness, figures.objectiveDistance,
-                       figures.apertureInUse, figures.apertureLimited};
+    try {
+        if (const std::optional<double> aperture = smallestFace(design, own.pathFraction, level)) {
+            const Design fitted = withFace(
+                design, figureQuotient(design.prismThickness, design.frontAperture), *aperture);
+            const GlassFigures figures = glassFigures(fitted, glass);
+            fit.face =
+                FittedFace{fitted.frontAperture, fitted.prismThickness, figures.objectiveDistance,
+                           figures.apertureInUse, figures.apertureLimited};
+        }
+    } catch (const ReportFailure&) {
+        // A face without width has no glass per mm of face to keep, and a
+        // fitted face whose figures pass the float range is no answer: no face.
     }
 
     std::vector<CatalogueRow> rows = catalogueRows();

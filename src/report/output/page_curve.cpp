@@ -121,7 +121,12 @@ std::vector<KeptSample> keptSamples(const DesignReport& report, double reachMm) 
     const double fineMm = reachMm / fewestKeptSteps;
     const double apartMm = std::max(stopRadiusMm / static_cast<double>(curve.size() - 1), fineMm);
     const double lastMm = known.back().heightMm;
-    for (int step = 1; known.size() < 2 || known.back().heightMm < reachMm; ++step) {
+    // Points at least a fiftieth of the reach apart reach it in fifty steps
+    // from any height at or above the centre; the count holds where the
+    // reach is not a number a step can get to.
+    for (int step = 1;
+         step <= fewestKeptSteps + 2 && (known.size() < 2 || known.back().heightMm < reachMm);
+         ++step) {
         known.push_back(keptThere(lastMm + apartMm * step));
     }
     std::vector<KeptSample> samples{known.front()};

@@ -9,6 +9,7 @@
 
 #include "core/utf8.h"
 #include "report/model/report_failure.h"
+#include "report/output/canvas_clip.h"
 
 namespace lumepath::report {
 
@@ -20,38 +21,70 @@ void setColour(cairo_t* cairo, const Colour& colour) {
     cairo_set_source_rgb(cairo, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
 }
 
-void strokeWith(cairo_t* cairo, const Colour& colour, double widthPx, Stroke stroke) {
+void strokeWith(cairo_t* cairo, const Colour& colour, double widthPx, Stroke stroke,
+                double dashOffsetPx = 0.0) {
     setColour(cairo, colour);
     cairo_set_line_width(cairo, widthPx);
     const double dashes[] = {5.0, 4.0};
-    cairo_set_dash(cairo, dashes, stroke == Stroke::Dashed ? 2 : 0, 0.0);
+    // cairo walks the offset down a dash at a time, so it is given as a
+    // part of one period.
+    cairo_set_dash(cairo, dashes, stroke == Stroke::Dashed ? 2 : 0,
+                   std::fmod(dashOffsetPx, dashes[0] + dashes[1]));
     cairo_stroke(cairo);
+}
+
+void addRun(cairo_t* cairo, const std::vector<PagePoint>& run) {
+    cairo_new_sub_path(cairo);
+    for (const PagePoint& point : run) {
+        cairo_line_to(cairo, point.x, point.y);
+    }
 }
 
 class CairoItemPainter {
   public:
-    explicit CairoItemPainter(cairo_t* cairo) : cairo_(cairo) {}
+    CairoItemPainter(cairo_t* cairo, const CanvasBox& box) : cairo_(cairo), box_(box) {}
 
     void operator()(const PageLine& line) const {
+        const std::optional<ClippedSegment> piece = clippedSegment(line.from, line.to, box_);
+        if (!piece) {
+            return;
+        }
         cairo_set_line_cap(cairo_, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cairo_, line.from.x, line.from.y);
-        cairo_line_to(cairo_, line.to.x, line.to.y);
-        strokeWith(cairo_, line.colour, line.widthPx, line.stroke);
+        cairo_move_to(cairo_, piece->from.x, piece->from.y);
+        cairo_line_to(cairo_, piece->to.x, piece->to.y);
+        strokeWith(cairo_, line.colour, line.widthPx, line.stroke, piece->startPx);
     }
     void operator()(const PageCircle& circle) const {
-        cairo_new_sub_path(cairo_);
-        cairo_arc(cairo_, circle.centre.x, circle.centre.y, circle.radiusPx, 0.0,
-                  2.0 * std::numbers::pi);
+        switch (circleReach(circle, box_)) {
+            case CircleReach::Missed:
+                return;
+            case CircleReach::AsItIs:
+                cairo_new_sub_path(cairo_);
+                cairo_arc(cairo_, circle.centre.x, circle.centre.y, circle.radiusPx, 0.0,
+                          2.0 * std::numbers::pi);
+                break;
+            case CircleReach::Arc:
+                for (const std::vector<PagePoint>& run :
+                     clippedPolyline(arcNearBox(circle, box_), box_)) {
+                    addRun(cairo_, run);
+                }
+                break;
+        }
         strokeWith(cairo_, circle.colour, circle.widthPx, Stroke::Solid);
     }
     void operator()(const PagePolyline& polyline) const {
         cairo_set_line_join(cairo_, CAIRO_LINE_JOIN_ROUND);
-        for (const PagePoint& point : polyline.points) {
-            cairo_line_to(cairo_, point.x, point.y);
+        for (const std::vector<PagePoint>& run : clippedPolyline(polyline.points, box_)) {
+            addRun(cairo_, run);
         }
         strokeWith(cairo_, polyline.colour, polyline.widthPx, Stroke::Solid);
     }
-    void operator()(const PageRect& rect) const {
+    void operator()(const PageRect& whole) const {
+        const std::optional<PageRect> cut = clippedRect(whole, box_);
+        if (!cut) {
+            return;
+        }
+        const PageRect& rect = *cut;
         if (rect.fill) {
             cairo_rectangle(cairo_, rect.corner.x, rect.corner.y, rect.widthPx, rect.heightPx);
             setColour(cairo_, *rect.fill);
@@ -63,6 +96,13 @@ class CairoItemPainter {
         }
     }
     void operator()(const PageText& text) const {
+        // No text reaches further from its anchor than its letters at full size.
+        const double reachPx = text.sizePx * static_cast<double>(text.text.size());
+        if (!containsPoint({box_.left - reachPx, box_.top - reachPx, box_.right + reachPx,
+                            box_.bottom + reachPx},
+                           text.anchor)) {
+            return;
+        }
         cairo_select_font_face(
             cairo_, fontFamily, CAIRO_FONT_SLANT_NORMAL,
             text.weight == TextWeight::Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
@@ -81,13 +121,19 @@ class CairoItemPainter {
     }
     void operator()(const PageClip& clip) const {
         cairo_save(cairo_);
-        cairo_rectangle(cairo_, clip.corner.x, clip.corner.y, clip.widthPx, clip.heightPx);
+        // A clip off the canvas still opens a state for its end to close.
+        const PageRect onCanvas =
+            clippedRect({clip.corner, clip.widthPx, clip.heightPx, {}, {}}, box_)
+                .value_or(PageRect{{box_.left, box_.top}, 0.0, 0.0, {}, {}});
+        cairo_rectangle(cairo_, onCanvas.corner.x, onCanvas.corner.y, onCanvas.widthPx,
+                        onCanvas.heightPx);
         cairo_clip(cairo_);
     }
     void operator()(const PageClipEnd&) const { cairo_restore(cairo_); }
 
   private:
     cairo_t* cairo_;
+    CanvasBox box_;
 };
 
 }  // namespace
@@ -101,7 +147,7 @@ CairoSurface rasterisedPage(const Page& page) {
                                                                    &cairo_destroy);
     setColour(cairo.get(), page.background);
     cairo_paint(cairo.get());
-    const CairoItemPainter painter(cairo.get());
+    const CairoItemPainter painter(cairo.get(), canvasBox(page));
     for (const PageItem& item : page.items) {
         std::visit(painter, item);
     }
