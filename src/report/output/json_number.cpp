@@ -52,9 +52,9 @@ DiyFp normalized(DiyFp x) {
 }
 
 // 10^k as a normalized f * 2^e, for every eighth k; a float's double needs
-// only these. They are the 64-bit roundings of the powers of ten that the
-// method publishes, as nlohmann-json (MIT licence) lists them; the test's
-// sweep over every float exponent uses each of them.
+// only these. They are the 64-bit roundings of the powers of ten, as
+// nlohmann-json lists them (MIT licence, LICENSES/nlohmann-json-MIT.txt);
+// the test's sweep over every float exponent uses each of them.
 struct CachedPower {
     std::uint64_t f;
     int e;
