@@ -1,7 +1,9 @@
 #include "browser/report_panel.h"
 
+#include "core/utf8.h"
 #include "report/model/program_adapter.h"
 #include "report/model/report_failure.h"
+#include "report/output/json_text.h"
 #include "report/output/page.h"
 #include "report/output/report_json.h"
 #include "report/output/svg_writer.h"
@@ -10,30 +12,15 @@ namespace lumepath {
 
 namespace {
 
-bool sameDesign(const Design& a, const Design& b) {
-    return a.objectiveDiameter == b.objectiveDiameter &&
-           a.objectiveFocalLength == b.objectiveFocalLength && a.prismType == b.prismType &&
-           a.prismName == b.prismName && a.frontAperture == b.frontAperture &&
-           a.rearAperture == b.rearAperture && a.prismThickness == b.prismThickness &&
-           a.fieldStopDiameter == b.fieldStopDiameter && a.stopDistance == b.stopDistance;
-}
-
-// The reason as a JSON string: the report's reasons are plain text, but a
-// design's name in one may hold anything.
-std::string jsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (byte < 0x20 || byte >= 0x80) {
-            quoted += '?';
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
+// The reason as the report's JSON writes a text: a design's name in one
+// may hold anything.
+std::string errorJson(const std::string& reason) {
+    report::JsonText json;
+    report::jsonOpen(json, '{');
+    report::jsonKey(json, "error");
+    report::jsonString(json, printableUtf8(reason));
+    report::jsonClose(json, '}');
+    return json.text + "\n";
 }
 
 }  // namespace
@@ -41,8 +28,7 @@ std::string jsonString(const std::string& text) {
 void updateReportPanel(ReportPanel& panel, const std::string& file, const std::string& path) {
     try {
         const Design design = report::readDesign(path);
-        if (panel.built && panel.report && panel.builtFile == file &&
-            sameDesign(panel.builtDesign, design)) {
+        if (panel.built && panel.report && panel.builtFile == file && panel.builtDesign == design) {
             return;
         }
         panel.built = true;
@@ -55,7 +41,7 @@ void updateReportPanel(ReportPanel& panel, const std::string& file, const std::s
         panel.built = false;
         panel.report.reset();
         panel.svg.clear();
-        panel.json = "{\"error\": " + jsonString(failure.what()) + "}\n";
+        panel.json = errorJson(failure.what());
     }
 }
 

@@ -21,6 +21,8 @@ struct Design {
     float prismThickness = 0.0f;  // mirror: 0
     float fieldStopDiameter = 0.0f;
     float stopDistance = 0.0f;  // prism: rear face to stop; mirror: diagonal centre to stop
+
+    bool operator==(const Design&) const = default;
 };
 
 // Catalogue rows from this one on are diagonal mirrors.

@@ -251,13 +251,6 @@ function designFiles() {
         .filter((entry) => FS.isFile(entry.status.mode));
 }
 
-function stored(request) {
-    return new Promise((resolve, reject) => {
-        request.onsuccess = () => resolve(request.result);
-        request.onerror = () => reject(request.error);
-    });
-}
-
 // The files whose time differs from the stored one are put, those no longer
 // in the folder deleted, all in one transaction, so that storage never holds
 // half of a change.
