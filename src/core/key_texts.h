@@ -19,31 +19,42 @@ inline constexpr std::string_view ctrlC = "\x03";
 inline std::string scanCode(unsigned char code) {
     return std::string{'\0', static_cast<char>(code)};
 }
-inline const std::string up = scanCode(72);
-inline const std::string down = scanCode(80);
-inline const std::string left = scanCode(75);
-inline const std::string right = scanCode(77);
-inline const std::string home = scanCode(71);
-inline const std::string end = scanCode(79);
-inline const std::string pageUp = scanCode(73);
-inline const std::string pageDown = scanCode(81);
-inline const std::string insert = scanCode(82);
-inline const std::string del = scanCode(83);
-inline const std::string ctrlLeft = scanCode(115);
-inline const std::string ctrlRight = scanCode(116);
-inline const std::string ctrlEnd = scanCode(117);
-inline const std::string ctrlHome = scanCode(119);
-inline const std::string ctrlUp = scanCode(141);
-inline const std::string ctrlDown = scanCode(145);
-inline const std::string ctrlPageUp = scanCode(132);
-inline const std::string ctrlPageDown = scanCode(118);
-inline const std::string ctrlInsert = scanCode(146);
-inline const std::string ctrlDelete = scanCode(147);
+// The named keys are constants, not strings made at start-up: every build
+// that includes this header would otherwise construct them all before
+// main, which in the page is code sent with every visit.
+struct ScanCodeText {
+    char text[2];
+    constexpr operator std::string_view() const { return {text, 2}; }
+    operator std::string() const { return {text, 2}; }
+};
+constexpr ScanCodeText scanCodeText(unsigned char code) {
+    return {{'\0', static_cast<char>(code)}};
+}
+inline constexpr ScanCodeText up = scanCodeText(72);
+inline constexpr ScanCodeText down = scanCodeText(80);
+inline constexpr ScanCodeText left = scanCodeText(75);
+inline constexpr ScanCodeText right = scanCodeText(77);
+inline constexpr ScanCodeText home = scanCodeText(71);
+inline constexpr ScanCodeText end = scanCodeText(79);
+inline constexpr ScanCodeText pageUp = scanCodeText(73);
+inline constexpr ScanCodeText pageDown = scanCodeText(81);
+inline constexpr ScanCodeText insert = scanCodeText(82);
+inline constexpr ScanCodeText del = scanCodeText(83);
+inline constexpr ScanCodeText ctrlLeft = scanCodeText(115);
+inline constexpr ScanCodeText ctrlRight = scanCodeText(116);
+inline constexpr ScanCodeText ctrlEnd = scanCodeText(117);
+inline constexpr ScanCodeText ctrlHome = scanCodeText(119);
+inline constexpr ScanCodeText ctrlUp = scanCodeText(141);
+inline constexpr ScanCodeText ctrlDown = scanCodeText(145);
+inline constexpr ScanCodeText ctrlPageUp = scanCodeText(132);
+inline constexpr ScanCodeText ctrlPageDown = scanCodeText(118);
+inline constexpr ScanCodeText ctrlInsert = scanCodeText(146);
+inline constexpr ScanCodeText ctrlDelete = scanCodeText(147);
 // F1 to F10 give 59 to 68; F11 gives no key, and F12 stands apart.
 inline std::string functionKey(int number) {
     return scanCode(static_cast<unsigned char>(58 + number));
 }
-inline const std::string f12 = scanCode(134);
+inline constexpr ScanCodeText f12 = scanCodeText(134);
 }  // namespace keys
 
 }  // namespace lumepath

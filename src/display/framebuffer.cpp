@@ -273,13 +273,11 @@ void Framebuffer::drawCircle(std::int64_t centreX, std::int64_t centreY, std::in
     }
 }
 
-void Framebuffer::drawTextRow(int topPx, const TextRowCells& cells,
-                              const std::bitset<textColumns>& which) {
+void Framebuffer::drawTextRow(int topPx, const TextRowCells& cells, const ColumnSet& which) {
     // A glyph row becomes eight pixels at once: its mask of 0x00/0xFF bytes
     // keeps the ink colour where the row has ink. Text is most of the work of
     // a full redraw.
     constexpr std::size_t glyphWidthPx = sizeof(std::uint64_t);
-    constexpr std::size_t wordBits = 64;
     if (which.any()) {
         markRows(topPx, topPx + static_cast<int>(std::tuple_size_v<GlyphRows>) - 1);
     }
@@ -306,13 +304,12 @@ void Framebuffer::drawTextRow(int topPx, const TextRowCells& cells,
             }
         }
     };
-    // The columns to paint, taken a word of the set at a time and lowest bit
+    // The columns to paint, a word of the set at a time and lowest bit
     // first, so that the unpainted ones cost nothing.
-    const std::bitset<textColumns> lowWord{~std::uint64_t{0}};
-    for (std::size_t firstColumn = 0; firstColumn < textColumns; firstColumn += wordBits) {
-        std::uint64_t columns = ((which >> firstColumn) & lowWord).to_ullong();
+    for (std::size_t word = 0; word < which.words.size(); ++word) {
+        std::uint64_t columns = which.words[word];
         while (columns != 0) {
-            paint(firstColumn + static_cast<std::size_t>(std::countr_zero(columns)));
+            paint(word * ColumnSet::wordBits + static_cast<std::size_t>(std::countr_zero(columns)));
             columns &= columns - 1;
         }
     }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 
 #include "display/text_grid.h"
@@ -40,7 +39,7 @@ class Framebuffer {
     // The cells of one text row whose bits are set in which, each an 8 x 16
     // glyph in its cell's colour with the rest 0; the row's top pixel row is
     // topPx, which must leave the whole row on the picture.
-    void drawTextRow(int topPx, const TextRowCells& cells, const std::bitset<textColumns>& which);
+    void drawTextRow(int topPx, const TextRowCells& cells, const ColumnSet& which);
     // Pixel rows [0, heightPx) move up by byPx rows; the rows that come free
     // at the bottom of that band turn 0.
     void scrollBandUp(int heightPx, int byPx);

@@ -18,7 +18,7 @@ const TextCell& TextGrid::cell(int row, int column) const {
 void TextGrid::put(int row, int column, TextCell cell) {
     Row& target = rowAt(row);
     target.cells[static_cast<std::size_t>(column - 1)] = cell;
-    target.unpainted.set(static_cast<std::size_t>(column - 1));
+    target.unpainted.add(static_cast<std::size_t>(column - 1));
     anyUnpainted_ = true;
 }
 
@@ -27,7 +27,7 @@ void TextGrid::putAscii(int row, int column, std::string_view bytes, std::uint8_
     auto index = static_cast<std::size_t>(column - 1);
     for (const char byte : bytes) {
         target.cells[index] = {static_cast<char32_t>(static_cast<unsigned char>(byte)), colour};
-        target.unpainted.set(index);
+        target.unpainted.add(index);
         ++index;
     }
     anyUnpainted_ = anyUnpainted_ || !bytes.empty();
@@ -37,24 +37,24 @@ void TextGrid::scrollUp() {
     std::rotate(order_.begin(), order_.begin() + 1, order_.begin() + scrolledTextRows);
     Row& emptied = rowAt(scrolledTextRows);
     emptied.cells.fill(TextCell{});
-    emptied.unpainted.reset();  // the scrolled pixels are blank there already
+    emptied.unpainted.clear();  // the scrolled pixels are blank there already
 }
 
 void TextGrid::clear() {
     for (Row& row : rows_) {
         row.cells.fill(TextCell{});
-        row.unpainted.reset();
+        row.unpainted.clear();
     }
     anyUnpainted_ = false;
 }
 
-const std::bitset<textColumns>& TextGrid::unpainted(int row) const {
+const ColumnSet& TextGrid::unpainted(int row) const {
     return rowAt(row).unpainted;
 }
 
 void TextGrid::markAllPainted() {
     for (Row& row : rows_) {
-        row.unpainted.reset();
+        row.unpainted.clear();
     }
     anyUnpainted_ = false;
 }

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <array>
-#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -24,6 +24,25 @@ struct TextCell {
 
 using TextRowCells = std::array<TextCell, textColumns>;
 
+// A set of a row's columns (0 to 79), in 64-bit words that the painter
+// reads a word at a time, lowest column first.
+struct ColumnSet {
+    static constexpr std::size_t wordBits = 64;
+    std::array<std::uint64_t, (textColumns + wordBits - 1) / wordBits> words{};
+
+    void add(std::size_t column) {
+        words[column / wordBits] |= std::uint64_t{1} << (column % wordBits);
+    }
+    void clear() { words.fill(0); }
+    bool any() const {
+        std::uint64_t all = 0;
+        for (const std::uint64_t word : words) {
+            all |= word;
+        }
+        return all != 0;
+    }
+};
+
 class TextGrid {
   public:
     TextGrid();
@@ -40,13 +59,13 @@ class TextGrid {
 
     // Cells written since they were last painted, by row.
     bool anyUnpainted() const { return anyUnpainted_; }
-    const std::bitset<textColumns>& unpainted(int row) const;
+    const ColumnSet& unpainted(int row) const;
     void markAllPainted();
 
   private:
     struct Row {
         TextRowCells cells;
-        std::bitset<textColumns> unpainted;
+        ColumnSet unpainted;
     };
     Row& rowAt(int row) { return rows_[order_[static_cast<std::size_t>(row - 1)]]; }
     const Row& rowAt(int row) const { return rows_[order_[static_cast<std::size_t>(row - 1)]]; }

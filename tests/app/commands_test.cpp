@@ -277,8 +277,8 @@ TEST(KeyTable, StepKeysDoNothingOnThePrismRowAndKeysWithoutMeaningAreIgnored) {
     }
     // Two-character texts (cursor keys, the keypad with Num Lock off) match nothing,
     // not even on the rows where their second character would.
-    for (const std::string& key :
-         {keys::up, keys::down, keys::left, keys::right, std::string("\0008", 2)}) {
+    for (const std::string& key : std::initializer_list<std::string>{
+             keys::up, keys::down, keys::left, keys::right, std::string("\0008", 2)}) {
         Design design = original;
         ViewState view;
         view.selectedRow = 3;
