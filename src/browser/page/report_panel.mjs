@@ -119,6 +119,7 @@ export function connectReportPanel(program, state, schedule) {
     const eyepieceRows = document.getElementById('report-eyepieces');
     let eyepieces = storedEyepieces();
     let shownJson = null;
+    let shownSvg = null;  // the page's SVG text as the picture was made from it
     let pictureWanted = false;
     state.panelMs = [];
     state.reportMs = [];  // the program's share of panelMs
@@ -173,6 +174,7 @@ export function connectReportPanel(program, state, schedule) {
     }
 
     function clearPicture() {
+        shownSvg = null;
         picture.replaceChildren();
         picture.removeAttribute('aria-busy');
     }
@@ -185,10 +187,15 @@ export function connectReportPanel(program, state, schedule) {
             return;
         }
         const startMs = performance.now();
-        picture.innerHTML = program.UTF8ToString(program._report_svg());
+        shownSvg = program.UTF8ToString(program._report_svg());
+        picture.innerHTML = shownSvg;
         picture.querySelector('svg')?.setAttribute('role', 'img');
         picture.querySelector('svg')?.setAttribute('aria-label', 'The report page');
         picture.removeAttribute('aria-busy');
+        // The page's elements are styled and laid out before the browser can
+        // show them, here rather than in the next frame, so that pictureMs
+        // holds that cost too; only the painting comes after it.
+        picture.getBoundingClientRect();
         pictureWanted = false;
         state.pictureMs.push(performance.now() - startMs);
     }
@@ -247,5 +254,6 @@ export function connectReportPanel(program, state, schedule) {
     schedule();
     state.reportJson = () => shownJson;
     state.pictureShown = () => !pictureWanted;
+    state.pictureSvg = () => shownSvg;
     return { update };
 }
