@@ -181,14 +181,25 @@ export function connectReportPanel(program, state, schedule) {
 
     // The page picture comes a task after the figures: drawing it costs
     // more than all of them, and a key in between makes it one for a newer
-    // design, drawn when that one's figures are in.
+    // design, drawn when that one's figures are in. Its text is made in one
+    // task and put into the document in the next, so that a key waits for
+    // at most one of the two halves, and a picture a key has made old by
+    // then is never put in.
     function drawPicture(forJson) {
         if (forJson !== shownJson) {
             return;
         }
         const startMs = performance.now();
-        shownSvg = program.UTF8ToString(program._report_svg());
-        picture.innerHTML = shownSvg;
+        const svgText = program.UTF8ToString(program._report_svg());
+        setTimeout(() => showPicture(forJson, svgText, startMs), 0);
+    }
+
+    function showPicture(forJson, svgText, startMs) {
+        if (forJson !== shownJson) {
+            return;
+        }
+        shownSvg = svgText;
+        picture.innerHTML = svgText;
         picture.querySelector('svg')?.setAttribute('role', 'img');
         picture.querySelector('svg')?.setAttribute('aria-label', 'The report page');
         picture.removeAttribute('aria-busy');
