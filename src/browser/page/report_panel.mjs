@@ -159,9 +159,9 @@ export function connectReportPanel(program, state, schedule) {
                     figures.textContent = `No report for this design: ${report.error}`;
                 } else {
                     figures.append(...figureTables(report));
-                    // The old picture stays until the new one replaces it, a
-                    // task later: taking the page's thousands of elements out
-                    // costs about as much as all the figures, and belongs
+                    // The old picture stays until the new one replaces it,
+                    // two tasks later: taking the page's hundreds of elements
+                    // out costs about as much as all the figures, and belongs
                     // with the picture.
                     picture.setAttribute('aria-busy', 'true');
                     pictureWanted = true;
