@@ -26,6 +26,17 @@ function reportOf(name, bytes, extra = []) {
     return JSON.parse(run.stdout);
 }
 
+// The page lumepath-report draws for the file `name` holding bytes, as
+// the SVG text it writes to standard output.
+function reportSvgOf(name, bytes, extra = []) {
+    const folder = mkdtempSync(join(tmpdir(), 'lumepath-report-'));
+    writeFileSync(join(folder, name), bytes);
+    const run = spawnSync(reportTool, ['--svg', '-', ...pageEyepieces, ...extra, name],
+        { cwd: folder, encoding: 'utf8' });
+    assert.equal(run.status, 0, run.stderr);
+    return run.stdout;
+}
+
 // The panel once its module has come and the last keys' update is in.
 async function panelIdle(page) {
     await page.evaluate(() => window.lumepath.panelReady);
@@ -54,6 +65,27 @@ function tableCells(page, caption) {
             .find((t) => t.caption.textContent === wanted);
         return table ? [...table.tBodies[0].rows].map((r) => [...r.cells].map((c) => c.textContent)) : null;
     }, caption);
+}
+
+// The panel's picture once it is shown: the SVG text it was made from,
+// the elements in the document, and what the picture says of itself.
+async function shownPicture(page) {
+    await panelIdle(page);
+    await page.waitForFunction(() => window.lumepath.pictureShown());
+    return page.evaluate(() => {
+        const pictures = document.querySelectorAll('#report-picture svg');
+        const svg = pictures[0];
+        return { text: window.lumepath.pictureSvg(), pictures: pictures.length,
+            elements: svg.querySelectorAll('*').length, role: svg.getAttribute('role'),
+            label: svg.getAttribute('aria-label'), box: svg.viewBox.baseVal.width };
+    });
+}
+
+// What a picture of that SVG text holds: the elements inside its root,
+// counted by their opening tags, and the root's own attributes.
+function expectedPicture(svgText) {
+    return { text: svgText, pictures: 1, elements: svgText.match(/<[a-zA-Z]/g).length - 1,
+        role: 'img', label: 'The report page', box: 1200 };
 }
 
 const cases = {
@@ -170,6 +202,46 @@ const cases = {
         await type(page, cdp, 's\nn\n<Enter>\nBURST.DAT\n<Enter>\n');
         await page.evaluate(() => window.lumepath.storageIdle());
         assert.deepEqual(report, reportOf('PRISM.DAT', await folderFile(page, 'BURST.DAT')));
+        assert.deepEqual(problems, []);
+    },
+
+    // The picture is lumepath-report's own page, to the byte, for an
+    // example, in another glass, and after two keys, the second sent as
+    // soon as the panel has taken the first (its picture then still to
+    // come): one picture, an image to a screen reader, with every element
+    // of the page.
+    'picture': async ({ browser, url }) => {
+        const { page, cdp, problems } = await freshPage(browser, url);
+        await type(page, cdp, 'PORRO.DAT\n<Enter>\n');
+        const porro = await folderFile(page, 'PORRO.DAT');
+        assert.deepEqual(await shownPicture(page), expectedPicture(reportSvgOf('PORRO.DAT', porro)));
+        await page.select('#report-glass', 'bak4');
+        assert.deepEqual(await shownPicture(page),
+            expectedPicture(reportSvgOf('PORRO.DAT', porro, ['--glass', 'bak4'])));
+        await page.select('#report-glass', 'program');
+        await panelIdle(page);
+        await page.evaluate(() => new Promise((done) => {
+            const press = () => {
+                for (const type of ['keydown', 'keyup']) {
+                    window.dispatchEvent(new KeyboardEvent(type, { key: '6', code: 'Digit6' }));
+                }
+            };
+            const updates = window.lumepath.panelUpdates;
+            const look = () => {
+                if (window.lumepath.panelUpdates === updates) {
+                    setTimeout(look, 0);
+                } else {
+                    press();
+                    done();
+                }
+            };
+            press();
+            look();
+        }));
+        const afterKeys = await shownPicture(page);
+        await type(page, cdp, 's\nn\n<Enter>\nNEXT.DAT\n<Enter>\n');
+        await page.evaluate(() => window.lumepath.storageIdle());
+        assert.deepEqual(afterKeys, expectedPicture(reportSvgOf('PORRO.DAT', await folderFile(page, 'NEXT.DAT'))));
         assert.deepEqual(problems, []);
     },
 

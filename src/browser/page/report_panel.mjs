@@ -119,6 +119,7 @@ export function connectReportPanel(program, state, schedule) {
     const eyepieceRows = document.getElementById('report-eyepieces');
     let eyepieces = storedEyepieces();
     let shownJson = null;
+    let shownSvg = null;  // the page's SVG text as the picture was made from it
     let pictureWanted = false;
     state.panelMs = [];
     state.reportMs = [];  // the program's share of panelMs
@@ -158,9 +159,9 @@ export function connectReportPanel(program, state, schedule) {
                     figures.textContent = `No report for this design: ${report.error}`;
                 } else {
                     figures.append(...figureTables(report));
-                    // The old picture stays until the new one replaces it, a
-                    // task later: taking the page's thousands of elements out
-                    // costs about as much as all the figures, and belongs
+                    // The old picture stays until the new one replaces it,
+                    // two tasks later: taking the page's hundreds of elements
+                    // out costs about as much as all the figures, and belongs
                     // with the picture.
                     picture.setAttribute('aria-busy', 'true');
                     pictureWanted = true;
@@ -173,22 +174,39 @@ export function connectReportPanel(program, state, schedule) {
     }
 
     function clearPicture() {
+        shownSvg = null;
         picture.replaceChildren();
         picture.removeAttribute('aria-busy');
     }
 
     // The page picture comes a task after the figures: drawing it costs
     // more than all of them, and a key in between makes it one for a newer
-    // design, drawn when that one's figures are in.
+    // design, drawn when that one's figures are in. Its text is made in one
+    // task and put into the document in the next, so that a key waits for
+    // at most one of the two halves, and a picture a key has made old by
+    // then is never put in.
     function drawPicture(forJson) {
         if (forJson !== shownJson) {
             return;
         }
         const startMs = performance.now();
-        picture.innerHTML = program.UTF8ToString(program._report_svg());
+        const svgText = program.UTF8ToString(program._report_svg());
+        setTimeout(() => showPicture(forJson, svgText, startMs), 0);
+    }
+
+    function showPicture(forJson, svgText, startMs) {
+        if (forJson !== shownJson) {
+            return;
+        }
+        shownSvg = svgText;
+        picture.innerHTML = svgText;
         picture.querySelector('svg')?.setAttribute('role', 'img');
         picture.querySelector('svg')?.setAttribute('aria-label', 'The report page');
         picture.removeAttribute('aria-busy');
+        // The page's elements are styled and laid out before the browser can
+        // show them, here rather than in the next frame, so that pictureMs
+        // holds that cost too; only the painting comes after it.
+        picture.getBoundingClientRect();
         pictureWanted = false;
         state.pictureMs.push(performance.now() - startMs);
     }
@@ -247,5 +265,6 @@ export function connectReportPanel(program, state, schedule) {
     schedule();
     state.reportJson = () => shownJson;
     state.pictureShown = () => !pictureWanted;
+    state.pictureSvg = () => shownSvg;
     return { update };
 }
