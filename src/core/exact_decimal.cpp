@@ -1,5 +1,6 @@
-// Every float is an integer mantissa times a power of two, and therefore has
-// a finite decimal expansion: m * 2^e for e >= 0, or m * 5^-e / 10^-e below.
+// Every float and double is an integer mantissa times a power of two, and
+// therefore has a finite decimal expansion: m * 2^e for e >= 0, or
+// m * 5^-e / 10^-e below.
 #include "core/exact_decimal.h"
 
 #include <algorithm>
@@ -10,11 +11,12 @@
 namespace lumepath {
 namespace {
 
-// Multiplies a decimal number held least significant digit first.
-void multiplyDigits(std::string& littleEndianDigits, int factor) {
-    int carry = 0;
+// Multiplies a decimal number held least significant digit first. A factor
+// below 2^32 keeps digit * factor + carry inside 64 bits.
+void multiplyDigits(std::string& littleEndianDigits, std::uint64_t factor) {
+    std::uint64_t carry = 0;
     for (char& digit : littleEndianDigits) {
-        const int product = (digit - '0') * factor + carry;
+        const std::uint64_t product = static_cast<std::uint64_t>(digit - '0') * factor + carry;
         digit = static_cast<char>('0' + product % 10);
         carry = product / 10;
     }
@@ -24,15 +26,20 @@ void multiplyDigits(std::string& littleEndianDigits, int factor) {
     }
 }
 
-}  // namespace
+// base^count, a factor at a time: a double's expansion takes up to 1074
+// factors of 5, so one pass over the digits per factor would be slow.
+void multiplyByPower(std::string& littleEndianDigits, std::uint64_t base, int count) {
+    constexpr std::uint64_t largestFactor = std::uint64_t{1} << 31u;
+    while (count > 0) {
+        std::uint64_t factor = 1;
+        for (; count > 0 && factor * base <= largestFactor; --count) {
+            factor *= base;
+        }
+        multiplyDigits(littleEndianDigits, factor);
+    }
+}
 
-ExactDecimal exactDecimal(float magnitude) {
-    int binaryExponent = 0;
-    const float fraction = std::frexp(magnitude, &binaryExponent);
-    constexpr int mantissaBits = 24;
-    auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, mantissaBits));
-    binaryExponent -= mantissaBits;
-
+ExactDecimal expansion(std::uint64_t mantissa, int binaryExponent) {
     std::string littleEndian;
     do {
         littleEndian.push_back(static_cast<char>('0' + mantissa % 10));
@@ -41,15 +48,11 @@ ExactDecimal exactDecimal(float magnitude) {
 
     ExactDecimal exact;
     if (binaryExponent >= 0) {
-        for (int i = 0; i < binaryExponent; ++i) {
-            multiplyDigits(littleEndian, 2);
-        }
+        multiplyByPower(littleEndian, 2, binaryExponent);
         exact.integerDigitCount = static_cast<int>(littleEndian.size());
     } else {
         const int decimalPlaces = -binaryExponent;
-        for (int i = 0; i < decimalPlaces; ++i) {
-            multiplyDigits(littleEndian, 5);
-        }
+        multiplyByPower(littleEndian, 5, decimalPlaces);
         if (static_cast<int>(littleEndian.size()) < decimalPlaces) {
             littleEndian.resize(decimalPlaces, '0');
         }
@@ -62,6 +65,24 @@ ExactDecimal exactDecimal(float magnitude) {
     exact.digits.erase(0, leadingZeros);
     exact.integerDigitCount -= leadingZeros;
     return exact;
+}
+
+template <typename Real>
+ExactDecimal expansionOf(Real magnitude, int mantissaBits) {
+    int binaryExponent = 0;
+    const Real fraction = std::frexp(magnitude, &binaryExponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, mantissaBits));
+    return expansion(mantissa, binaryExponent - mantissaBits);
+}
+
+}  // namespace
+
+ExactDecimal exactDecimal(float magnitude) {
+    return expansionOf(magnitude, 24);
+}
+
+ExactDecimal exactDecimal(double magnitude) {
+    return expansionOf(magnitude, 53);
 }
 
 }  // namespace lumepath
