@@ -42,6 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{0.125, 2, "0.12"}, FixedCase{0.375, 2, "0.38"}, FixedCase{2.5, 0, "2"},
         FixedCase{3.5, 0, "4"}, FixedCase{0.5, 0, "0"}, FixedCase{99.5, 0, "100"},
         FixedCase{-0.125, 2, "-0.12"},
+        // Halves among 53 significant bits, past what 64-bit units hold:
+        // (2^53 - 1) / 2^18 = 34359738367.999996185302734375 and
+        // (2^53 - 3) / 2^18 = 34359738367.999988555908203125 to 17 decimals.
+        FixedCase{0x1.fffffffffffffp+34, 17, "34359738367.99999618530273438"},
+        FixedCase{0x1.ffffffffffffdp+34, 17, "34359738367.99998855590820312"},
         // 2.675 is 2.67499999999999982236431605997495353221893310546875 and
         // 9.995 is 9.9949999999999992184029906638897955417633056640625: both
         // just below the half.

@@ -4,9 +4,14 @@
 // double arithmetic included, into the browser's program.
 #include "report/model/fixed_text.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
+#include "core/decimal_digits.h"
 #include "core/exact_decimal.h"
 
 namespace lumepath::report {
@@ -26,18 +31,49 @@ bool roundsUp(const std::string& digits, std::size_t kept) {
     return (lastKept - '0') % 2 != 0;
 }
 
-std::string notFiniteText(double value) {
-    const char* sign = std::signbit(value) ? "-" : "";
-    return std::string(sign) + (std::isnan(value) ? "nan" : "inf");
+// The value in units of the last decimal, rounded, as its digits (at least
+// `decimals` of them), when 64 bits hold it exactly: the page's coordinates
+// and nearly every figure of the report. A double is m * 2^-s; m * 10^decimals
+// below 2^64 leaves the rounding to a shift and its remainder. Otherwise
+// there is no result and the exact expansion decides.
+std::optional<std::string> roundedUnitsFast(double magnitude, int decimals) {
+    int binaryExponent = 0;
+    const double fraction = std::frexp(magnitude, &binaryExponent);
+    constexpr int mantissaBits = 53;
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, mantissaBits));
+    int shift = mantissaBits - binaryExponent;
+    if (mantissa == 0) {
+        return std::string(static_cast<std::size_t>(decimals), '0');
+    }
+    const int zeroBits = std::countr_zero(mantissa);
+    mantissa >>= zeroBits;
+    shift -= zeroBits;
+    std::uint64_t scale = 1;
+    for (int i = 0; i < decimals; ++i) {
+        scale *= 10;
+    }
+    constexpr int wordBits = 64;
+    if (decimals > 19 || shift <= 0 || shift >= wordBits ||
+        std::bit_width(mantissa) + std::bit_width(scale) > wordBits) {
+        return std::nullopt;
+    }
+    const std::uint64_t scaled = mantissa * scale;
+    std::uint64_t units = scaled >> shift;
+    const std::uint64_t remainder = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (remainder > half || (remainder == half && units % 2 != 0)) {
+        ++units;
+    }
+    std::string digits = decimalDigits(units);
+    if (digits.size() < static_cast<std::size_t>(decimals)) {
+        digits.insert(0, static_cast<std::size_t>(decimals) - digits.size(), '0');
+    }
+    return digits;
 }
 
-}  // namespace
-
-std::string fixedText(double value, int decimals) {
-    if (!std::isfinite(value)) {
-        return notFiniteText(value);
-    }
-    const ExactDecimal exact = exactDecimal(std::fabs(value));
+// The exact expansion's digits up to the last decimal, rounded.
+std::string roundedUnitsExact(double magnitude, int decimals) {
+    const ExactDecimal exact = exactDecimal(magnitude);
     const auto kept = static_cast<std::size_t>(exact.integerDigitCount + decimals);
     std::string digits = exact.digits.substr(0, kept);
     digits.resize(kept, '0');
@@ -52,6 +88,23 @@ std::string fixedText(double value, int decimals) {
             digits.insert(digits.begin(), '1');
         }
     }
+    return digits;
+}
+
+std::string notFiniteText(double value) {
+    const char* sign = std::signbit(value) ? "-" : "";
+    return std::string(sign) + (std::isnan(value) ? "nan" : "inf");
+}
+
+}  // namespace
+
+std::string fixedText(double value, int decimals) {
+    if (!std::isfinite(value)) {
+        return notFiniteText(value);
+    }
+    const double magnitude = std::fabs(value);
+    std::optional<std::string> fast = roundedUnitsFast(magnitude, decimals);
+    const std::string digits = fast ? std::move(*fast) : roundedUnitsExact(magnitude, decimals);
     const std::size_t integerDigits = digits.size() - static_cast<std::size_t>(decimals);
     std::string text = integerDigits == 0 ? "0" : digits.substr(0, integerDigits);
     if (decimals > 0) {
