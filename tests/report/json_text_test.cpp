@@ -108,13 +108,14 @@ TEST(ShortestDecimal, IsTheOneToCharsWritesAndReadsAsStrtodDoes) {
     // one above, and its neighbours on either side.
     for (int exponent = -149; exponent <= 127; ++exponent) {
         const float power = std::ldexp(1.0f, exponent);
-        expectLibraryShortest(power);
-        expectLibraryShortest(std::nextafter(power, std::numeric_limits<float>::infinity()));
+        ASSERT_NO_FATAL_FAILURE(expectLibraryShortest(power));
+        ASSERT_NO_FATAL_FAILURE(
+            expectLibraryShortest(std::nextafter(power, std::numeric_limits<float>::infinity())));
         if (exponent > -149) {
-            expectLibraryShortest(std::nextafter(power, 0.0f));
+            ASSERT_NO_FATAL_FAILURE(expectLibraryShortest(std::nextafter(power, 0.0f)));
         }
     }
-    expectLibraryShortest(std::numeric_limits<float>::max());
+    ASSERT_NO_FATAL_FAILURE(expectLibraryShortest(std::numeric_limits<float>::max()));
 }
 
 // The text nlohmann-json gave a float: its shortest decimal as a double.
@@ -139,12 +140,12 @@ TEST(JsonNumberText, MatchesTheLibraryOverASweepOfFloats) {
         }
         ASSERT_EQ(jsonNumberText(value), libraryText(value)) << bits;
         ASSERT_EQ(jsonNumberText(-value), libraryText(-value)) << bits;
-        expectLibraryShortest(value);
+        ASSERT_NO_FATAL_FAILURE(expectLibraryShortest(value));
     }
     for (int hundredths = 1; hundredths <= 100000; ++hundredths) {
         const auto value = static_cast<float>(hundredths / 100.0);
         ASSERT_EQ(jsonNumberText(value), libraryText(value)) << hundredths;
-        expectLibraryShortest(value);
+        ASSERT_NO_FATAL_FAILURE(expectLibraryShortest(value));
     }
 }
 
