@@ -1,6 +1,6 @@
-// The complete decimal expansion of a float, which both the screen's number
-// fields and the design files round from, so that neither depends on how a C
-// library prints or rounds.
+// The complete decimal expansion of a float or a double, which the screen's
+// number fields, the design files and the report's figures round from, so
+// that none of them depends on how a C library prints or rounds.
 #pragma once
 
 #include <string>
@@ -15,7 +15,8 @@ struct ExactDecimal {
     int integerDigitCount = 0;
 };
 
-// The expansion of a finite, non-negative float.
+// The expansion of a finite, non-negative float or double.
 ExactDecimal exactDecimal(float magnitude);
+ExactDecimal exactDecimal(double magnitude);
 
 }  // namespace lumepath

@@ -14,7 +14,7 @@
 #include "core/decimal_digits.h"
 #include "core/exact_decimal.h"
 #include "core/program_failure.h"
-#include "files/nearest_single.h"
+#include "files/nearest_binary.h"
 
 namespace lumepath {
 namespace {

@@ -1,12 +1,14 @@
 // The report's own JSON writer: the number text, worked out by hand for the
 // cases at the edges of its layout and against nlohmann-json (which wrote
-// the report's JSON before) over a sweep of floats, and the browser's way to
-// a float's shortest text against to_chars; the layout and the escaping of
-// strings against a hand-written text and a parser.
+// the report's JSON before) over a sweep of floats, and its own way to a
+// float's shortest decimal and that decimal's double against to_chars and
+// strtod; the layout and the escaping of strings against a hand-written text
+// and a parser.
 #include "report/output/json_text.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "report/output/json_number.h"
+#include "report/output/shortest_decimal.h"
 
 namespace lumepath::report {
 namespace {
@@ -60,6 +63,61 @@ std::string toCharsText(float value) {
     return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
+// to_chars's shortest digits of a positive float, in the form of
+// shortestDecimal: "1.2345e-05" is 12345 x 10^-9.
+ShortestDecimal toCharsDigits(float value) {
+    char text[48];
+    char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    const std::string scientific(text, end);
+    const std::size_t exponentAt = scientific.find('e');
+    ShortestDecimal digits;
+    for (const char character : scientific.substr(0, exponentAt)) {
+        if (character != '.') {
+            digits.digits += character;
+        }
+    }
+    digits.exponent =
+        std::stoi(scientific.substr(exponentAt + 1)) - static_cast<int>(digits.digits.size()) + 1;
+    return digits;
+}
+
+// Our shortest decimal and its double against to_chars and strtod.
+void expectLibraryShortest(float value) {
+    const ShortestDecimal ours = shortestDecimal(value);
+    const ShortestDecimal library = toCharsDigits(value);
+    ASSERT_EQ(ours.digits, library.digits) << std::hexfloat << value;
+    ASSERT_EQ(ours.exponent, library.exponent) << std::hexfloat << value;
+    const double read = std::strtod(toCharsText(value).c_str(), nullptr);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(shortestAsDouble(value)),
+              std::bit_cast<std::uint64_t>(read))
+        << std::hexfloat << value;
+}
+
+TEST(ShortestDecimal, IsTheOneToCharsWritesAndReadsAsStrtodDoes) {
+    // By hand: 0.1f is 0.100000001490116119384765625, its shortest decimal 1
+    // x 10^-1; 2^24 + 2 = 16777218 needs all 8 digits; 2^-149 (1.4e-45) is
+    // the smallest subnormal.
+    EXPECT_EQ(shortestDecimal(0.1f).digits, "1");
+    EXPECT_EQ(shortestDecimal(0.1f).exponent, -1);
+    EXPECT_EQ(shortestDecimal(16777218.0f).digits, "16777218");
+    EXPECT_EQ(shortestDecimal(0x1p-149f).digits, "1");
+    EXPECT_EQ(shortestDecimal(0x1p-149f).exponent, -45);
+    EXPECT_EQ(shortestDecimal(1e20f).digits, "1");
+    EXPECT_EQ(shortestDecimal(1e20f).exponent, 20);
+    // Every power of two, where the neighbour below is half as far as the
+    // one above, and its neighbours on either side.
+    for (int exponent = -149; exponent <= 127; ++exponent) {
+        const float power = std::ldexp(1.0f, exponent);
+        ASSERT_NO_FATAL_FAILURE(expectLibraryShortest(power));
+        ASSERT_NO_FATAL_FAILURE(
+            expectLibraryShortest(std::nextafter(power, std::numeric_limits<float>::infinity())));
+        if (exponent > -149) {
+            ASSERT_NO_FATAL_FAILURE(expectLibraryShortest(std::nextafter(power, 0.0f)));
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(expectLibraryShortest(std::numeric_limits<float>::max()));
+}
+
 // The text nlohmann-json gave a float: its shortest decimal as a double.
 std::string libraryText(float value) {
     return nlohmann::json(std::stod(toCharsText(value))).dump();
@@ -82,13 +140,12 @@ TEST(JsonNumberText, MatchesTheLibraryOverASweepOfFloats) {
         }
         ASSERT_EQ(jsonNumberText(value), libraryText(value)) << bits;
         ASSERT_EQ(jsonNumberText(-value), libraryText(-value)) << bits;
-        // The browser's way to the same text, without to_chars.
-        ASSERT_EQ(shortestFloatTextByPrintf(value), toCharsText(value)) << bits;
+        ASSERT_NO_FATAL_FAILURE(expectLibraryShortest(value));
     }
     for (int hundredths = 1; hundredths <= 100000; ++hundredths) {
         const auto value = static_cast<float>(hundredths / 100.0);
         ASSERT_EQ(jsonNumberText(value), libraryText(value)) << hundredths;
-        ASSERT_EQ(shortestFloatTextByPrintf(value), toCharsText(value)) << hundredths;
+        ASSERT_NO_FATAL_FAILURE(expectLibraryShortest(value));
     }
 }
 

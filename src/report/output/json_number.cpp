@@ -11,13 +11,14 @@
 #include "report/output/json_number.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include "core/decimal_digits.h"
+#include "report/output/shortest_decimal.h"
 
 namespace lumepath::report {
 
@@ -170,46 +171,7 @@ Digits grisuDigits(double value) {
     return digits;
 }
 
-// The float's shortest decimal text, read back as a double.
-double shortestAsDouble(float value) {
-#if defined(__cpp_lib_to_chars)
-    std::array<char, 48> text{};
-    *std::to_chars(text.data(), text.data() + text.size() - 1, value).ptr = '\0';
-    return std::strtod(text.data(), nullptr);
-#else
-    return std::strtod(shortestFloatTextByPrintf(value).c_str(), nullptr);
-#endif
-}
-
 }  // namespace
-
-std::string shortestFloatTextByPrintf(float value) {
-    // The fewest significant digits, each count correctly rounded, that read back.
-    std::array<char, 64> text{};
-    int digits = 1;
-    for (; digits < 9; ++digits) {
-        std::snprintf(text.data(), text.size(), "%.*e", digits - 1, static_cast<double>(value));
-        if (std::strtof(text.data(), nullptr) == value) {
-            break;
-        }
-    }
-    std::snprintf(text.data(), text.size(), "%.*e", digits - 1, static_cast<double>(value));
-    const int exponent = std::atoi(std::strchr(text.data(), 'e') + 1);
-    // Plain digits where they are no longer than the exponent form, as
-    // to_chars chooses: a whole number in full (its exact value), a
-    // fraction with its point, a small one after "0.".
-    const int exponentLength = 2 + (std::abs(exponent) >= 100 ? 3 : 2);
-    const int scientificLength = digits + (digits > 1 ? 1 : 0) + exponentLength;
-    const int plainLength = exponent >= digits - 1 ? exponent + 1
-                            : exponent < 0         ? digits + 1 - exponent
-                                                   : digits + 1;
-    if (plainLength > scientificLength) {
-        return text.data();
-    }
-    const int decimals = exponent >= digits - 1 ? 0 : digits - 1 - exponent;
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, static_cast<double>(value));
-    return text.data();
-}
 
 std::string jsonNumberText(float value) {
     if (!std::isfinite(value)) {
@@ -246,10 +208,15 @@ std::string jsonNumberText(float value) {
         text += '.';
         text += digits.substr(1);
     }
-    // At least two digits of exponent, as printf writes it.
-    std::array<char, 16> exponent{};
-    std::snprintf(exponent.data(), exponent.size(), "e%+03d", point - 1);
-    return text + exponent.data();
+    // A sign and at least two digits of exponent, as printf writes it.
+    const int exponent = point - 1;
+    text += exponent < 0 ? "e-" : "e+";
+    const std::string exponentDigits =
+        decimalDigits(static_cast<std::uint64_t>(std::abs(exponent)));
+    if (exponentDigits.size() < 2) {
+        text += '0';
+    }
+    return text + exponentDigits;
 }
 
 }  // namespace lumepath::report

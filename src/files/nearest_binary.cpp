@@ -1,9 +1,10 @@
-// Decimal to float by long division: the value is the ratio of two integers,
+// Decimal to binary by long division: the value is the ratio of two integers,
 // digits x 10^exponent over 1, or digits over 10^-exponent. Scaled by a power
-// of two until the quotient has 25 bits, that quotient is the float's 24 bits
-// and the bit that decides the rounding, and the remainder says whether
-// anything follows that bit.
-#include "files/nearest_single.h"
+// of two until the quotient has one bit more than the mantissa (25 bits for a
+// float, 54 for a double), that quotient is the mantissa and the bit that
+// decides the rounding, and the remainder says whether anything follows that
+// bit.
+#include "files/nearest_binary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +97,7 @@ void subtract(BigInteger& left, const BigInteger& right) {
 }
 
 struct Quotient {
-    std::uint32_t value = 0;
+    std::uint64_t value = 0;
     bool remainderLeft = false;
 };
 
@@ -107,28 +108,40 @@ Quotient divide(BigInteger numerator, const BigInteger& denominator, int quotien
         const BigInteger part = shiftedLeft(denominator, bit);
         if (compare(numerator, part) >= 0) {
             subtract(numerator, part);
-            quotient.value |= std::uint32_t{1} << bit;
+            quotient.value |= std::uint64_t{1} << bit;
         }
     }
     quotient.remainderLeft = !numerator.empty();
     return quotient;
 }
 
-// The float's 24 bits and the rounding bit.
-constexpr int quotientBits = 25;
-// The rounding bit of the smallest subnormal, 2^-149, is worth 2^-150.
-constexpr std::int64_t smallestRoundingPower = 150;
-// 10^39 is past the float range, and below 10^-46 a value is under half the
-// smallest subnormal: both are settled without arithmetic.
-constexpr std::int64_t beyondRangePower = 39;
-constexpr std::int64_t belowHalfSubnormalPower = -46;
+// What the division needs to know of a binary format.
+struct BinaryFormat {
+    // The mantissa's bits and the rounding bit.
+    int quotientBits;
+    // The power of two the smallest subnormal's rounding bit is worth, negated.
+    std::int64_t smallestRoundingPower;
+    // Decimal powers from which on a value is past the range, and below which
+    // it is under half the smallest subnormal: both are settled without
+    // arithmetic.
+    std::int64_t beyondRangePower;
+    std::int64_t belowHalfSubnormalPower;
+};
 
-}  // namespace
+// A float's rounding bit of its smallest subnormal, 2^-149, is worth 2^-150;
+// 10^39 is past its range, and 10^-46 under half of 2^-149.
+constexpr BinaryFormat singleFormat{25, 150, 39, -46};
+// A double's smallest subnormal is 2^-1074, about 4.9e-324; its largest
+// value is about 1.8e308.
+constexpr BinaryFormat doubleFormat{54, 1075, 309, -324};
 
-float nearestSingle(std::string_view digits, std::int64_t exponent) {
+template <typename Real>
+Real nearestBinary(std::string_view digits, std::int64_t exponent, const BinaryFormat& format) {
+    const int quotientBits = format.quotientBits;
+    const std::int64_t smallestRoundingPower = format.smallestRoundingPower;
     const std::size_t first = digits.find_first_not_of('0');
     if (first == std::string_view::npos) {
-        return 0.0f;
+        return 0;
     }
     const std::size_t last = digits.find_last_not_of('0');
     exponent += static_cast<std::int64_t>(digits.size() - 1 - last);
@@ -136,11 +149,11 @@ float nearestSingle(std::string_view digits, std::int64_t exponent) {
 
     // The value lies in [10^(leadingPower), 10^(leadingPower + 1)).
     const std::int64_t leadingPower = static_cast<std::int64_t>(digits.size()) - 1 + exponent;
-    if (leadingPower >= beyondRangePower) {
-        return std::numeric_limits<float>::infinity();
+    if (leadingPower >= format.beyondRangePower) {
+        return std::numeric_limits<Real>::infinity();
     }
-    if (leadingPower < belowHalfSubnormalPower) {
-        return 0.0f;
+    if (leadingPower < format.belowHalfSubnormalPower) {
+        return 0;
     }
 
     BigInteger numerator;
@@ -151,28 +164,62 @@ float nearestSingle(std::string_view digits, std::int64_t exponent) {
     multiplyByPowerOfTen(exponent >= 0 ? numerator : denominator, std::abs(exponent));
 
     // value = quotient x 2^-scale. Equal bit lengths after scaling put the
-    // quotient in (2^23, 2^25); a quotient below 2^24 takes one more bit.
-    // Subnormals keep fewer bits: their rounding bit is always worth 2^-150.
+    // quotient in (2^(q-2), 2^q) for q quotient bits; a quotient below
+    // 2^(q-1) takes one more bit. Subnormals keep fewer bits: their rounding
+    // bit is always worth the same power of two.
     std::int64_t scale = quotientBits - 1 - (bitLength(numerator) - bitLength(denominator));
     Quotient quotient;
     for (int attempt = 0; attempt < 2; ++attempt, ++scale) {
         scale = std::min(scale, smallestRoundingPower);
         quotient =
             divide(shiftedLeft(numerator, scale), shiftedLeft(denominator, -scale), quotientBits);
-        if (quotient.value >= (std::uint32_t{1} << (quotientBits - 1)) ||
+        if (quotient.value >= (std::uint64_t{1} << (quotientBits - 1)) ||
             scale == smallestRoundingPower) {
             break;
         }
     }
 
-    std::uint32_t mantissa = quotient.value >> 1;
+    std::uint64_t mantissa = quotient.value >> 1;
     const bool roundingBit = (quotient.value & 1) != 0;
     if (roundingBit && (quotient.remainderLeft || (mantissa & 1) != 0)) {
         ++mantissa;
     }
-    // Exact: the mantissa has at most 24 bits (2^24 after a carry), and the
-    // power puts it on a float or past the range, where ldexp gives infinity.
-    return std::ldexp(static_cast<float>(mantissa), static_cast<int>(1 - scale));
+    // Exact: the mantissa has at most q - 1 bits (2^(q-1) after a carry), and
+    // the power puts it on a value of the format or past the range, where
+    // ldexp gives infinity.
+    return std::ldexp(static_cast<Real>(mantissa), static_cast<int>(1 - scale));
+}
+
+}  // namespace
+
+float nearestSingle(std::string_view digits, std::int64_t exponent) {
+    return nearestBinary<float>(digits, exponent, singleFormat);
+}
+
+double nearestDouble(std::string_view digits, std::int64_t exponent) {
+    // Digits up to 2^53 are a double exactly, as is every power of ten up to
+    // 10^22, so one multiplication or division, correctly rounded by the
+    // hardware, gives the nearest double without the long division.
+    constexpr std::int64_t largestExactPower = 22;
+    constexpr std::uint64_t largestExactInteger = std::uint64_t{1} << 53u;
+    constexpr std::size_t mostExactDigits = 16;
+    const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+    const std::string_view significant = digits.substr(first);
+    if (significant.size() <= mostExactDigits && std::abs(exponent) <= largestExactPower) {
+        std::uint64_t integer = 0;
+        for (const char digit : significant) {
+            integer = integer * 10 + static_cast<std::uint64_t>(digit - '0');
+        }
+        if (integer <= largestExactInteger) {
+            double power = 1.0;
+            for (std::int64_t i = 0; i < std::abs(exponent); ++i) {
+                power *= 10.0;
+            }
+            const auto exactInteger = static_cast<double>(integer);
+            return exponent >= 0 ? exactInteger * power : exactInteger / power;
+        }
+    }
+    return nearestBinary<double>(digits, exponent, doubleFormat);
 }
 
 }  // namespace lumepath
