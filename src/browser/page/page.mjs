@@ -715,8 +715,6 @@ module = {
             .catch(couldNotStart);
         return {};
     },
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
 };
 state.screenText = () => module.UTF8ToString(module._lumepath_screen_text());
 state.folder = folder;
