@@ -500,6 +500,28 @@ const cases = {
         assert.deepEqual(problems, []);
     },
 
+    // The page beside the screen is rendered only once the first frame is
+    // painted; a program that never draws one (here its module is not
+    // WebAssembly at all) still gets the page shown, saying why.
+    'no-program': async ({ browser, pageDir }) => {
+        const broken = mkdtempSync(join(tmpdir(), 'lumepath-broken-'));
+        cpSync(pageDir, broken, { recursive: true });
+        writeFileSync(join(broken, 'lumepath.wasm'), 'not a program');
+        const server = await serveFolder(broken);
+        try {
+            const context = await browser.createBrowserContext();
+            const page = await context.newPage();
+            await page.goto(server.url);
+            await page.waitForFunction(() => document.getElementById('message').checkVisibility(),
+                { timeout: 10000 });
+            assert.match(await message(page), /^LUMEPATH could not start: /);
+            assert.equal(await page.evaluate(() => window.lumepath.frames), 0);
+        } finally {
+            await server.stop();
+            rmSync(broken, { recursive: true, force: true });
+        }
+    },
+
     // Quit and Ctrl+C both end the program; the page says so, stops taking
     // keys, and starts LUMEPATH afresh on request.
     'end-restart': async ({ browser, url }) => {

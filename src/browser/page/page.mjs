@@ -89,14 +89,30 @@ function forgetStaleMessage() {
 
 // ---- the picture ------------------------------------------------------------
 
+// Resolves once the first frame has been painted: what can wait for it
+// (the text beside the screen, a store never written by this page) waits.
+let firstFramePainted;
+const firstFramePainting = new Promise((resolve) => {
+    firstFramePainted = resolve;
+});
+
 // rgba: the program's frame, already in the canvas's byte order.
 function present(rgba) {
     context.putImageData(new ImageData(rgba, widthPx, heightPx), 0, 0);
     state.frames += 1;
     if (state.firstFrameMs === null) {
         state.firstFrameMs = performance.now();
+        requestAnimationFrame(() => setTimeout(firstFramePainted, 0));
     }
     forgetStaleMessage();
+}
+
+// What is beside the screen is rendered from the first frame's paint on;
+// should it take room from the stage (in a narrow window, above the screen),
+// the screen is fitted again.
+function showPageAround() {
+    document.body.classList.remove('starting');
+    fitCanvas();
 }
 
 // Whole multiples of device pixels while the picture fits at least once,
@@ -298,22 +314,13 @@ function writeBackIfChanged() {
     return storage;
 }
 
-// Set once this page has stored the folder: until then there is nothing to
-// wait for, and a fresh profile's IndexedDB is slow to open.
-const storedMarker = `lumepath: ${folder} is stored`;
-
-function folderWasStored() {
-    try {
-        return localStorage.getItem(storedMarker) !== null;
-    } catch {
-        return true;  // no way to know: wait for the store
-    }
-}
-
+// Set once this page has stored the folder (index.html looks for it): until
+// then there is nothing to wait for, and a fresh profile's IndexedDB is slow
+// to open.
 function noteFolderStored() {
     try {
-        localStorage.setItem(storedMarker, '1');
-        return localStorage.getItem(storedMarker) !== null;
+        localStorage.setItem(early.storedMarker, '1');
+        return localStorage.getItem(early.storedMarker) !== null;
     } catch {
         return false;
     }
@@ -351,17 +358,19 @@ function fillFolder(kept) {
 }
 
 // A folder this page has never stored starts at once, empty or with the
-// examples, and the store is read meanwhile; writes wait behind that read.
-// Should it hold designs after all (kept by an earlier build of the page),
-// nothing is written over them and the page starts again to show them.
-async function openFolder(keptFiles) {
+// examples, and the store is read once the first frame is painted; writes
+// wait behind that read. Should it hold designs after all (kept by an
+// earlier build of the page), nothing is written over them and the page
+// starts again to show them.
+async function openFolder() {
     module.FS.mkdirTree(folder);
-    if (folderWasStored()) {
-        fillFolder(await readKeptFiles(keptFiles));
+    if (early.wasStored) {
+        fillFolder(await readKeptFiles(early.readStore()));
     } else {
         fillFolder(new Map());
         storage = storage.then(async () => {
-            const kept = await readKeptFiles(keptFiles);
+            await firstFramePainting;
+            const kept = await readKeptFiles(early.readStore());
             if (kept.size > 0 && noteFolderStored()) {
                 database = null;  // no write until the page has started again
                 location.reload();
@@ -595,7 +604,8 @@ async function openLinkedDesign() {
     const name = freeDesignName(linked.name, new Set(designFiles().map((file) => file.name)));
     module.FS.writeFile(`${folder}/${name}`, linked.bytes);
     folderVersion += 1;
-    await writeBackIfChanged();
+    // Not waited for: in a folder never stored, writes wait for the first frame.
+    writeBackIfChanged();
     const encoder = new TextEncoder();
     for (const character of name) {
         keys.push(encoder.encode(character));
@@ -662,10 +672,17 @@ function connectPage() {
     stage.focus();
 }
 
-async function startProgram(created, keptFiles) {
+// Without a first frame the page around the screen, which says why, is
+// shown all the same.
+function couldNotStart(error) {
+    say(`LUMEPATH could not start: ${error}`, { lasting: true });
+    firstFramePainted();
+}
+
+async function startProgram(created) {
     module = created;
     performance.mark('program created');
-    await openFolder(keptFiles);
+    await openFolder();
     performance.mark('folder open');
     await openLinkedDesign();
     module._lumepath_start();
@@ -695,11 +712,9 @@ module = {
                 performance.mark('program instantiated');
                 receiveInstance(instance);
             })
-            .catch((error) => say(`LUMEPATH could not start: ${error}`, { lasting: true }));
+            .catch(couldNotStart);
         return {};
     },
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
 };
 state.screenText = () => module.UTF8ToString(module._lumepath_screen_text());
 state.folder = folder;
@@ -711,13 +726,14 @@ state.afterFrameIdle = () => new Promise((done) => {
     look();
 });
 createLumepath(module)
-    .then((created) => startProgram(created, early.store))
+    .then((created) => startProgram(created))
     // The report panel's script is one of the page's files: the page has
     // them all once it has come (or failed).
     .then(() => state.panelReady.catch((error) => say(`The report could not start: ${error}`)))
     .then(() => import('./offline.mjs'))
     .then(({ keepPageOffline }) => keepPageOffline(() => say('A new build of LUMEPATH is ready: reload the page to use it.',
         { lasting: true })))
-    .catch((error) => say(`LUMEPATH could not start: ${error}`, { lasting: true }));
+    .catch(couldNotStart);
 // While the program is instantiated: keys that come before it has started wait for it.
 connectPage();
+firstFramePainting.then(showPageAround);
