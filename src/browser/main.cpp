@@ -6,12 +6,13 @@
 #include <emscripten.h>
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "app/program.h"
 #include "browser/browser_host.h"
+#include "browser/built_in_examples.h"
 #include "browser/link_design.h"
+#include "browser/whole_file.h"
 #include "core/program_failure.h"
 #include "display/screen_text.h"
 #include "files/design_reader.h"
@@ -67,6 +68,11 @@ EMSCRIPTEN_KEEPALIVE void lumepath_start() {
     showOutcome(program.start());
 }
 
+// Writes the examples into the open folder, which the page has found empty.
+EMSCRIPTEN_KEEPALIVE bool lumepath_write_examples() {
+    return lumepath::writeBuiltInExamples();
+}
+
 // Takes the key the page has ready and runs the program on with it.
 EMSCRIPTEN_KEEPALIVE void lumepath_feed_key() {
     std::array<char, keyTextCapacity> buffer{};
@@ -102,12 +108,7 @@ EMSCRIPTEN_KEEPALIVE bool lumepath_write_link_design() {
     } catch (const lumepath::ProgramFailure&) {
         return false;
     }
-    std::FILE* file = std::fopen(linkScratchPath, "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    return lumepath::writeWholeFile(linkScratchPath, text);
 }
 
 // Whether the scratch file holds a design the program reads: an

@@ -129,6 +129,11 @@ const cases = {
             assert.ok(listing.includes(`${base.padEnd(8)}.${extension}`),
                 `${name} not listed:\n${listing}`);
         }
+        const startedWith = await folderFiles(page);
+        for (const name of examples) {
+            assert.deepEqual(startedWith[name], readFileSync(join(sourceRoot, `examples/${name}`)),
+                `${name} is not the example as the repository has it`);
+        }
         await type(page, cdp, 'PRISM.DAT\n<Enter>\n6\n');
         const changedPrismRow = (await screenRows(page))[1];
         assert.doesNotMatch(changedPrismRow, /1-1\/4 in\. prism/);

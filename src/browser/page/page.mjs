@@ -8,7 +8,6 @@ import { keyTextOf } from './keys.mjs';
 
 const widthPx = 640;
 const heightPx = 480;
-const seedFolder = '/seed';  // the examples, built into the program
 const largestUploadBytes = 1 << 20;
 const bellFrequencyHz = 880;
 const bellDurationS = 0.08;
@@ -348,10 +347,8 @@ function fillFolder(kept) {
         storedTimes.set(name, FS.stat(path).mtime.getTime());
     }
     if (fillWithExamples && designFiles().length === 0) {
-        for (const name of FS.readdir(seedFolder)) {
-            if (FS.isFile(FS.stat(`${seedFolder}/${name}`).mode)) {
-                FS.writeFile(`${folder}/${name}`, FS.readFile(`${seedFolder}/${name}`));
-            }
+        if (!module._lumepath_write_examples()) {
+            say('The examples could not be added to the folder.', { lasting: true });
         }
         folderVersion += 1;
     }
@@ -364,6 +361,7 @@ function fillFolder(kept) {
 // starts again to show them.
 async function openFolder() {
     module.FS.mkdirTree(folder);
+    module.FS.chdir(folder);  // where the program works, and the examples go
     if (early.wasStored) {
         fillFolder(await readKeptFiles(early.readStore()));
     } else {
@@ -380,7 +378,6 @@ async function openFolder() {
     // The examples go to storage while the program starts: it reads them
     // from memory, and every later write waits behind this one.
     writeBackIfChanged();
-    module.FS.chdir(folder);
 }
 
 // What a drop brings, taken while the drop event lasts (its items are gone
