@@ -20,6 +20,7 @@
 #include "report/output/exit_pupil_page.h"
 #include "report/output/page_curve.h"
 #include "report/output/page_ticks.h"
+#include "support/grid_count.h"
 #include "support/hang_watch.h"
 #include "tools/sample_designs.h"
 
@@ -451,6 +452,16 @@ TEST_P(DeliveredCurve, FollowsTheReflectionsOrSaysWhyNot) {
         const PagePolyline* arriving = curveOf(page, pageColour::curveBlue);
         ASSERT_NE(arriving, nullptr);
         EXPECT_GT(delivered->points[160].y, arriving->points[160].y + 1.0);
+        // Between the report's points, inside the stop and beyond it, the
+        // curve is what a grid count gives there: the share kept times the
+        // share of the objective lit, within a tenth of a pixel.
+        for (const int step : {6, 20, 90, 150, 175, 190}) {
+            SCOPED_TRACE(step);
+            const testing::GridCount counted = testing::gridCount(
+                row.design, report.glass.index, report.reflection.kind, 12.5 * step / 200.0, 800);
+            EXPECT_NEAR(delivered->points[static_cast<std::size_t>(step)].y,
+                        542.0 + 240.0 * (1.0 - counted.kept * counted.lit), 0.1);
+        }
     }
 }
 

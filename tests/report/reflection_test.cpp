@@ -17,6 +17,7 @@
 #include "report/model/glass.h"
 #include "report/model/illumination.h"
 #include "report/model/reflection_figures.h"
+#include "support/grid_count.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath::report {
@@ -152,54 +153,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SlowConeCase{"Amici", PrismKind::AmiciRoof, 15.779501851804632}),
     [](const ::testing::TestParamInfo<SlowConeCase>& info) { return info.param.name; });
 
-// The share kept, counted apart: a dense grid of cell centres over the
-// objective, each kept when it lies inside the objective and both faces as
-// the field point sees them (radius a F / 2z about h (1 - F / z), the front
-// face at L + T / n air-equivalent), the worse of +h and -h; and the share
-// of the objective's cells that are lit, the light arriving.
-struct GridCount {
-    double kept;
-    double lit;
-};
-
-GridCount gridCount(const Design& design, double index, PrismKind kind, double heightMm,
-                    int cells) {
-    const double focal = design.objectiveFocalLength;
-    const double radius = design.objectiveDiameter / 2.0;
-    const double frontZ = design.stopDistance + design.prismThickness / index;
-    const double rearZ = design.stopDistance;
-    GridCount worst{1.0, 0.0};
-    for (const double height : {heightMm, -heightMm}) {
-        const double frontCentre = height * (1.0 - focal / frontZ);
-        const double frontRadius = design.frontAperture / 2.0 * focal / frontZ;
-        const double rearCentre = height * (1.0 - focal / rearZ);
-        const double rearRadius = design.rearAperture / 2.0 * focal / rearZ;
-        double sum = 0.0;
-        long count = 0;
-        long objectiveCells = 0;
-        const double cell = 2.0 * radius / cells;
-        for (int row = 0; row < cells; ++row) {
-            const double y = -radius + (row + 0.5) * cell;
-            for (int column = 0; column < cells; ++column) {
-                const double x = -radius + (column + 0.5) * cell;
-                if (x * x + y * y > radius * radius) {
-                    continue;
-                }
-                ++objectiveCells;
-                if (x * x + (y - frontCentre) * (y - frontCentre) > frontRadius * frontRadius ||
-                    x * x + (y - rearCentre) * (y - rearCentre) > rearRadius * rearRadius) {
-                    continue;
-                }
-                sum += keptAlongRay(kind, index, directionInGlass(x, y, height, focal, index));
-                ++count;
-            }
-        }
-        worst.kept = std::min(worst.kept, sum / count);
-        worst.lit = static_cast<double>(count) / objectiveCells;
-    }
-    return worst;
-}
-
 struct GridCase {
     std::string name;
     Design design;
@@ -218,7 +171,8 @@ TEST_P(KeptAgainstGrid, AgreesToATenthOfAPercentPoint) {
     const GlassFigures glass = glassFigures(given.design, given.glass);
     const BeamGeometry beam = beamGeometry(given.design, glass);
     const PrismKind kind = prismKind(given.design);
-    const double counted = gridCount(given.design, glass.index, kind, given.heightMm, 1200).kept;
+    const double counted =
+        testing::gridCount(given.design, glass.index, kind, given.heightMm, 1200).kept;
     EXPECT_NEAR(keptAt(beam, kind, glass.index, given.heightMm), counted, 0.001);
     // Where rays leak, what is kept is well away from all of it, so the
     // agreement is not that of two figures near 1.
@@ -276,8 +230,9 @@ TEST_P(BesideTheGlassInUse, KeepsAndDeliversWhatTheGridCounts) {
          {std::pair{bk7Index, figures.bk7}, std::pair{bak4Index, figures.bak4}}) {
         SCOPED_TRACE(index);
         ASSERT_TRUE(kept.has_value());
-        const GridCount axis = gridCount(design, index, figures.kind, 0.0, 800);
-        const GridCount edge = gridCount(design, index, figures.kind, edgeMm, 800);
+        const testing::GridCount axis = testing::gridCount(design, index, figures.kind, 0.0, 800);
+        const testing::GridCount edge =
+            testing::gridCount(design, index, figures.kind, edgeMm, 800);
         EXPECT_NEAR(kept->onAxis, axis.kept, 0.001);
         EXPECT_NEAR(kept->atStopEdge, edge.kept, 0.001);
         EXPECT_NEAR(kept->deliveredOnAxis, axis.kept * axis.lit, 0.002);
