@@ -447,8 +447,11 @@ const cases = {
             await page.reload();
             await settle(page);
             await cachesBecome(page, [second]);
+            // The message comes once the page has started and its offline
+            // module has looked at the new worker: on a loaded two-core machine
+            // that took over 5 s once.
             await page.waitForFunction(() => document.getElementById('message').textContent !== '',
-                { timeout: 5000 }).catch(() => {});
+                { timeout: 30000 }).catch(() => {});
             assert.equal(await message(page), 'A new build of LUMEPATH is ready: reload the page to use it.');
             await page.reload();
             await settle(page);
