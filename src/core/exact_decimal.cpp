@@ -108,4 +108,29 @@ ExactDecimal exactDecimal(double magnitude) {
     return expansionOf(magnitude, 53);
 }
 
+bool roundsUpToEven(const std::string& digits, std::size_t kept) {
+    if (kept >= digits.size() || digits[kept] < '5') {
+        return false;
+    }
+    if (digits[kept] > '5' || digits.find_first_not_of('0', kept + 1) != std::string::npos) {
+        return true;
+    }
+    const char lastKept = kept == 0 ? '0' : digits[kept - 1];
+    return (lastKept - '0') % 2 != 0;
+}
+
+void addLastDigitUnit(ExactDecimal& number) {
+    std::string& digits = number.digits;
+    std::size_t position = digits.size();
+    while (position > 0 && digits[position - 1] == '9') {
+        digits[--position] = '0';
+    }
+    if (position > 0) {
+        ++digits[position - 1];
+    } else {
+        digits.insert(digits.begin(), '1');
+        ++number.integerDigitCount;
+    }
+}
+
 }  // namespace lumepath

@@ -3,6 +3,7 @@
 // that none of them depends on how a C library prints or rounds.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace lumepath {
@@ -18,5 +19,14 @@ struct ExactDecimal {
 // The expansion of a finite, non-negative float or double.
 ExactDecimal exactDecimal(float magnitude);
 ExactDecimal exactDecimal(double magnitude);
+
+// Whether digits cut after the first `kept` round up as printf rounds an
+// exact value: the rest more than half a unit of the last kept digit, or
+// exactly half and that digit odd. Digits missing at the end count as zeros.
+bool roundsUpToEven(const std::string& digits, std::size_t kept);
+
+// One unit of the last digit more; a carry out of the first digit makes one
+// more integer digit.
+void addLastDigitUnit(ExactDecimal& number);
 
 }  // namespace lumepath

@@ -1,4 +1,4 @@
-// The double nearest to a decimal: hand-worked cases at the edges of the
+// The double nearest to a decimal: cases computed by hand at the edges of the
 // double range and on both sides of the fast path's limits, and random
 // decimals against the C library's strtod, a separate correctly rounded
 // implementation.

@@ -1,5 +1,5 @@
-// The report's fixed-point texts: hand-worked roundings of exact binary
-// values (ties to the even digit, carries, negative results that round to
+// The report's fixed-point texts: roundings of exact binary values computed by hand
+// (ties to the even digit, carries, negative results that round to
 // zero), then the C library's printf, a separate implementation that rounds
 // the exact value the same way, over the extremes of the double range and
 // random doubles.

@@ -18,19 +18,6 @@ namespace lumepath::report {
 
 namespace {
 
-// Whether the digits from `kept` on are more than half a unit of the digit
-// before them; exactly half rounds to an even digit.
-bool roundsUp(const std::string& digits, std::size_t kept) {
-    if (kept >= digits.size() || digits[kept] < '5') {
-        return false;
-    }
-    if (digits[kept] > '5' || digits.find_first_not_of('0', kept + 1) != std::string::npos) {
-        return true;
-    }
-    const char lastKept = kept == 0 ? '0' : digits[kept - 1];
-    return (lastKept - '0') % 2 != 0;
-}
-
 // The value in units of the last decimal, rounded, as its digits (at least
 // `decimals` of them), when 64 bits hold it exactly: the page's coordinates
 // and nearly every figure of the report. A double is m * 2^-s; m * 10^decimals
@@ -75,20 +62,12 @@ std::optional<std::string> roundedUnitsFast(double magnitude, int decimals) {
 std::string roundedUnitsExact(double magnitude, int decimals) {
     const ExactDecimal exact = exactDecimal(magnitude);
     const auto kept = static_cast<std::size_t>(exact.integerDigitCount + decimals);
-    std::string digits = exact.digits.substr(0, kept);
-    digits.resize(kept, '0');
-    if (roundsUp(exact.digits, kept)) {
-        std::size_t position = kept;
-        while (position > 0 && digits[position - 1] == '9') {
-            digits[--position] = '0';
-        }
-        if (position > 0) {
-            ++digits[position - 1];
-        } else {
-            digits.insert(digits.begin(), '1');
-        }
+    ExactDecimal rounded{exact.digits.substr(0, kept), exact.integerDigitCount};
+    rounded.digits.resize(kept, '0');
+    if (roundsUpToEven(exact.digits, kept)) {
+        addLastDigitUnit(rounded);
     }
-    return digits;
+    return rounded.digits;
 }
 
 std::string notFiniteText(double value) {

@@ -80,42 +80,11 @@ bool readsBack(const ExactDecimal& candidate, const ReadBackInterval& interval) 
     return interval.endsIncluded ? fromLow >= 0 && fromHigh <= 0 : fromLow > 0 && fromHigh < 0;
 }
 
-// One unit of the last digit more; a carry out of the first digit makes
-// one more integer digit.
-ExactDecimal oneUnitMore(ExactDecimal cut) {
-    auto position = static_cast<int>(cut.digits.size()) - 1;
-    while (position >= 0 && cut.digits[static_cast<std::size_t>(position)] == '9') {
-        cut.digits[static_cast<std::size_t>(position)] = '0';
-        --position;
-    }
-    if (position >= 0) {
-        ++cut.digits[static_cast<std::size_t>(position)];
-    } else {
-        cut.digits.insert(cut.digits.begin(), '1');
-        ++cut.integerDigitCount;
-    }
-    return cut;
-}
-
 // Zeros up to the point, for digits cut off before it.
 void padToPoint(ExactDecimal& number) {
     if (static_cast<int>(number.digits.size()) < number.integerDigitCount) {
         number.digits.resize(static_cast<std::size_t>(number.integerDigitCount), '0');
     }
-}
-
-// Whether the digits dropped from `from` on are more than half a unit of the
-// last kept digit; exactly half goes to an even last digit.
-bool roundsUp(const ExactDecimal& exact, std::size_t from) {
-    const std::string& digits = exact.digits;
-    const char lastKept = digits[from - 1];
-    if (from >= digits.size() || digits[from] < '5') {
-        return false;
-    }
-    if (digits[from] > '5' || digits.find_first_not_of('0', from + 1) != std::string::npos) {
-        return true;
-    }
-    return (lastKept - '0') % 2 != 0;
 }
 
 ShortestDecimal asShortest(const ExactDecimal& number) {
@@ -141,13 +110,14 @@ ShortestDecimal shortestDecimal(float magnitude) {
             return asShortest(exact);
         }
         ExactDecimal below{exact.digits.substr(0, kept), exact.integerDigitCount};
-        ExactDecimal above = oneUnitMore(below);
+        ExactDecimal above = below;
+        addLastDigitUnit(above);
         padToPoint(below);
         padToPoint(above);
         const bool belowReadsBack = readsBack(below, interval);
         const bool aboveReadsBack = readsBack(above, interval);
         if (belowReadsBack && aboveReadsBack) {
-            return asShortest(roundsUp(exact, kept) ? above : below);
+            return asShortest(roundsUpToEven(exact.digits, kept) ? above : below);
         }
         if (belowReadsBack || aboveReadsBack) {
             return asShortest(belowReadsBack ? below : above);
