@@ -447,15 +447,29 @@ const cases = {
             await page.reload();
             await settle(page);
             await cachesBecome(page, [second]);
-            // The message comes once the page has started and its offline
-            // module has looked at the new worker: on a loaded two-core machine
-            // that took over 5 s once.
-            await page.waitForFunction(() => document.getElementById('message').textContent !== '',
-                { timeout: 30000 }).catch(() => {});
-            assert.equal(await message(page), 'A new build of LUMEPATH is ready: reload the page to use it.');
-            await page.reload();
-            await settle(page);
+            // Usually the page comes from the old build, asks the waiting one
+            // to take over and says so. But with its only old page reloading,
+            // Chromium may activate the waiting worker itself and serve the
+            // reload from the new build; then there is nothing to say. The
+            // message comes once the page has started and its offline module
+            // has looked at the new worker: on a loaded two-core machine that
+            // took over 5 s once.
+            const servedAnew = () => page.evaluate(async () => {
+                const registration = await navigator.serviceWorker.getRegistration();
+                return registration.waiting === null && registration.active === window.lumepathEarly.startedUnder;
+            });
+            await page.waitForFunction(async () => {
+                const registration = await navigator.serviceWorker.getRegistration();
+                return document.getElementById('message').textContent !== ''
+                    || (registration.waiting === null && registration.active === window.lumepathEarly.startedUnder);
+            }, { timeout: 30000 }).catch(() => {});
             const servedCss = () => page.evaluate(async () => (await fetch('page.css')).text());
+            if (!(await servedAnew())) {
+                assert.equal(await message(page), 'A new build of LUMEPATH is ready: reload the page to use it.');
+                await page.reload();
+                await settle(page);
+                assert.ok(await servedAnew());
+            }
             assert.ok((await servedCss()).endsWith('/* the second build */\n'));
             assert.equal(await message(page), '');
 

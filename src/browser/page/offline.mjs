@@ -2,9 +2,12 @@
 // that after one visit the page starts with no network. A new build's worker
 // fills its own cache beside the old one and waits; once this page has all
 // its files, it is told to take over, so the next visit is wholly the new
-// build and a running page is never served half of another. newBuildReady
-// is called when a new build has taken over from the one this page runs.
-export async function keepPageOffline(newBuildReady) {
+// build and a running page is never served half of another. startedUnder is
+// the worker that served this page (null on a first visit); newBuildReady is
+// called once another has become the active one, however that came about:
+// the browser may activate a waiting worker on its own, and another tab may
+// have let it take over before this page looked.
+export async function keepPageOffline(startedUnder, newBuildReady) {
     if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) {
         return;
     }
@@ -14,6 +17,14 @@ export async function keepPageOffline(newBuildReady) {
     } catch {
         return;  // the page still works, only not offline (a private window, say)
     }
+    let told = false;
+    const lookForNewBuild = () => {
+        if (!told && startedUnder !== null && registration.active !== null
+            && registration.active !== startedUnder) {
+            told = true;
+            newBuildReady();
+        }
+    };
     // A worker of a new build, waiting already or still installing.
     const follow = (worker) => {
         if (!worker) {
@@ -22,8 +33,8 @@ export async function keepPageOffline(newBuildReady) {
         worker.addEventListener('statechange', () => {
             if (worker.state === 'installed') {
                 worker.postMessage('take-over');
-            } else if (worker.state === 'activated' && navigator.serviceWorker.controller) {
-                newBuildReady();
+            } else if (worker.state === 'activated') {
+                lookForNewBuild();
             }
         });
         if (worker.state === 'installed') {
@@ -31,5 +42,8 @@ export async function keepPageOffline(newBuildReady) {
         }
     };
     follow(registration.waiting);
+    follow(registration.installing);
     registration.addEventListener('updatefound', () => follow(registration.installing));
+    navigator.serviceWorker.addEventListener('controllerchange', lookForNewBuild);
+    lookForNewBuild();
 }

@@ -728,7 +728,7 @@ createLumepath(module)
     // them all once it has come (or failed).
     .then(() => state.panelReady.catch((error) => say(`The report could not start: ${error}`)))
     .then(() => import('./offline.mjs'))
-    .then(({ keepPageOffline }) => keepPageOffline(() => say('A new build of LUMEPATH is ready: reload the page to use it.',
+    .then(({ keepPageOffline }) => keepPageOffline(early.startedUnder, () => say('A new build of LUMEPATH is ready: reload the page to use it.',
         { lasting: true })))
     .catch(couldNotStart);
 // While the program is instantiated: keys that come before it has started wait for it.
