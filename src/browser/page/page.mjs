@@ -252,35 +252,86 @@ function bell() {
 // ---- the folder -------------------------------------------------------------
 
 // The program changes the folder only by saving, and a save syncs what it
-// writes (src/browser/fsync.js calls this); uploads write back by themselves.
+// writes (src/browser/system_calls.cpp calls this); uploads write back by
+// themselves.
 function noteFolderWritten() {
     folderWritten = true;
     folderVersion += 1;
 }
 
+// The program's files are in its own memory (src/browser/page_folder.cpp):
+// a name and the bytes that go with it are handed over in its buffer, a
+// name first and a NUL after it, and an answer comes back there.
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+function handOver(name, bytes = null) {
+    const nameBytes = encoder.encode(name);
+    const at = module._lumepath_transfer(nameBytes.length + 1 + (bytes?.length ?? 0));
+    // Read only now: making room may have grown the memory.
+    module.HEAPU8.set(nameBytes, at);
+    if (bytes) {
+        module.HEAPU8.set(bytes, at + nameBytes.length + 1);
+    }
+}
+
+function takeBack(length) {
+    const at = module._lumepath_transfer(-1);
+    return module.HEAPU8.slice(at, at + length);
+}
+
+function readFile(path) {
+    handOver(path);
+    const length = module._lumepath_file_read();
+    if (length < 0) {
+        throw new Error(`${path} is not a file of the folder`);
+    }
+    return takeBack(length);
+}
+
+// modifiedMs: the time the file is to have, or now.
+function writeFile(path, bytes, modifiedMs = -1) {
+    handOver(path, bytes);
+    if (!module._lumepath_file_write(modifiedMs)) {
+        throw new Error('it could not be written into the folder');
+    }
+}
+
+function removeFile(path) {
+    handOver(path);
+    module._lumepath_file_remove();
+}
+
+// The regular files of the folder, in its order, with their times (ms) and modes.
 function designFiles() {
-    const FS = module.FS;
-    return FS.readdir(folder)
-        .filter((name) => name !== '.' && name !== '..')
-        .map((name) => ({ name, status: FS.stat(`${folder}/${name}`) }))
-        .filter((entry) => FS.isFile(entry.status.mode));
+    handOver(folder);
+    const length = module._lumepath_folder_listing();
+    if (length < 0) {
+        return [];
+    }
+    const fields = decoder.decode(takeBack(length)).split('/');
+    const files = [];
+    for (let field = 0; field + 2 < fields.length; field += 3) {
+        files.push({ name: fields[field], modifiedMs: Number(fields[field + 1]), mode: Number(fields[field + 2]) });
+    }
+    return files;
 }
 
 // The files whose time differs from the stored one are put, those no longer
 // in the folder deleted, all in one transaction, so that storage never holds
 // half of a change.
 async function storeChangedFiles() {
-    const now = new Map(designFiles().map(({ name, status }) => [name, status]));
-    const changed = [...now].filter(([name, status]) => storedTimes.get(name) !== status.mtime.getTime());
+    const now = new Map(designFiles().map((file) => [file.name, file]));
+    const changed = [...now].filter(([name, file]) => storedTimes.get(name) !== file.modifiedMs);
     const gone = [...storedTimes.keys()].filter((name) => !now.has(name));
     if (changed.length === 0 && gone.length === 0) {
         return false;
     }
     const transaction = database.transaction(storedFileName, 'readwrite');
     const files = transaction.objectStore(storedFileName);
-    for (const [name, status] of changed) {
+    for (const [name, file] of changed) {
         const path = `${folder}/${name}`;
-        files.put({ timestamp: status.mtime, mode: status.mode, contents: module.FS.readFile(path) }, path);
+        files.put({ timestamp: new Date(file.modifiedMs), mode: file.mode, contents: readFile(path) }, path);
     }
     for (const name of gone) {
         files.delete(`${folder}/${name}`);
@@ -290,7 +341,7 @@ async function storeChangedFiles() {
         transaction.onerror = () => reject(transaction.error);
         transaction.onabort = () => reject(transaction.error);
     });
-    storedTimes = new Map([...now].map(([name, status]) => [name, status.mtime.getTime()]));
+    storedTimes = new Map([...now].map(([name, file]) => [name, file.modifiedMs]));
     return true;
 }
 
@@ -339,12 +390,9 @@ async function readKeptFiles(keptFiles) {
 }
 
 function fillFolder(kept) {
-    const FS = module.FS;
     for (const [name, entry] of kept) {
-        const path = `${folder}/${name}`;
-        FS.writeFile(path, entry.contents);
-        FS.utime(path, entry.timestamp.getTime(), entry.timestamp.getTime());
-        storedTimes.set(name, FS.stat(path).mtime.getTime());
+        writeFile(`${folder}/${name}`, entry.contents, entry.timestamp.getTime());
+        storedTimes.set(name, entry.timestamp.getTime());
     }
     if (fillWithExamples && designFiles().length === 0) {
         if (!module._lumepath_write_examples()) {
@@ -360,8 +408,10 @@ function fillFolder(kept) {
 // earlier build of the page), nothing is written over them and the page
 // starts again to show them.
 async function openFolder() {
-    module.FS.mkdirTree(folder);
-    module.FS.chdir(folder);  // where the program works, and the examples go
+    handOver(folder);
+    if (!module._lumepath_folder_open()) {  // where the program works, and the examples go
+        throw new Error(`the folder ${folder} cannot be made`);
+    }
     if (early.wasStored) {
         fillFolder(await readKeptFiles(early.readStore()));
     } else {
@@ -481,7 +531,7 @@ async function addDesigns(items) {
             if (file.size > largestUploadBytes) {
                 throw new Error('too large for a design file');
             }
-            module.FS.writeFile(`${folder}/${name}`, new Uint8Array(await file.arrayBuffer()));
+            writeFile(`${folder}/${name}`, new Uint8Array(await file.arrayBuffer()));
             folderVersion += 1;
             added.push(name);
         } catch (error) {
@@ -518,7 +568,7 @@ function downloadCurrent() {
         return;
     }
     try {
-        offerDownload(name.split('/').pop(), module.FS.readFile(name), 'text/plain');
+        offerDownload(name.split('/').pop(), readFile(name), 'text/plain');
     } catch {
         say(`${name} is not saved in the folder yet.`);
     }
@@ -526,10 +576,10 @@ function downloadCurrent() {
 
 async function downloadAll() {
     const { zipArchive } = await import('./zip.mjs');
-    const files = designFiles().map(({ name, status }) => ({
+    const files = designFiles().map(({ name, modifiedMs }) => ({
         name,
-        bytes: module.FS.readFile(`${folder}/${name}`),
-        modified: status.mtime,
+        bytes: readFile(`${folder}/${name}`),
+        modified: new Date(modifiedMs),
     }));
     offerDownload('lumepath-designs.zip', zipArchive(files), 'application/zip');
 }
@@ -554,8 +604,8 @@ async function makeLink() {
         say('There is no design on the screen to link to yet.');
         return;
     }
-    const bytes = module.FS.readFile(linkScratch);
-    module.FS.unlink(linkScratch);
+    const bytes = readFile(linkScratch);
+    removeFile(linkScratch);
     const { designFragment } = await import('./design_link.mjs');
     const url = `${location.origin}${location.pathname}${location.search}${await designFragment(name, bytes)}`;
     const field = document.getElementById('link-url');
@@ -582,9 +632,9 @@ async function openLinkedDesign() {
     try {
         linked = await designOfFragment(location.hash);
         if (linked) {
-            module.FS.writeFile(linkScratch, linked.bytes);
+            writeFile(linkScratch, linked.bytes);
             const fault = module.UTF8ToString(module._lumepath_link_design_fault());
-            module.FS.unlink(linkScratch);
+            removeFile(linkScratch);
             if (fault) {
                 throw new Error(fault);
             }
@@ -599,7 +649,7 @@ async function openLinkedDesign() {
         return;
     }
     const name = freeDesignName(linked.name, new Set(designFiles().map((file) => file.name)));
-    module.FS.writeFile(`${folder}/${name}`, linked.bytes);
+    writeFile(`${folder}/${name}`, linked.bytes);
     folderVersion += 1;
     // Not waited for: in a folder never stored, writes wait for the first frame.
     writeBackIfChanged();
@@ -716,7 +766,7 @@ module = {
 state.screenText = () => module.UTF8ToString(module._lumepath_screen_text());
 state.folder = folder;
 state.folderFiles = () => Object.fromEntries(designFiles().map(({ name }) =>
-    [name, Array.from(module.FS.readFile(`${folder}/${name}`))]));
+    [name, Array.from(readFile(`${folder}/${name}`))]));
 state.storageIdle = () => storage;
 state.afterFrameIdle = () => new Promise((done) => {
     const look = () => (afterFramePending ? setTimeout(look, 10) : done());
