@@ -173,21 +173,32 @@ int openPath(MemoryFiles& files, std::string_view path, int flags, mode_t mode) 
         node->bytes.clear();
         touch(*node);
     }
-    int descriptor = firstFileDescriptor;
-    while (files.open.contains(descriptor)) {
-        ++descriptor;
+    // The lowest descriptor free, as POSIX gives them.
+    std::size_t slot = 0;
+    while (slot < files.open.size() && files.open[slot].node) {
+        ++slot;
     }
-    files.open[descriptor] = OpenMemoryFile{node, flags, 0, {}, false};
-    return descriptor;
+    if (slot == files.open.size()) {
+        files.open.emplace_back();
+    }
+    files.open[slot] = OpenMemoryFile{node, flags, 0, {}, false};
+    return static_cast<int>(slot) + firstFileDescriptor;
 }
 
 int closeDescriptor(MemoryFiles& files, int descriptor) {
-    return files.open.erase(descriptor) == 1 ? 0 : -EBADF;
+    OpenMemoryFile* file = openFileOf(files, descriptor);
+    if (file == nullptr) {
+        return -EBADF;
+    }
+    *file = {};
+    return 0;
 }
 
 OpenMemoryFile* openFileOf(MemoryFiles& files, int descriptor) {
-    const auto found = files.open.find(descriptor);
-    return found == files.open.end() ? nullptr : &found->second;
+    const auto slot = static_cast<std::size_t>(descriptor - firstFileDescriptor);
+    return descriptor >= firstFileDescriptor && slot < files.open.size() && files.open[slot].node
+               ? &files.open[slot]
+               : nullptr;
 }
 
 std::int64_t readDescriptor(MemoryFiles& files, int descriptor, char* buffer, std::size_t size,
@@ -261,6 +272,19 @@ int truncateDescriptor(MemoryFiles& files, int descriptor, std::int64_t length) 
     return 0;
 }
 
+MemoryNodePointer writeWholeMemoryFile(MemoryFiles& files, std::string_view path,
+                                       std::string_view bytes) {
+    const int descriptor = openPath(files, path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    MemoryNodePointer file = openFileOf(files, descriptor)->node;
+    const bool written =
+        writeDescriptor(files, descriptor, bytes) == static_cast<std::int64_t>(bytes.size());
+    static_cast<void>(closeDescriptor(files, descriptor));
+    return written ? file : nullptr;
+}
+
 void describeNode(const MemoryNode& node, struct stat& status) {
     status = {};
     status.st_dev = 1;
@@ -288,7 +312,7 @@ int makeFolder(MemoryFiles& files, std::string_view path, mode_t mode) {
         return -EEXIST;
     }
     const MemoryNodePointer made = makeNode(files, S_IFDIR | (mode & 07777));
-    made->parent = folder;
+    made->parent = folder.get();
     addEntry(*folder, std::move(name), made);
     return 0;
 }
@@ -341,7 +365,7 @@ int removeFolder(MemoryFiles& files, std::string_view path) {
     if (entry->node == files.workingFolder) {
         return -EBUSY;
     }
-    entry->node->parent.reset();
+    entry->node->parent = nullptr;
     dropEntry(*folder, name);
     return 0;
 }
@@ -388,8 +412,8 @@ int renamePath(MemoryFiles& files, std::string_view from, std::string_view to) {
     }
     if (isFolder(*node)) {
         // A folder cannot go inside itself.
-        for (MemoryNodePointer up = toFolder; up; up = up->parent.lock()) {
-            if (up == node) {
+        for (const MemoryNode* up = toFolder.get(); up != nullptr; up = up->parent) {
+            if (up == node.get()) {
                 return -EINVAL;
             }
         }
@@ -414,7 +438,7 @@ int renamePath(MemoryFiles& files, std::string_view from, std::string_view to) {
         addEntry(*toFolder, toName, node);
     }
     if (isFolder(*node)) {
-        node->parent = toFolder;
+        node->parent = toFolder.get();
     }
     return 0;
 }
@@ -444,32 +468,31 @@ int linkPath(MemoryFiles& files, std::string_view existing, std::string_view new
 
 std::string pathOfFolder(const MemoryFiles& files, const MemoryNodePointer& folder) {
     std::string path;
-    MemoryNodePointer node = folder;
-    while (node && node != files.root) {
-        const MemoryNodePointer parent = node->parent.lock();
-        if (!parent) {
+    const MemoryNode* node = folder.get();
+    while (node != files.root.get()) {
+        const MemoryNode* parent = node == nullptr ? nullptr : node->parent;
+        if (parent == nullptr) {
             return {};
         }
         const auto entry =
             std::find_if(parent->entries.begin(), parent->entries.end(),
-                         [&node](const MemoryEntry& each) { return each.node == node; });
-        if (entry == parent->entries.end()) {
-            return {};
-        }
-        path = "/" + entry->name + path;
+                         [node](const MemoryEntry& each) { return each.node.get() == node; });
+        path.insert(0, "/" + entry->name);
         node = parent;
     }
-    return node ? (path.empty() ? "/" : path) : std::string{};
+    return path.empty() ? "/" : path;
 }
 
-std::vector<MemoryListedEntry> listFolder(const MemoryNode& folder) {
-    const MemoryNodePointer parent = folder.parent.lock();
-    std::vector<MemoryListedEntry> listing{{".", folder.inode, true},
-                                           {"..", parent ? parent->inode : folder.inode, true}};
-    for (const MemoryEntry& entry : folder.entries) {
-        listing.push_back({entry.name, entry.node->inode, isFolder(*entry.node)});
+MemoryListedEntry listedEntry(const MemoryNode& folder, const std::vector<MemoryEntry>& entries,
+                              std::size_t index) {
+    if (index == 0) {
+        return {".", folder.inode, true};
     }
-    return listing;
+    if (index == 1) {
+        return {"..", folder.parent != nullptr ? folder.parent->inode : folder.inode, true};
+    }
+    const MemoryEntry& entry = entries[index - 2];
+    return {entry.name, entry.node->inode, isFolder(*entry.node)};
 }
 
 }  // namespace lumepath

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,31 +34,25 @@ struct MemoryNode {
     nlink_t links = 0;                 // the names a file has; a folder counts 1
     std::string bytes;                 // a file's contents
     std::vector<MemoryEntry> entries;  // a folder's
-    std::weak_ptr<MemoryNode> parent;  // a folder's, for its path
-};
-
-// An entry as a folder listing gives it out.
-struct MemoryListedEntry {
-    std::string name;
-    std::uint64_t inode = 0;
-    bool directory = false;
+    // A folder's, for its path; null once the folder is out of the tree.
+    MemoryNode* parent = nullptr;
 };
 
 // An open file or folder. A file whose last name is removed lives on for as
 // long as a descriptor holds it.
 struct OpenMemoryFile {
-    MemoryNodePointer node;
+    MemoryNodePointer node;  // null for a descriptor not in use
     int flags = 0;
     std::int64_t offset = 0;
     // A folder's entries as they were at the first read of them.
-    std::vector<MemoryListedEntry> listing;
+    std::vector<MemoryEntry> listing;
     bool listed = false;
 };
 
 struct MemoryFiles {
     MemoryNodePointer root;
     MemoryNodePointer workingFolder;
-    std::map<int, OpenMemoryFile> open;
+    std::vector<OpenMemoryFile> open;  // from descriptor 3 on
     std::uint64_t nextInode = 1;
 };
 
@@ -86,6 +79,11 @@ std::int64_t writeDescriptor(MemoryFiles& files, int descriptor, std::string_vie
 std::int64_t seekDescriptor(MemoryFiles& files, int descriptor, std::int64_t offset, int whence);
 int truncateDescriptor(MemoryFiles& files, int descriptor, std::int64_t length);
 
+// Creates or replaces a file with the bytes, at once; the file written, or
+// null when the path names none that can be.
+MemoryNodePointer writeWholeMemoryFile(MemoryFiles& files, std::string_view path,
+                                       std::string_view bytes);
+
 // The status of a node as stat gives it.
 void describeNode(const MemoryNode& node, struct stat& status);
 
@@ -100,7 +98,13 @@ int linkPath(MemoryFiles& files, std::string_view existing, std::string_view new
 // The absolute path of a folder still in the tree, or empty.
 std::string pathOfFolder(const MemoryFiles& files, const MemoryNodePointer& folder);
 
-// The entries of the folder a descriptor has open, "." and ".." first.
-std::vector<MemoryListedEntry> listFolder(const MemoryNode& folder);
+// A listing's entry at index: "." and ".." come first, then the entries.
+struct MemoryListedEntry {
+    std::string_view name;
+    std::uint64_t inode = 0;
+    bool directory = false;
+};
+MemoryListedEntry listedEntry(const MemoryNode& folder, const std::vector<MemoryEntry>& entries,
+                              std::size_t index);
 
 }  // namespace lumepath

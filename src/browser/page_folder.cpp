@@ -5,7 +5,6 @@
 // that go with it; an answer comes back in the same buffer, its length as
 // the call's result.
 #include <emscripten.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -88,21 +87,12 @@ EMSCRIPTEN_KEEPALIVE int lumepath_file_read() {
 // Creates or replaces the named file with the bytes after its name, and
 // gives it that modification time unless the time is negative (then now).
 EMSCRIPTEN_KEEPALIVE bool lumepath_file_write(double modifiedMs) {
-    const std::string name = nameInTransfer();
-    const int descriptor =
-        lumepath::openPath(pageFiles(), name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (descriptor < 0) {
-        return false;
-    }
-    const std::string_view bytes = bytesInTransfer();
-    const bool written = lumepath::writeDescriptor(pageFiles(), descriptor, bytes) ==
-                         static_cast<std::int64_t>(bytes.size());
-    MemoryNodePointer file = lumepath::openFileOf(pageFiles(), descriptor)->node;
-    static_cast<void>(lumepath::closeDescriptor(pageFiles(), descriptor));
-    if (modifiedMs >= 0) {
+    const MemoryNodePointer file =
+        lumepath::writeWholeMemoryFile(pageFiles(), nameInTransfer(), bytesInTransfer());
+    if (file && modifiedMs >= 0) {
         file->modifiedMs = static_cast<std::int64_t>(modifiedMs);
     }
-    return written;
+    return file != nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE bool lumepath_file_remove() {

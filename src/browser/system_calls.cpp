@@ -280,15 +280,16 @@ long __syscall_getdents64(long descriptor, long entries, long size) {
         return -ENOTDIR;
     }
     if (!folder->listed) {
-        folder->listing = lumepath::listFolder(*folder->node);
+        folder->listing = folder->node->entries;
         folder->listed = true;
     }
     constexpr auto recordBytes = static_cast<std::int64_t>(sizeof(dirent));
     auto* out = reinterpret_cast<dirent*>(entries);
     long written = 0;
     for (auto index = static_cast<std::size_t>(folder->offset / recordBytes);
-         index < folder->listing.size() && written + recordBytes <= size; ++index) {
-        const lumepath::MemoryListedEntry& listed = folder->listing[index];
+         index < folder->listing.size() + 2 && written + recordBytes <= size; ++index) {
+        const lumepath::MemoryListedEntry listed =
+            lumepath::listedEntry(*folder->node, folder->listing, index);
         dirent record{};
         record.d_ino = listed.inode;
         record.d_off = static_cast<off_t>((index + 1) * sizeof(dirent));

@@ -1,16 +1,14 @@
 #include "browser/whole_file.h"
 
-#include <cstdio>
+#include "browser/memory_files.h"
+#include "browser/page_files.h"
 
 namespace lumepath {
 
+// Straight into the page's files, without the C library's streams, which
+// the program would otherwise carry for these few writes alone.
 bool writeWholeFile(const char* path, std::string_view bytes) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return writeWholeMemoryFile(pageFiles(), path, bytes) != nullptr;
 }
 
 }  // namespace lumepath
