@@ -27,7 +27,7 @@ int failures = 0;
 void check(bool holds, const char* what, int line) {
     if (!holds) {
         ++failures;
-        std::printf("memory_files_test.cpp:%d: %s\n", line, what);
+        std::printf("memory_files_cases.cpp:%d: %s\n", line, what);
     }
 }
 
