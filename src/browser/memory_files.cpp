@@ -1,3 +1,7 @@
+// Paths are taken as the C library hands them over: "." and ".." are
+// resolved as written, from the working folder's own path, and there are no
+// symbolic links to follow. Errors are those a desktop file system gives
+// for the same call, which the program's files floor tells apart.
 #include "browser/memory_files.h"
 
 #include <fcntl.h>
@@ -98,6 +102,18 @@ int findPlace(const MemoryFiles& files, std::string_view path, MemoryNodePointer
     }
     name = parts.back();
     return 0;
+}
+
+// The entry a path names in its folder; the root, which is no folder's
+// entry, gives rootError.
+int findEntry(const MemoryFiles& files, std::string_view path, int rootError,
+              MemoryNodePointer& folder, std::string& name, MemoryEntry*& entry) {
+    const int found = findPlace(files, path, folder, name);
+    if (found != 0) {
+        return found == -EEXIST ? rootError : found;
+    }
+    entry = entryNamed(*folder, name);
+    return entry == nullptr ? -ENOENT : 0;
 }
 
 void touch(MemoryNode& node) {
@@ -348,13 +364,10 @@ int changeFolder(MemoryFiles& files, std::string_view path) {
 int removeFolder(MemoryFiles& files, std::string_view path) {
     MemoryNodePointer folder;
     std::string name;
-    const int found = findPlace(files, path, folder, name);
+    MemoryEntry* entry = nullptr;
+    const int found = findEntry(files, path, -EBUSY, folder, name, entry);
     if (found != 0) {
-        return found == -EEXIST ? -EBUSY : found;
-    }
-    const MemoryEntry* entry = entryNamed(*folder, name);
-    if (entry == nullptr) {
-        return -ENOENT;
+        return found;
     }
     if (!isFolder(*entry->node)) {
         return -ENOTDIR;
@@ -373,13 +386,10 @@ int removeFolder(MemoryFiles& files, std::string_view path) {
 int removeFile(MemoryFiles& files, std::string_view path) {
     MemoryNodePointer folder;
     std::string name;
-    const int found = findPlace(files, path, folder, name);
+    MemoryEntry* entry = nullptr;
+    const int found = findEntry(files, path, -EISDIR, folder, name, entry);
     if (found != 0) {
-        return found == -EEXIST ? -EISDIR : found;
-    }
-    const MemoryEntry* entry = entryNamed(*folder, name);
-    if (entry == nullptr) {
-        return -ENOENT;
+        return found;
     }
     if (isFolder(*entry->node)) {
         return -EISDIR;
@@ -429,7 +439,9 @@ int renamePath(MemoryFiles& files, std::string_view from, std::string_view to) {
     dropEntry(*fromFolder, fromName);
     replaced = entryNamed(*toFolder, toName);  // the vector may have moved
     if (replaced != nullptr) {
-        if (!isFolder(*replaced->node)) {
+        if (isFolder(*replaced->node)) {
+            replaced->node->parent = nullptr;  // out of the tree, though still open perhaps
+        } else {
             --replaced->node->links;
         }
         replaced->node = node;
@@ -477,6 +489,9 @@ std::string pathOfFolder(const MemoryFiles& files, const MemoryNodePointer& fold
         const auto entry =
             std::find_if(parent->entries.begin(), parent->entries.end(),
                          [node](const MemoryEntry& each) { return each.node.get() == node; });
+        if (entry == parent->entries.end()) {
+            return {};
+        }
         path.insert(0, "/" + entry->name);
         node = parent;
     }

@@ -81,7 +81,11 @@ long pathAt(long folderDescriptor, const char* path, std::string& result) {
     if (!S_ISDIR(folder->node->mode)) {
         return -ENOTDIR;
     }
-    result = lumepath::pathOfFolder(pageFiles(), folder->node) + "/" + path;
+    const std::string folderPath = lumepath::pathOfFolder(pageFiles(), folder->node);
+    if (folderPath.empty()) {
+        return -ENOENT;  // the folder has been removed
+    }
+    result = folderPath + "/" + path;
     return 0;
 }
 

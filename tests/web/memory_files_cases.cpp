@@ -1,10 +1,8 @@
 // The page's files in memory, driven through the C library's own calls as
 // the program makes them, under node: what a save, a listing and the page's
 // storage rely on when names are replaced, linked and removed while files
-// are open. Run by the web label; exits non-zero on the first failed case's
-// report.
-#include "browser/memory_files.h"
-
+// are open. Run by the web label; every failed check is reported, and the
+// run then exits non-zero.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/memory_files.h"
 #include "browser/page_files.h"
 #include "files/replace_file.h"
 
