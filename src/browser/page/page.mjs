@@ -312,7 +312,11 @@ function designFiles() {
     const fields = decoder.decode(takeBack(length)).split('/');
     const files = [];
     for (let field = 0; field + 2 < fields.length; field += 3) {
-        files.push({ name: fields[field], modifiedMs: Number(fields[field + 1]), mode: Number(fields[field + 2]) });
+        files.push({
+            name: fields[field],
+            modifiedMs: Number(fields[field + 1]),
+            mode: Number(fields[field + 2]),
+        });
     }
     return files;
 }
