@@ -5,7 +5,8 @@
 
 #include <string_view>
 
-#include "browser/whole_file.h"
+#include "browser/memory_files.h"
+#include "browser/page_files.h"
 
 namespace lumepath {
 
@@ -25,7 +26,8 @@ constexpr BuiltInExample builtInExamples[] = {
 bool writeBuiltInExamples() {
     bool allWritten = true;
     for (const BuiltInExample& example : builtInExamples) {
-        allWritten = writeWholeFile(example.name, example.bytes) && allWritten;
+        allWritten =
+            writeWholeMemoryFile(pageFiles(), example.name, example.bytes) != nullptr && allWritten;
     }
     return allWritten;
 }

@@ -12,7 +12,8 @@
 #include "browser/browser_host.h"
 #include "browser/built_in_examples.h"
 #include "browser/link_design.h"
-#include "browser/whole_file.h"
+#include "browser/memory_files.h"
+#include "browser/page_files.h"
 #include "core/program_failure.h"
 #include "display/screen_text.h"
 #include "files/design_reader.h"
@@ -108,7 +109,7 @@ EMSCRIPTEN_KEEPALIVE bool lumepath_write_link_design() {
     } catch (const lumepath::ProgramFailure&) {
         return false;
     }
-    return lumepath::writeWholeFile(linkScratchPath, text);
+    return lumepath::writeWholeMemoryFile(lumepath::pageFiles(), linkScratchPath, text) != nullptr;
 }
 
 // Whether the scratch file holds a design the program reads: an

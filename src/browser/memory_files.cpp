@@ -334,7 +334,8 @@ int makeFolder(MemoryFiles& files, std::string_view path, mode_t mode) {
 }
 
 int makeFolderTree(MemoryFiles& files, std::string_view path) {
-    std::string partial = path.starts_with('/') ? "/" : "";
+    // The parts come from the root, whatever the working folder.
+    std::string partial = "/";
     for (const std::string& part : partsFromRoot(files, path)) {
         partial += part;
         const int made = makeFolder(files, partial, 0777);
