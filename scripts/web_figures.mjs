@@ -78,40 +78,43 @@ function sizeOf(names, folder = pageDir) {
     return { raw, gzipped };
 }
 
-// marks: each performance mark the page set, by name, gathered over loads.
-async function oneFirstFrameMs(browser, url, marks = {}) {
+// The frame is timed twice: when the page hands it to the canvas, and when
+// the browser has painted it (its first contentful paint: until then the
+// page shows nothing else). marks: each performance mark the page set, by
+// name, gathered over loads.
+async function oneFirstFrame(browser, url, marks = {}) {
     const context = await browser.createBrowserContext();
     const { page } = await openPage(context, url);
-    await page.waitForFunction(() => window.lumepath.firstFrameMs !== null);
-    const time = await page.evaluate(() => window.lumepath.firstFrameMs);
+    await page.waitForFunction(() => window.lumepath.firstFrameMs !== null
+        && performance.getEntriesByName('first-contentful-paint').length > 0);
+    // paintTime is when the renderer painted; startTime, the frame's
+    // presentation, is rounded to 4 ms for a page that is not cross-origin
+    // isolated.
+    const frame = await page.evaluate(() => {
+        const paint = performance.getEntriesByName('first-contentful-paint')[0];
+        return { handed: window.lumepath.firstFrameMs, painted: paint.paintTime ?? paint.startTime };
+    });
     const set = await page.evaluate(() => performance.getEntriesByType('mark')
         .map(({ name, startTime }) => [name, startTime]));
     for (const [name, startTime] of set) {
         (marks[name] ??= []).push(startTime);
     }
     await context.close();
-    return time;
+    return frame;
 }
 
-// times.marks: each performance mark the page set, by name, over the loads.
-async function firstFrameMs(browser, url) {
-    const times = [];
-    times.marks = {};
+// Pages loaded by turns, so that whatever else the machine does weighs on
+// them alike. Each page's side: { handed, painted, marks }, times in ms.
+async function firstFramesByTurns(browser, ...urls) {
+    const sides = urls.map(() => ({ handed: [], painted: [], marks: {} }));
     for (let run = 0; run < loads; ++run) {
-        times.push(await oneFirstFrameMs(browser, url, times.marks));
+        for (const [index, url] of urls.entries()) {
+            const { handed, painted } = await oneFirstFrame(browser, url, sides[index].marks);
+            sides[index].handed.push(handed);
+            sides[index].painted.push(painted);
+        }
     }
-    return times;
-}
-
-// Two pages loaded by turns, so that whatever else the machine does weighs
-// on both alike.
-async function firstFramesByTurns(browser, url, otherUrl) {
-    const times = [[], []];
-    for (let run = 0; run < loads; ++run) {
-        times[0].push(await oneFirstFrameMs(browser, url));
-        times[1].push(await oneFirstFrameMs(browser, otherUrl));
-    }
-    return times;
+    return sides;
 }
 
 // A page ready for timed keys: the design loaded, the panel started, and
@@ -179,14 +182,21 @@ try {
     console.log(`  reference page:       ${kb(reference.raw)} raw, ${kb(reference.gzipped)} gzipped;` +
         ` ratio ${ratio(program.gzipped, reference.gzipped)} gzipped`);
 
-    // Warm the server and the browser's compile cache alike for both pages.
-    await firstFrameMs(browser, server.url);
-    const ours = await firstFrameMs(browser, server.url);
-    const theirs = await firstFrameMs(browser, `${server.url}reference.html`);
-    console.log(`first frame after load: median ${median(ours).toFixed(1)} ms,` +
-        ` worst ${Math.max(...ours).toFixed(1)} ms of ${loads} fresh profiles (target: under 150 ms)`);
-    console.log(`  reference page:       median ${median(theirs).toFixed(1)} ms;` +
-        ` ratio ${ratio(median(ours), median(theirs))}`);
+    // Warm the server and the browser's compile cache alike for the pages;
+    // the page without the report, when there is one, loaded by turns too.
+    const urls = [server.url, `${server.url}reference.html`];
+    if (before) {
+        urls.push(`${beforeServer.url}index.html`);
+    }
+    await firstFramesByTurns(browser, ...urls);
+    const [ours, theirs, bareFrames] = await firstFramesByTurns(browser, ...urls);
+    const frameRatios = (side) => `${ratio(median(side.handed), median(theirs.handed))} handed to the canvas,` +
+        ` ${ratio(median(side.painted), median(theirs.painted))} painted`;
+    console.log(`first frame after load: median ${median(ours.handed).toFixed(1)} ms,` +
+        ` worst ${Math.max(...ours.handed).toFixed(1)} ms of ${loads} fresh profiles, handed to the canvas;` +
+        ` painted on the screen ${median(ours.painted).toFixed(1)} ms (target: under 150 ms)`);
+    console.log(`  reference page:       median ${median(theirs.handed).toFixed(1)} ms, painted` +
+        ` ${median(theirs.painted).toFixed(1)} ms; ratio ${frameRatios(ours)}; the pages loaded by turns`);
     console.log(`  on the way (medians): ${Object.entries(ours.marks)
         .map(([name, times]) => `${name} ${median(times).toFixed(1)} ms`).join(', ')}`);
 
@@ -221,15 +231,13 @@ try {
         ` over ${perKey.pictureMs.length} pictures`);
     if (before) {
         const bare = sizeOf(['lumepath.wasm', 'lumepath.js'], before);
-        await firstFrameMs(browser, `${beforeServer.url}index.html`);
-        const [withReport, bareFrames] = await firstFramesByTurns(browser, server.url,
-            `${beforeServer.url}index.html`);
         console.log(`page without the report: ${kb(bare.raw)} raw, ${kb(bare.gzipped)} gzipped; with it` +
             ` ${ratio(program.gzipped, bare.gzipped)} gzipped (target: at most x1.30)`);
-        console.log(`  first frame, by turns: median ${median(bareFrames).toFixed(1)} ms,` +
-            ` worst ${Math.max(...bareFrames).toFixed(1)} ms; with the report median` +
-            ` ${median(withReport).toFixed(1)} ms, worst ${Math.max(...withReport).toFixed(1)} ms,` +
-            ` ${ratio(median(withReport), median(bareFrames))} (target: at most x1.00)`);
+        console.log(`  first frame:          median ${median(bareFrames.handed).toFixed(1)} ms, worst` +
+            ` ${Math.max(...bareFrames.handed).toFixed(1)} ms, painted ${median(bareFrames.painted).toFixed(1)} ms;` +
+            ` to the reference page ${frameRatios(bareFrames)}`);
+        console.log(`  with the report:      ${ratio(median(ours.handed), median(bareFrames.handed))} handed,` +
+            ` ${ratio(median(ours.painted), median(bareFrames.painted))} painted (target: at most x1.00)`);
     }
 } finally {
     await close();

@@ -1,7 +1,8 @@
 // The page around the program: designs kept in IndexedDB across a reload,
 // uploads by file picker and by drag-and-drop (folders and failures too),
 // downloads, its messages, the canvas's scale, the end of the program with
-// its offer to start again, and the offline copy with its updates.
+// its offer to start again, and the offline copy with its updates (a page
+// left open while a new build takes over included).
 //   node page_test.mjs PAGE-DIR CASE     (CASE: one of the names below)
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -497,6 +498,51 @@ const cases = {
         } finally {
             server.stop();
             rmSync(copy, { recursive: true, force: true });
+        }
+    },
+
+    // A page left open while a new build takes over keeps to its own build:
+    // the modules it uses only on demand (the design link, the zip writer)
+    // are its own build's, though the worker now serves the new one.
+    'running-build': async ({ browser, pageDir }) => {
+        const copy = mkdtempSync(join(tmpdir(), 'lumepath-build-'));
+        const downloads = mkdtempSync(join(tmpdir(), 'lumepath-downloads-'));
+        cpSync(pageDir, copy, { recursive: true });
+        const server = await serveFolder(copy);
+        try {
+            const context = await browser.createBrowserContext();
+            const { page, cdp, problems } = await openPage(context, server.url);
+            await (await browser.target().createCDPSession()).send('Browser.setDownloadBehavior',
+                { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+            await workerReady(page);
+            await cachesBecome(page, [`lumepath-${expectedVersion(copy)}`]);
+            await page.reload();  // now served by the worker
+            await settle(page);
+            await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
+
+            // The second build's on-demand modules fail the moment they load.
+            for (const name of ['design_link.mjs', 'zip.mjs']) {
+                const source = readFileSync(join(copy, name), 'utf8');
+                writeFileSync(join(copy, name), `throw new Error('${name} of the second build');\n${source}`);
+            }
+            sealBuild(copy);
+            await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+            await page.waitForFunction(() => document.getElementById('message').textContent !== '',
+                { timeout: 30000 }).catch(() => {});
+            assert.equal(await message(page), 'A new build of LUMEPATH is ready: reload the page to use it.');
+            await cachesBecome(page, [`lumepath-${expectedVersion(copy)}`]);
+
+            await page.click('#link');
+            await page.waitForFunction(() => window.lumepath.link !== undefined, { timeout: 10000 })
+                .catch(() => {});
+            assert.match(String(await page.evaluate(() => window.lumepath.link)), /#./);
+            await page.click('#download-all');
+            await waitForFile(join(downloads, 'lumepath-designs.zip'));
+            assert.deepEqual(problems, []);
+        } finally {
+            server.stop();
+            rmSync(copy, { recursive: true, force: true });
+            rmSync(downloads, { recursive: true, force: true });
         }
     },
 

@@ -2,7 +2,7 @@
 // brings it the keys, keeps its folder of designs in the browser's IndexedDB,
 // and offers uploads and downloads of designs beside the screen. What the
 // first frame does not need (the zip writer, the offline copy, the report
-// panel, the design link) is fetched when it is needed or after that frame.
+// panel, the design link) is fetched after that frame.
 import createLumepath from './lumepath.js';
 import { keyTextOf } from './keys.mjs';
 
@@ -776,14 +776,21 @@ state.afterFrameIdle = () => new Promise((done) => {
     const look = () => (afterFramePending ? setTimeout(look, 10) : done());
     look();
 });
+// The modules the page uses only on demand, loaded before a new build may
+// take over: one imported after that would be the new build's, served by
+// its worker (or, on a page no worker serves, whatever the server holds by
+// then), beside this build's program.
+const onDemandModules = () => Promise.all([import('./design_link.mjs'), import('./zip.mjs')]);
 createLumepath(module)
     .then((created) => startProgram(created))
     // The report panel's script is one of the page's files: the page has
-    // them all once it has come (or failed).
+    // them all once it and the on-demand modules have come. Should one of
+    // them fail, no new build is let in while this page runs.
     .then(() => state.panelReady.catch((error) => say(`The report could not start: ${error}`)))
-    .then(() => import('./offline.mjs'))
-    .then(({ keepPageOffline }) => keepPageOffline(early.startedUnder, () => say('A new build of LUMEPATH is ready: reload the page to use it.',
-        { lasting: true })))
+    .then(() => onDemandModules().then(() => true, () => false))
+    .then((hasAllItsFiles) => hasAllItsFiles && import('./offline.mjs').then(({ keepPageOffline }) =>
+        keepPageOffline(early.startedUnder, () => say('A new build of LUMEPATH is ready: reload the page to use it.',
+            { lasting: true }))))
     .catch(couldNotStart);
 // While the program is instantiated: keys that come before it has started wait for it.
 connectPage();
