@@ -1,5 +1,5 @@
-// Figures of the browser build: size of the program (.wasm + .js, raw and
-// gzipped), time from page load to the first frame on 127.0.0.1, and time
+// Figures of the browser build: size of the program (.wasm + its JS glue,
+// raw and gzipped), time from page load to the first frame on 127.0.0.1, and time
 // per key (keydown to the program waiting again, frame drawn). Each figure
 // is printed beside the same figure of a reference page that does nothing
 // but draw one 640 x 480 ImageData frame from palette indices, and the ratio;
@@ -69,6 +69,13 @@ function trimmedMean(values) {
 function percentile95(values) {
     const sorted = [...values].sort((a, b) => a - b);
     return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.95))];
+}
+
+// The program as emscripten links it, the wasm and its JS glue; in the page
+// the glue is part of page.mjs. Found in the build beside the page's folder.
+function programSize(folder) {
+    const program = join(folder, '..', 'src', 'browser', 'program');
+    return sizeOf(['lumepath.wasm', 'lumepath.js'], program);
 }
 
 function sizeOf(names, folder = pageDir) {
@@ -170,7 +177,9 @@ const server = await serveFolder(served);
 const beforeServer = before ? await serveFolder(before) : null;
 const { browser, close } = await launchChromium();
 try {
-    const program = sizeOf(['lumepath.wasm', 'lumepath.js']);
+    const program = programSize(pageDir);
+    const firstFrameFiles = ['index.html', 'page.mjs', 'lumepath.wasm'];
+    const firstFrame = sizeOf(firstFrameFiles);
     const wholePage = sizeOf(readdirSync(pageDir));
     const reference = { raw: Buffer.byteLength(referencePage),
         gzipped: gzipSync(referencePage, { level: 9 }).length };
@@ -178,6 +187,8 @@ try {
     const ratio = (ours, theirs) => `x${(ours / theirs).toFixed(2)}`;
     console.log(`size .wasm + .js:      ${kb(program.raw)} raw, ${kb(program.gzipped)} gzipped` +
         ` (target: under 300 KB gzipped)`);
+    console.log(`size of the first frame's files (${firstFrameFiles.join(', ')}): ${kb(firstFrame.raw)} raw,` +
+        ` ${kb(firstFrame.gzipped)} gzipped`);
     console.log(`size of the whole page: ${kb(wholePage.raw)} raw, ${kb(wholePage.gzipped)} gzipped`);
     console.log(`  reference page:       ${kb(reference.raw)} raw, ${kb(reference.gzipped)} gzipped;` +
         ` ratio ${ratio(program.gzipped, reference.gzipped)} gzipped`);
@@ -230,7 +241,7 @@ try {
     console.log(`  then its SVG page:    median ${median(perKey.pictureMs).toFixed(2)} ms` +
         ` over ${perKey.pictureMs.length} pictures`);
     if (before) {
-        const bare = sizeOf(['lumepath.wasm', 'lumepath.js'], before);
+        const bare = programSize(before);
         console.log(`page without the report: ${kb(bare.raw)} raw, ${kb(bare.gzipped)} gzipped; with it` +
             ` ${ratio(program.gzipped, bare.gzipped)} gzipped (target: at most x1.30)`);
         console.log(`  first frame:          median ${median(bareFrames.handed).toFixed(1)} ms, worst` +

@@ -431,8 +431,8 @@ const cases = {
             const first = `lumepath-${expectedVersion(copy)}`;
             await cachesBecome(page, [first]);
 
-            const css = readFileSync(join(copy, 'page.css'), 'utf8');
-            writeFileSync(join(copy, 'page.css'), `${css}/* the second build */\n`);
+            const zip = readFileSync(join(copy, 'zip.mjs'), 'utf8');
+            writeFileSync(join(copy, 'zip.mjs'), `${zip}// the second build\n`);
             sealBuild(copy);
             const second = `lumepath-${expectedVersion(copy)}`;
             assert.notEqual(second, first);
@@ -464,19 +464,19 @@ const cases = {
                 return document.getElementById('message').textContent !== ''
                     || (registration.waiting === null && registration.active === window.lumepathEarly.startedUnder);
             }, { timeout: 30000 }).catch(() => {});
-            const servedCss = () => page.evaluate(async () => (await fetch('page.css')).text());
+            const servedZip = () => page.evaluate(async () => (await fetch('zip.mjs')).text());
             if (!(await servedAnew())) {
                 assert.equal(await message(page), 'A new build of LUMEPATH is ready: reload the page to use it.');
                 await page.reload();
                 await settle(page);
                 assert.ok(await servedAnew());
             }
-            assert.ok((await servedCss()).endsWith('/* the second build */\n'));
+            assert.ok((await servedZip()).endsWith('// the second build\n'));
             assert.equal(await message(page), '');
 
-            writeFileSync(join(copy, 'page.css'), `${css}/* the third build */\n`);
+            writeFileSync(join(copy, 'zip.mjs'), `${zip}// the third build\n`);
             sealBuild(copy);
-            writeFileSync(join(copy, 'page.css'), `${css}/* not the third build */\n`);
+            writeFileSync(join(copy, 'zip.mjs'), `${zip}// not the third build\n`);
             const outcome = await page.evaluate(async () => {
                 const registration = await navigator.serviceWorker.getRegistration();
                 return new Promise((resolve) => {
@@ -493,7 +493,7 @@ const cases = {
             });
             assert.equal(outcome, 'redundant');
             assert.deepEqual(await pageCaches(page), [second]);
-            assert.ok((await servedCss()).endsWith('/* the second build */\n'));
+            assert.ok((await servedZip()).endsWith('// the second build\n'));
             assert.deepEqual([...problems, ...otherTab.problems], []);
         } finally {
             server.stop();
