@@ -783,9 +783,10 @@ state.afterFrameIdle = () => new Promise((done) => {
 const onDemandModules = () => Promise.all([import('./design_link.mjs'), import('./zip.mjs')]);
 createLumepath(module)
     .then((created) => startProgram(created))
-    // The report panel's script is one of the page's files: the page has
-    // them all once it and the on-demand modules have come. Should one of
-    // them fail, no new build is let in while this page runs.
+    // The report panel's script is one of the page's files (not asked for
+    // again should it have failed): the page has them all once it and the
+    // on-demand modules have come. Without those, no new build is let in
+    // while this page runs.
     .then(() => state.panelReady.catch((error) => say(`The report could not start: ${error}`)))
     .then(() => onDemandModules().then(() => true, () => false))
     .then((hasAllItsFiles) => hasAllItsFiles && import('./offline.mjs').then(({ keepPageOffline }) =>
