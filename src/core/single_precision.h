@@ -5,25 +5,33 @@
 
 #include <cmath>
 
-#include "core/program_failure.h"
-
 namespace lumepath {
 
+// Whether a double result rounds to a float inside the float range. A result
+// too small for a float becomes subnormal or zero and still does.
+inline bool storesAsSingle(double value) {
+    return std::isfinite(static_cast<float>(value));
+}
+
+// The failures of the two helpers below, raised out of line so that the
+// helpers' ordinary path, inlined into every formula, holds no throw: in the
+// browser's build a call that may throw goes through JavaScript.
+[[noreturn]] void failPastFloatRange();
+[[noreturn]] void failDivisionByZero();
+
 // Rounds a double result to the nearest float. A result that rounds past the
-// float range (or is not a number at all) raises ProgramFailure; results too
-// small for a float become subnormal or zero without complaint.
+// float range (or is not a number at all) raises ProgramFailure.
 inline float storeSingle(double value) {
-    const float stored = static_cast<float>(value);
-    if (!std::isfinite(stored)) {
-        throw ProgramFailure(FailureReason::ResultOutOfRange, "a result past the float range");
+    if (!storesAsSingle(value)) [[unlikely]] {
+        failPastFloatRange();
     }
-    return stored;
+    return static_cast<float>(value);
 }
 
 // Division that refuses a zero divisor, which covers both x/0 and 0/0.
 inline double checkedQuotient(double dividend, double divisor) {
-    if (divisor == 0.0) {
-        throw ProgramFailure(FailureReason::DivisionByZero, "a division by zero");
+    if (divisor == 0.0) [[unlikely]] {
+        failDivisionByZero();
     }
     return dividend / divisor;
 }

@@ -80,9 +80,11 @@ std::string printfText(double value, int decimals) {
 }
 
 TEST(FixedText, AgreesWithPrintfAtTheEndsOfTheRange) {
-    const std::array extremes{1e20,    1e300, DBL_MAX,    DBL_MIN,           0x1p-1074, 0x1.8p-1070,
-                              1e-5,    1e-17, 0.5e-17,    1.5e-17,           1e22,      1e23,
-                              123.456, 0.0,   0x1p53 + 2, 4503599627370497.5};
+    const std::array extremes{1e20, 1e300, DBL_MAX, DBL_MIN, 0x1p-1074, 0x1.8p-1070, 1e-5, 1e-17,
+                              0.5e-17, 1.5e-17, 1e22, 1e23, 123.456, 0.0, 0x1p53 + 2,
+                              4503599627370497.5,
+                              // Whole numbers on either side of what 64 bits hold.
+                              384.0, 0x1.fffffffffffffp+63, 0x1p64};
     for (const double extreme : extremes) {
         for (int decimals = 0; decimals <= 17; ++decimals) {
             ASSERT_EQ(fixedText(extreme, decimals), printfText(extreme, decimals))

@@ -552,7 +552,9 @@ INSTANTIATE_TEST_SUITE_P(
 // that keep all and one that keeps half, and a row of one below, give three
 // rectangles, the run two cells wide and starting where the cells do, the
 // half-kept cell right after it, each a cell high (plus the overlap that
-// hides the seams, the same in both directions).
+// hides the seams, the same in both directions). The runs of one shade
+// come one after another, the shade met first first, so that the SVG can
+// write them as one path.
 TEST(PupilCells, RunOfOneShadeIsOneRectangle) {
     ExitPupilFigures pupil;
     pupil.onAxis.cellMm = 1.0f;
@@ -571,22 +573,26 @@ TEST(PupilCells, RunOfOneShadeIsOneRectangle) {
         }
     }
     ASSERT_EQ(cells.size(), 3u);
+    const PageRect& run = cells[0];
+    const PageRect& below = cells[1];
+    const PageRect& half = cells[2];
+    EXPECT_EQ(run.fill, pupilShade(1.0));
+    EXPECT_EQ(below.fill, pupilShade(1.0));
+    EXPECT_EQ(half.fill, pupilShade(0.5));
     // The rows stand a cell apart, whatever the scale; the overlap is what
     // a cell's height has beyond that.
-    const double sidePx = cells[2].corner.y - cells[0].corner.y;
-    const double overlapPx = cells[2].heightPx - sidePx;
+    const double sidePx = below.corner.y - run.corner.y;
+    const double overlapPx = below.heightPx - sidePx;
     EXPECT_GT(sidePx, 1.0);
     EXPECT_GE(overlapPx, 0.0);
-    EXPECT_EQ(cells[0].fill, pupilShade(1.0));
-    EXPECT_NEAR(cells[0].widthPx, 2.0 * sidePx + overlapPx, 1e-9);
-    EXPECT_NEAR(cells[0].heightPx, sidePx + overlapPx, 1e-9);
-    EXPECT_EQ(cells[1].fill, pupilShade(0.5));
-    EXPECT_NEAR(cells[1].corner.x, cells[0].corner.x + 2.0 * sidePx, 1e-9);
-    EXPECT_NEAR(cells[1].corner.y, cells[0].corner.y, 1e-9);
-    EXPECT_NEAR(cells[1].widthPx, sidePx + overlapPx, 1e-9);
+    EXPECT_NEAR(run.widthPx, 2.0 * sidePx + overlapPx, 1e-9);
+    EXPECT_NEAR(run.heightPx, sidePx + overlapPx, 1e-9);
+    EXPECT_NEAR(half.corner.x, run.corner.x + 2.0 * sidePx, 1e-9);
+    EXPECT_NEAR(half.corner.y, run.corner.y, 1e-9);
+    EXPECT_NEAR(half.widthPx, sidePx + overlapPx, 1e-9);
     // The row below, its one cell under the middle of the run above.
-    EXPECT_NEAR(cells[2].widthPx, sidePx + overlapPx, 1e-9);
-    EXPECT_NEAR(cells[2].corner.x, cells[0].corner.x + sidePx, 1e-9);
+    EXPECT_NEAR(below.widthPx, sidePx + overlapPx, 1e-9);
+    EXPECT_NEAR(below.corner.x, run.corner.x + sidePx, 1e-9);
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ namespace {
 // The value in units of the last decimal, rounded, as its digits (at least
 // `decimals` of them), when 64 bits hold it exactly: the page's coordinates
 // and nearly every figure of the report. A double is m * 2^-s; m * 10^decimals
-// below 2^64 leaves the rounding to a shift and its remainder. Otherwise
-// there is no result and the exact expansion decides.
+// below 2^64 leaves the rounding to a shift and its remainder, and a whole
+// number (s <= 0) that 64 bits hold needs no rounding. Otherwise there is no
+// result and the exact expansion decides.
 std::optional<std::string> roundedUnitsFast(double magnitude, int decimals) {
     int binaryExponent = 0;
     const double fraction = std::frexp(magnitude, &binaryExponent);
@@ -40,9 +41,17 @@ std::optional<std::string> roundedUnitsFast(double magnitude, int decimals) {
         scale *= 10;
     }
     constexpr int wordBits = 64;
-    if (decimals > 19 || shift <= 0 || shift >= wordBits ||
+    if (decimals > 19 || shift >= wordBits ||
         std::bit_width(mantissa) + std::bit_width(scale) > wordBits) {
         return std::nullopt;
+    }
+    if (shift <= 0) {
+        // A whole number: its digits, then zeros for the decimals.
+        if (std::bit_width(mantissa) - shift > wordBits) {
+            return std::nullopt;
+        }
+        return decimalDigits(mantissa << -shift) +
+               std::string(static_cast<std::size_t>(decimals), '0');
     }
     const std::uint64_t scaled = mantissa * scale;
     std::uint64_t units = scaled >> shift;

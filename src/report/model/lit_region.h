@@ -79,17 +79,24 @@ struct RegionPiece {
 };
 std::vector<RegionPiece> regionPieces(const LitRegion& region);
 
+// What a value does along a stretch of a line across the region: it is 1
+// all along (costs no evaluation), it is smooth there (one panel of the
+// eight-point rule integrates it to well below the figures' precision), or
+// it may bend sharply somewhere inside (it gets the line's panels).
+enum class Stretch { One, Smooth, Bends };
+
 // The mean of value(x, y) over the region, for a value that is the same at
 // -x as at x, by Gauss-Legendre quadrature: each line across the region is
 // integrated on its half from the axis line out, which halves the work.
 // Between the abscissas where the narrowest disc changes, y runs as
 // c + r sin(t) of that disc, so the area element r^2 cos^2(t) dt stays
-// smooth up to the region's ends. isOne(y, fromX, toX) may say that the
-// value is 1 all along a stretch of a line (0 <= fromX <= toX), which then
-// costs no evaluation and gives the very same sums. Returns 0 for an empty
-// region.
-template <typename Value, typename IsOne>
-double symmetricRegionMean(const LitRegion& region, const Value& value, const IsOne& isOne) {
+// smooth up to the region's ends. stretchOf(y, fromX, toX) says what the
+// value does along a stretch of a line (0 <= fromX <= toX); a stretch that
+// is One gives the very same sums as evaluating it would. Returns 0 for an
+// empty region.
+template <typename Value, typename StretchOf>
+double symmetricRegionMean(const LitRegion& region, const Value& value,
+                           const StretchOf& stretchOf) {
     constexpr int halfPanels = quadraturePanels / 2;
     static_assert(quadraturePanels % 2 == 0, "each half of a line gets the same panels");
     if (isEmpty(region)) {
@@ -116,15 +123,22 @@ double symmetricRegionMean(const LitRegion& region, const Value& value, const Is
                 const double halfWidth = disc.radius * std::cos(angle);
                 const double weight = gaussWeights[k] * 0.5 * width;
                 pieceArea += weight * (halfWidth * halfWidth * acrossOne);
-                const double across =
-                    isOne(y, 0.0, halfWidth)
-                        ? acrossOne
-                        : panelled(
-                              0.0, 1.0, halfPanels,
-                              [&](double u) { return value(halfWidth * u, y); },
-                              [&](double fromU, double toU) {
-                                  return isOne(y, halfWidth * fromU, halfWidth * toU);
-                              });
+                const auto along = [&](double u) { return value(halfWidth * u, y); };
+                double across = acrossOne;
+                switch (stretchOf(y, 0.0, halfWidth)) {
+                    case Stretch::One:
+                        break;
+                    case Stretch::Smooth:
+                        across = panelled(0.0, 1.0, 1, along);
+                        break;
+                    case Stretch::Bends:
+                        across =
+                            panelled(0.0, 1.0, halfPanels, along, [&](double fromU, double toU) {
+                                return stretchOf(y, halfWidth * fromU, halfWidth * toU) ==
+                                       Stretch::One;
+                            });
+                        break;
+                }
                 pieceTotal += weight * (halfWidth * halfWidth * across);
             }
         }

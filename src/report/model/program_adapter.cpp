@@ -2,6 +2,7 @@
 // ReportFailure whose words follow the failure's reason.
 #include "report/model/program_adapter.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "core/program_failure.h"
@@ -100,20 +101,22 @@ std::string fieldText(float value, ScreenField field) {
     return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 
-float storedFigure(double value) {
+void refuseStoredFigure(double value) {
     try {
-        return storeSingle(value);
+        static_cast<void>(storeSingle(value));
     } catch (const ProgramFailure& failure) {
         throw ReportFailure(figureFailureText(failure));
     }
+    std::abort();  // storedFigure comes here only with a value storeSingle refuses
 }
 
-double figureQuotient(double dividend, double divisor) {
+void refuseFigureQuotient(double dividend, double divisor) {
     try {
-        return checkedQuotient(dividend, divisor);
+        static_cast<void>(checkedQuotient(dividend, divisor));
     } catch (const ProgramFailure& failure) {
         throw ReportFailure(figureFailureText(failure));
     }
+    std::abort();  // figureQuotient comes here only with a divisor checkedQuotient refuses
 }
 
 std::vector<CatalogueRow> catalogueRows() {

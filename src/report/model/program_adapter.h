@@ -10,6 +10,7 @@
 
 #include "core/design.h"
 #include "core/palette.h"
+#include "core/single_precision.h"
 #include "display/screen.h"
 #include "optics/optics.h"
 
@@ -54,10 +55,27 @@ DerivedQuantities glassQuantities(const Design& design, float glassPathFraction)
 enum class ScreenField { Length, EffectiveAperture, TwoDecimals };
 std::string fieldText(float value, ScreenField field);
 
+// The failures of the two below as the report's own, out of line: the
+// figures call those on every node of their quadratures and searches, and
+// their ordinary path must hold no call that may throw.
+[[noreturn]] void refuseStoredFigure(double value);
+[[noreturn]] void refuseFigureQuotient(double dividend, double divisor);
+
 // The program's rule for stored figures: rounded to a float once, and a
 // result past the float range, or a division by zero, is a failure.
-float storedFigure(double value);
-double figureQuotient(double dividend, double divisor);
+inline float storedFigure(double value) {
+    if (!storesAsSingle(value)) [[unlikely]] {
+        refuseStoredFigure(value);
+    }
+    return storeSingle(value);
+}
+
+inline double figureQuotient(double dividend, double divisor) {
+    if (divisor == 0.0) [[unlikely]] {
+        refuseFigureQuotient(dividend, divisor);
+    }
+    return checkedQuotient(dividend, divisor);
+}
 
 struct CatalogueRow {
     int row = 0;  // 1-15 as in a design file

@@ -106,22 +106,32 @@ GlassDirection directionOf(double objectiveX, double objectiveY, double heightMm
     return {x, y, std::sqrt(1.0 - x * x - y * y)};
 }
 
+// Each face's cosine of incidence is the magnitude of a linear function of
+// the ray's direction; these are the functions, signed.
 template <PrismKind kind>
-FaceCosines cosinesOf(const GlassDirection& d) {
+FaceCosines signedCosinesOf(const GlassDirection& d) {
     constexpr double rootHalf = std::numbers::sqrt2 / 2.0;
     if constexpr (kind == PrismKind::RightAngle) {
-        return {{std::abs(d.z - d.y) * rootHalf}, 1};
+        return {{(d.z - d.y) * rootHalf}, 1};
     } else if constexpr (kind == PrismKind::PorroPair) {
-        return {{std::abs(d.z + d.y) * rootHalf, std::abs(d.z - d.y) * rootHalf,
-                 std::abs(d.z + d.x) * rootHalf, std::abs(d.z - d.x) * rootHalf},
+        return {{(d.z + d.y) * rootHalf, (d.z - d.y) * rootHalf, (d.z + d.x) * rootHalf,
+                 (d.z - d.x) * rootHalf},
                 4};
     } else if constexpr (kind == PrismKind::AmiciRoof) {
-        return {{std::abs(d.x * rootHalf + d.y / 2.0 - d.z / 2.0),
-                 std::abs(-d.x * rootHalf + d.y / 2.0 - d.z / 2.0)},
+        return {{d.x * rootHalf + d.y / 2.0 - d.z / 2.0, -d.x * rootHalf + d.y / 2.0 - d.z / 2.0},
                 2};
     } else {
         return {};
     }
+}
+
+template <PrismKind kind>
+FaceCosines cosinesOf(const GlassDirection& d) {
+    FaceCosines cosines = signedCosinesOf<kind>(d);
+    for (std::size_t face = 0; face < cosines.count; ++face) {
+        cosines.values[face] = std::abs(cosines.values[face]);
+    }
+    return cosines;
 }
 
 double reflectanceOf(double index, double cosIncidence) {
@@ -148,34 +158,56 @@ double keptAlongRayOf(double index, const GlassDirection& direction) {
     return kept;
 }
 
-// Whether every ray from the objective points (x, y), fromX <= |x| <= toX,
-// reflects totally at every face. Along such a stretch each component of
-// the ray's direction in the glass changes monotonically (the tilt across
-// grows with |x|, the one along the line and the axial part shrink), so
-// the directions at its two ends bound a box that holds all of them; each
-// face's cosine is the magnitude of a linear function of the direction,
-// largest at a corner of the box. The corners are held a little inside the
-// critical angle, well beyond the rounding of the directions in between.
+// What the share kept does along the rays from the objective points (x, y),
+// fromX <= |x| <= toX. Along such a stretch each component of the ray's
+// direction in the glass changes monotonically (the tilt across grows with
+// |x|, the one along the line and the axial part shrink), so the
+// directions at its two ends bound a box that holds all of them; each
+// face's signed cosine is a linear function of the direction, whose least
+// and greatest values over the box are at its corners. A face beyond the
+// critical angle at every corner reflects totally all along; one on the
+// same side of it at every corner, short of it, reflects by Fresnel's
+// smooth law all along. Only a stretch with a face that crosses the
+// critical angle bends sharply. The corners are held a little away from
+// the critical angle, well beyond the rounding of the directions in
+// between.
 template <PrismKind kind>
-bool reflectsTotally(double y, double fromX, double toX, double heightMm, double focalLengthMm,
-                     double index) {
+Stretch keptStretch(double y, double fromX, double toX, double heightMm, double focalLengthMm,
+                    double index) {
     constexpr double roundingMargin = 1e-9;
-    const double limitSquared = (1.0 - 1.0 / (index * index)) * (1.0 - roundingMargin);
+    const double criticalSquared = 1.0 - 1.0 / (index * index);
+    const double totalSquared = criticalSquared * (1.0 - roundingMargin);
+    const double leakingSquared = criticalSquared * (1.0 + roundingMargin);
     const GlassDirection near = directionOf(fromX, y, heightMm, focalLengthMm, index);
     const GlassDirection far = directionOf(toX, y, heightMm, focalLengthMm, index);
+    FaceCosines least = signedCosinesOf<kind>(near);
+    FaceCosines greatest = least;
     for (const double dx : {near.x, far.x}) {
         for (const double dy : {near.y, far.y}) {
             for (const double dz : {near.z, far.z}) {
-                const FaceCosines cosines = cosinesOf<kind>({dx, dy, dz});
+                const FaceCosines cosines = signedCosinesOf<kind>({dx, dy, dz});
                 for (std::size_t face = 0; face < cosines.count; ++face) {
-                    if (cosines.values[face] * cosines.values[face] > limitSquared) {
-                        return false;
-                    }
+                    least.values[face] = std::min(least.values[face], cosines.values[face]);
+                    greatest.values[face] = std::max(greatest.values[face], cosines.values[face]);
                 }
             }
         }
     }
-    return true;
+    bool allTotal = true;
+    for (std::size_t face = 0; face < least.count; ++face) {
+        const double low = least.values[face];
+        const double high = greatest.values[face];
+        if (std::max(low * low, high * high) <= totalSquared) {
+            continue;
+        }
+        allTotal = false;
+        const bool leaksAllAlong = (low > 0.0 && low * low > leakingSquared) ||
+                                   (high < 0.0 && high * high > leakingSquared);
+        if (!leaksAllAlong) {
+            return Stretch::Bends;
+        }
+    }
+    return allTotal ? Stretch::One : Stretch::Smooth;
 }
 
 template <PrismKind kind>
@@ -190,7 +222,7 @@ double keptOver(const LitRegion& region, const BeamGeometry& beam, double index,
                 index, directionOf(x, y, signedHeightMm, beam.focalLengthMm, index));
         },
         [&](double y, double fromX, double toX) {
-            return reflectsTotally<kind>(y, fromX, toX, signedHeightMm, beam.focalLengthMm, index);
+            return keptStretch<kind>(y, fromX, toX, signedHeightMm, beam.focalLengthMm, index);
         });
 }
 

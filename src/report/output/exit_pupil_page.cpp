@@ -49,6 +49,7 @@ void addPupil(const PupilShading& shading, PagePoint centre, double pxPerMm, boo
     // A row's cells lie side by side, so a run of them in one shade is drawn
     // as one rectangle: the same pixels, with a fraction of the elements.
     const std::vector<PupilCell>& cells = shading.cells;
+    std::vector<PageRect> runs;
     for (std::size_t first = 0; first < cells.size();) {
         const Colour shade = pupilShade(cells[first].kept);
         std::size_t end = first + 1;
@@ -59,12 +60,29 @@ void addPupil(const PupilShading& shading, PagePoint centre, double pxPerMm, boo
         // Page y runs downwards; the field point's direction is up.
         const double leftPx = centre.x + cells[first].xMm * pxPerMm - sidePx / 2.0;
         const double rightPx = centre.x + cells[end - 1].xMm * pxPerMm + sidePx / 2.0;
-        items.emplace_back(PageRect{{leftPx, centre.y - cells[first].yMm * pxPerMm - sidePx / 2.0},
-                                    rightPx - leftPx + cellOverlapPx,
-                                    sidePx + cellOverlapPx,
-                                    shade,
-                                    std::nullopt});
+        runs.push_back(PageRect{{leftPx, centre.y - cells[first].yMm * pxPerMm - sidePx / 2.0},
+                                rightPx - leftPx + cellOverlapPx,
+                                sidePx + cellOverlapPx,
+                                shade,
+                                std::nullopt});
         first = end;
+    }
+    // The runs of one shade go one after another (the shades in the order
+    // they first come), so that the SVG writes each shade as one element.
+    // Neighbouring runs overlap only by the seam's pixel, where either of
+    // their nearly equal shades will do.
+    std::vector<Colour> shades;
+    for (const PageRect& run : runs) {
+        if (std::find(shades.begin(), shades.end(), *run.fill) == shades.end()) {
+            shades.push_back(*run.fill);
+        }
+    }
+    for (const Colour& shade : shades) {
+        for (const PageRect& run : runs) {
+            if (*run.fill == shade) {
+                items.emplace_back(run);
+            }
+        }
     }
     if (eyeReference) {
         for (const double diameterMm : eyePupilsMm) {

@@ -1,8 +1,10 @@
-// A small SVG writer for the page's display list: one element per item,
-// coordinates with two decimals so that the text is stable across runs.
+// A small SVG writer for the page's display list: one element per item, or
+// per run of items drawn alike, coordinates with two decimals so that the
+// text is stable across runs.
 #include "report/output/svg_writer.h"
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "core/utf8.h"
@@ -130,6 +132,69 @@ class SvgItemWriter {
     int clipCount_ = 0;
 };
 
+// Whether `next` can go into the element of `item`, as a piece of one path
+// with the same paint: solid lines, polylines and filled rectangles without
+// an outline. A browser lays out and paints each element of an inline SVG
+// on its own, so the page's hundreds of pieces cost it several times what
+// a few dozen paths do; the pixels are the same, since every colour is
+// opaque. A dashed line stays on its own: each piece of a path would
+// start the dashes anew where the line's own pattern runs on.
+bool drawnAlike(const PageItem& item, const PageItem& next) {
+    if (const auto* line = std::get_if<PageLine>(&item)) {
+        const auto* other = std::get_if<PageLine>(&next);
+        return other != nullptr && line->stroke == Stroke::Solid &&
+               other->stroke == Stroke::Solid && other->colour == line->colour &&
+               other->widthPx == line->widthPx;
+    }
+    if (const auto* polyline = std::get_if<PagePolyline>(&item)) {
+        const auto* other = std::get_if<PagePolyline>(&next);
+        return other != nullptr && other->colour == polyline->colour &&
+               other->widthPx == polyline->widthPx;
+    }
+    if (const auto* rect = std::get_if<PageRect>(&item)) {
+        const auto* other = std::get_if<PageRect>(&next);
+        return other != nullptr && rect->fill && !rect->outline && other->fill == rect->fill &&
+               !other->outline;
+    }
+    return false;
+}
+
+void appendPoint(std::string& out, char command, const PagePoint& point) {
+    append(out, {std::string_view(&command, 1), number(point.x), " ", number(point.y)});
+}
+
+// Items that drawnAlike joins, as one path.
+void writeJoined(std::span<const PageItem> items, std::string& out) {
+    out += "<path d=\"";
+    for (const PageItem& item : items) {
+        if (const auto* line = std::get_if<PageLine>(&item)) {
+            appendPoint(out, 'M', line->from);
+            appendPoint(out, 'L', line->to);
+        } else if (const auto* polyline = std::get_if<PagePolyline>(&item)) {
+            char command = 'M';
+            for (const PagePoint& point : polyline->points) {
+                appendPoint(out, command, point);
+                command = 'L';
+            }
+        } else if (const auto* rect = std::get_if<PageRect>(&item)) {
+            appendPoint(out, 'M', rect->corner);
+            append(out, {"h", number(rect->widthPx), "v", number(rect->heightPx), "h",
+                         number(-rect->widthPx), "z"});
+        }
+    }
+    out += "\"";
+    const PageItem& first = items.front();
+    if (const auto* line = std::get_if<PageLine>(&first)) {
+        appendStroke(out, line->colour, line->widthPx);
+        out += " stroke-linecap=\"round\"/>\n";
+    } else if (const auto* polyline = std::get_if<PagePolyline>(&first)) {
+        appendStroke(out, polyline->colour, polyline->widthPx);
+        out += " stroke-linejoin=\"round\"/>\n";
+    } else {
+        append(out, {" fill=\"", colourText(*std::get<PageRect>(first).fill), "\"/>\n"});
+    }
+}
+
 }  // namespace
 
 std::string svgDocument(const Page& page) {
@@ -141,8 +206,17 @@ std::string svgDocument(const Page& page) {
             number(page.heightPx), "\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n",
             "<rect width=\"100%\" height=\"100%\" fill=\"", colourText(page.background), "\"/>\n"});
     SvgItemWriter writer(out);
-    for (const PageItem& item : page.items) {
-        std::visit(writer, item);
+    for (std::size_t first = 0; first < page.items.size();) {
+        std::size_t end = first + 1;
+        while (end < page.items.size() && drawnAlike(page.items[first], page.items[end])) {
+            ++end;
+        }
+        if (end - first == 1) {
+            std::visit(writer, page.items[first]);
+        } else {
+            writeJoined({page.items.data() + first, end - first}, out);
+        }
+        first = end;
     }
     out += "</svg>\n";
     return out;
