@@ -109,9 +109,22 @@ const cases = {
         assert.deepEqual(eyepieces.map((row) => row.slice(0, 3)),
             [['25.0', '14.0', '4.29'], ['10.0', '35.0', '1.71']]);
         const before = await panelReport(page);
+        // The tables, rewritten where their numbers change, show the design
+        // as it is after each key.
+        const shownFigures = async (report) => {
+            const glass = await tableCells(page, 'Glass and reflections');
+            assert.deepEqual(glass[2], ['Objective distance (mm)', report.glass.objectiveDistance.toFixed(2)]);
+            const lit = await tableCells(page, 'Illumination across the field');
+            assert.deepEqual(lit, report.illumination.curve.map((p) => [p.heightMm.toFixed(2),
+                p.fieldDeg.toFixed(3), p.percent.toFixed(1), p.reflectedPercent.toFixed(1),
+                p.deliveredPercent.toFixed(1)]));
+        };
+        await shownFigures(before);
         await type(page, cdp, '6\n');
         const changed = await panelReport(page);
         assert.notEqual(changed.design.prismType, before.design.prismType);
+        assert.notEqual(changed.glass.objectiveDistance, before.glass.objectiveDistance);
+        await shownFigures(changed);
         await type(page, cdp, 's\nn\n<Enter>\nKEPT.DAT\n<Enter>\n');
         await page.evaluate(() => window.lumepath.storageIdle());
         assert.deepEqual(await panelReport(page), reportOf('KEPT.DAT', await folderFile(page, 'KEPT.DAT')));

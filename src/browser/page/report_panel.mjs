@@ -23,7 +23,12 @@ function number(value, digits) {
     return value === null || value === undefined ? '—' : Number(value).toFixed(digits);
 }
 
+// A table as the panel describes it; shown by showTables.
 function table(caption, heads, rows) {
+    return { caption, heads, rows };
+}
+
+function tableElement({ caption, heads, rows }) {
     const element = document.createElement('table');
     element.createCaption().textContent = caption;
     const head = element.createTHead().insertRow();
@@ -46,6 +51,37 @@ function table(caption, heads, rows) {
         });
     }
     return element;
+}
+
+// The texts of a table in document order: caption, heads, then the rows.
+function tableTexts({ caption, heads, rows }) {
+    return [caption, ...heads, ...rows.flat()];
+}
+
+function sameShape(shown, tables) {
+    return shown !== null && shown.length === tables.length && shown.every((old, i) =>
+        old.heads.length === tables[i].heads.length && old.rows.length === tables[i].rows.length &&
+        old.rows.every((row, r) => row.length === tables[i].rows[r].length));
+}
+
+// The tables into `figures`: a key mostly changes numbers, so where the
+// tables shown have the same rows and columns only the cells whose text
+// changed are written, which spares building some two hundred elements and
+// laying them out anew.
+function showTables(figures, shown, tables) {
+    if (!sameShape(shown, tables) || figures.querySelectorAll('table').length !== tables.length) {
+        figures.replaceChildren(...tables.map(tableElement));
+        return;
+    }
+    figures.querySelectorAll('table').forEach((element, i) => {
+        const cells = [element.caption, ...element.querySelectorAll('th, td')];
+        const before = tableTexts(shown[i]);
+        tableTexts(tables[i]).forEach((text, k) => {
+            if (text !== before[k]) {
+                cells[k].textContent = text;
+            }
+        });
+    });
 }
 
 // A row of the glasses side by side: kept and delivered in BK7, then in
@@ -119,6 +155,7 @@ export function connectReportPanel(program, state, schedule) {
     const eyepieceRows = document.getElementById('report-eyepieces');
     let eyepieces = storedEyepieces();
     let shownJson = null;
+    let shownTables = null;  // the tables as figureTables described them, while they are shown
     let shownSvg = null;  // the page's SVG text as the picture was made from it
     let pictureWanted = false;
     state.panelMs = [];
@@ -148,25 +185,24 @@ export function connectReportPanel(program, state, schedule) {
         state.reportMs.push(performance.now() - startMs);
         if (json !== shownJson) {
             shownJson = json;
-            figures.replaceChildren();
-            if (json === '') {
+            const report = json === '' ? null : JSON.parse(json);
+            if (report === null || report.error) {
+                shownTables = null;
                 clearPicture();
-                figures.textContent = 'The report follows the design on the screen once one is shown.';
+                figures.textContent = report === null
+                    ? 'The report follows the design on the screen once one is shown.'
+                    : `No report for this design: ${report.error}`;
             } else {
-                const report = JSON.parse(json);
-                if (report.error) {
-                    clearPicture();
-                    figures.textContent = `No report for this design: ${report.error}`;
-                } else {
-                    figures.append(...figureTables(report));
-                    // The old picture stays until the new one replaces it,
-                    // two tasks later: taking the page's hundreds of elements
-                    // out costs about as much as all the figures, and belongs
-                    // with the picture.
-                    picture.setAttribute('aria-busy', 'true');
-                    pictureWanted = true;
-                    setTimeout(() => drawPicture(json), 0);
-                }
+                const tables = figureTables(report);
+                showTables(figures, shownTables, tables);
+                shownTables = tables;
+                // The old picture stays until the new one replaces it, two
+                // tasks later: taking the page's hundreds of elements out
+                // costs about as much as all the figures, and belongs with
+                // the picture.
+                picture.setAttribute('aria-busy', 'true');
+                pictureWanted = true;
+                setTimeout(() => drawPicture(json), 0);
             }
             state.panelUpdates += 1;
         }
