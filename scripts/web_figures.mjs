@@ -134,7 +134,7 @@ async function keyPage(browser, url, setUp) {
     await page.evaluate(() => window.lumepath.afterFrameIdle?.());
     await page.evaluate(() => {
         window.lumepath.keyMs.length = 0;
-        for (const figure of ['panelMs', 'reportMs', 'pictureMs']) {
+        for (const figure of ['panelMs', 'reportMs', 'panelChanged', 'pictureMs']) {
             window.lumepath[figure] && (window.lumepath[figure].length = 0);
         }
     });
@@ -162,6 +162,7 @@ async function closeKeyPage(opened) {
     await new Promise((done) => setTimeout(done, 500));  // the last picture
     times.panelMs = await page.evaluate(() => window.lumepath.panelMs ?? []);
     times.reportMs = await page.evaluate(() => window.lumepath.reportMs ?? []);
+    times.panelChanged = await page.evaluate(() => window.lumepath.panelChanged ?? []);
     times.pictureMs = await page.evaluate(() => window.lumepath.pictureMs ?? []);
     times.frames = (await page.evaluate(() => window.lumepath.frames ?? 0)) - opened.framesBefore;
     await opened.context.close();
@@ -231,15 +232,21 @@ try {
         ` (rounds from x${Math.min(...roundRatios).toFixed(2)} to x${Math.max(...roundRatios).toFixed(2)})`);
     // The report panel's update, after the frame: the report of the design
     // (21 points of the curve, the reflections) and its tables, then in a
-    // task of its own the report's SVG page.
-    const panel = perKey.panelMs;
+    // task of its own the report's SVG page. A burst of keys that leaves
+    // the design as it was shown (a 6 and a 4 drawn in one frame) costs an
+    // update that finds nothing new; those are counted apart.
+    const changed = (figure) => figure.filter((_, i) => perKey.panelChanged[i]);
+    const unchanged = (figure) => figure.filter((_, i) => !perKey.panelChanged[i]);
+    const panel = changed(perKey.panelMs);
     console.log(`report panel figures:   median ${median(panel).toFixed(2)} ms,` +
-        ` 95th percentile ${percentile95(panel).toFixed(2)} ms over ${panel.length} updates` +
-        ` (target: under 5 ms, after the frame); ratio to the reference key` +
+        ` 95th percentile ${percentile95(panel).toFixed(2)} ms over ${panel.length} updates with a new` +
+        ` design (target: under 5 ms, after the frame); ratio to the reference key` +
         ` ${ratio(median(panel), median(perReferenceKey))}`);
-    console.log(`  of which the report:  median ${median(perKey.reportMs).toFixed(2)} ms`);
+    console.log(`  of which the report:  median ${median(changed(perKey.reportMs)).toFixed(2)} ms`);
+    console.log(`  updates that found the design as shown: median` +
+        ` ${median(unchanged(perKey.panelMs)).toFixed(2)} ms over ${unchanged(perKey.panelMs).length}`);
     console.log(`  then its SVG page:    median ${median(perKey.pictureMs).toFixed(2)} ms` +
-        ` over ${perKey.pictureMs.length} pictures`);
+        ` over ${perKey.pictureMs.length} pictures (made, parsed and laid out)`);
     if (before) {
         const bare = programSize(before);
         console.log(`page without the report: ${kb(bare.raw)} raw, ${kb(bare.gzipped)} gzipped; with it` +

@@ -160,6 +160,7 @@ export function connectReportPanel(program, state, schedule) {
     let pictureWanted = false;
     state.panelMs = [];
     state.reportMs = [];  // the program's share of panelMs
+    state.panelChanged = [];  // whether that update had a new report to show
     state.pictureMs = [];
     state.panelUpdates = 0;
     state.framesAtPanelUpdate = null;
@@ -182,6 +183,7 @@ export function connectReportPanel(program, state, schedule) {
         // The frames the screen had drawn when the panel last followed it.
         state.framesAtPanelUpdate = state.frames;
         const json = program.UTF8ToString(program._report_json());
+        const shownBefore = shownJson;
         state.reportMs.push(performance.now() - startMs);
         if (json !== shownJson) {
             shownJson = json;
@@ -207,6 +209,7 @@ export function connectReportPanel(program, state, schedule) {
             state.panelUpdates += 1;
         }
         state.panelMs.push(performance.now() - startMs);
+        state.panelChanged.push(json !== shownBefore);
     }
 
     function clearPicture() {
