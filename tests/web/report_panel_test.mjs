@@ -68,15 +68,24 @@ function tableCells(page, caption) {
 }
 
 // The panel's picture once it is shown: the SVG text it was made from,
-// the elements in the document, and what the picture says of itself.
+// the elements in the document, whether they are, in order, those of that
+// text parsed afresh (the panel puts in only what changed since the last
+// picture), and what the picture says of itself.
 async function shownPicture(page) {
     await panelIdle(page);
     await page.waitForFunction(() => window.lumepath.pictureShown());
     return page.evaluate(() => {
         const pictures = document.querySelectorAll('#report-picture svg');
         const svg = pictures[0];
+        const elementsOf = (root) => [...root.querySelectorAll('*')].map((element) =>
+            [element.tagName, ...[...element.attributes].map((a) => `${a.name}=${a.value}`),
+                element.children.length === 0 ? element.textContent : ''].join(' '));
+        const parsed = document.createElement('div');
+        parsed.innerHTML = window.lumepath.pictureSvg();
+        const sameAsParsed = JSON.stringify(elementsOf(svg)) ===
+            JSON.stringify(elementsOf(parsed.querySelector('svg')));
         return { text: window.lumepath.pictureSvg(), pictures: pictures.length,
-            elements: svg.querySelectorAll('*').length, role: svg.getAttribute('role'),
+            elements: svg.querySelectorAll('*').length, sameAsParsed, role: svg.getAttribute('role'),
             label: svg.getAttribute('aria-label'), box: svg.viewBox.baseVal.width };
     });
 }
@@ -85,7 +94,7 @@ async function shownPicture(page) {
 // counted by their opening tags, and the root's own attributes.
 function expectedPicture(svgText) {
     return { text: svgText, pictures: 1, elements: svgText.match(/<[a-zA-Z]/g).length - 1,
-        role: 'img', label: 'The report page', box: 1200 };
+        sameAsParsed: true, role: 'img', label: 'The report page', box: 1200 };
 }
 
 const cases = {

@@ -1,6 +1,8 @@
 // The report beside the screen: lumepath-report's figures for the design in
 // use, as HTML tables and the report's own SVG page. The program's frame
 // always comes first: a burst of keys asks for one report, after the frame.
+import { reportPicture } from './report_picture.mjs';
+
 const eyepieceStorageKey = 'lumepath.eyepieces';
 const defaultEyepieces = [{ focal: 25, apparent: 52 }, { focal: 10, apparent: null }];
 const glassKinds = { program: 0, bk7: 1, bak4: 2, index: 3 };
@@ -149,6 +151,7 @@ function figureTables(report) {
 export function connectReportPanel(program, state, schedule) {
     const figures = document.getElementById('report-figures');
     const picture = document.getElementById('report-picture');
+    const shownPicture = reportPicture(picture);
     const glass = document.getElementById('report-glass');
     const index = document.getElementById('report-index');
     const fit = document.getElementById('report-fit');
@@ -214,7 +217,7 @@ export function connectReportPanel(program, state, schedule) {
 
     function clearPicture() {
         shownSvg = null;
-        picture.replaceChildren();
+        shownPicture.clear();
         picture.removeAttribute('aria-busy');
     }
 
@@ -238,9 +241,7 @@ export function connectReportPanel(program, state, schedule) {
             return;
         }
         shownSvg = svgText;
-        picture.innerHTML = svgText;
-        picture.querySelector('svg')?.setAttribute('role', 'img');
-        picture.querySelector('svg')?.setAttribute('aria-label', 'The report page');
+        shownPicture.show(svgText);
         picture.removeAttribute('aria-busy');
         // The page's elements are styled and laid out before the browser can
         // show them, here rather than in the next frame, so that pictureMs
