@@ -66,12 +66,13 @@ function sameShape(shown, tables) {
         old.rows.every((row, r) => row.length === tables[i].rows[r].length));
 }
 
-// The tables into `figures`: a key mostly changes numbers, so where the
-// tables shown have the same rows and columns only the cells whose text
-// changed are written, which spares building some two hundred elements and
-// laying them out anew.
+// The tables into `figures`, which holds the tables `shown` (null when it
+// holds something else): a key mostly changes numbers, so where the tables
+// shown have the same rows and columns only the cells whose text changed
+// are written, which spares building some two hundred elements and laying
+// them out anew.
 function showTables(figures, shown, tables) {
-    if (!sameShape(shown, tables) || figures.querySelectorAll('table').length !== tables.length) {
+    if (!sameShape(shown, tables)) {
         figures.replaceChildren(...tables.map(tableElement));
         return;
     }
