@@ -3,7 +3,8 @@
 // per key (keydown to the program waiting again, frame drawn). Each figure
 // is printed beside the same figure of a reference page that does nothing
 // but draw one 640 x 480 ImageData frame from palette indices, and the ratio;
-// with a second folder, the size and first frame of that page too (the page
+// the first frame also beside that page made to fetch and compile the
+// program's wasm before it draws; with a second folder, the size and first frame of that page too (the page
 // built without the report panel, as scripts/web_figures.sh does).
 //   node scripts/web_figures.mjs [PAGE-DIR [PAGE-DIR-WITHOUT-REPORT]]     (default build-web/page)
 import { mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
@@ -54,6 +55,21 @@ window.addEventListener('keydown', (event) => {
 });
 </script></body></html>
 `;
+
+// The reference page that first fetches and compiles a wasm module (named in
+// its query) and only then draws: what any page that runs the program pays
+// before the program does anything, the browser's fetch and compile of its
+// code. Our first frame is shown against it too, so that what is left above
+// the reference can be told apart from what the program itself costs.
+const compileOnlyPage = referencePage.replace('draw();\nstate.firstFrameMs = performance.now();\n',
+    `WebAssembly.compileStreaming(fetch(new URLSearchParams(location.search).get('wasm'))).then(() => {
+    draw();
+    state.firstFrameMs = performance.now();
+});
+`);
+if (compileOnlyPage === referencePage) {
+    throw new Error('the compile-only page is the reference page: its draw was not found');
+}
 
 function median(values) {
     const sorted = [...values].sort((a, b) => a - b);
@@ -174,6 +190,10 @@ for (const name of readdirSync(pageDir)) {
     symlinkSync(join(pageDir, name), join(served, name));
 }
 writeFileSync(join(served, 'reference.html'), referencePage);
+writeFileSync(join(served, 'compile-only.html'), compileOnlyPage);
+if (before) {
+    symlinkSync(join(before, 'lumepath.wasm'), join(served, 'without-report.wasm'));
+}
 const server = await serveFolder(served);
 const beforeServer = before ? await serveFolder(before) : null;
 const { browser, close } = await launchChromium();
@@ -196,12 +216,12 @@ try {
 
     // Warm the server and the browser's compile cache alike for the pages;
     // the page without the report, when there is one, loaded by turns too.
-    const urls = [server.url, `${server.url}reference.html`];
+    const urls = [server.url, `${server.url}reference.html`, `${server.url}compile-only.html?wasm=lumepath.wasm`];
     if (before) {
-        urls.push(`${beforeServer.url}index.html`);
+        urls.push(`${beforeServer.url}index.html`, `${server.url}compile-only.html?wasm=without-report.wasm`);
     }
     await firstFramesByTurns(browser, ...urls);
-    const [ours, theirs, bareFrames] = await firstFramesByTurns(browser, ...urls);
+    const [ours, theirs, compileOnly, bareFrames, bareCompileOnly] = await firstFramesByTurns(browser, ...urls);
     const frameRatios = (side) => `${ratio(median(side.handed), median(theirs.handed))} handed to the canvas,` +
         ` ${ratio(median(side.painted), median(theirs.painted))} painted`;
     console.log(`first frame after load: median ${median(ours.handed).toFixed(1)} ms,` +
@@ -209,6 +229,9 @@ try {
         ` painted on the screen ${median(ours.painted).toFixed(1)} ms (target: under 150 ms)`);
     console.log(`  reference page:       median ${median(theirs.handed).toFixed(1)} ms, painted` +
         ` ${median(theirs.painted).toFixed(1)} ms; ratio ${frameRatios(ours)}; the pages loaded by turns`);
+    console.log(`  the reference after compiling our wasm: ${frameRatios(compileOnly)}; ours to it` +
+        ` ${ratio(median(ours.handed), median(compileOnly.handed))} handed,` +
+        ` ${ratio(median(ours.painted), median(compileOnly.painted))} painted`);
     console.log(`  on the way (medians): ${Object.entries(ours.marks)
         .map(([name, times]) => `${name} ${median(times).toFixed(1)} ms`).join(', ')}`);
 
@@ -254,6 +277,9 @@ try {
         console.log(`  first frame:          median ${median(bareFrames.handed).toFixed(1)} ms, worst` +
             ` ${Math.max(...bareFrames.handed).toFixed(1)} ms, painted ${median(bareFrames.painted).toFixed(1)} ms;` +
             ` to the reference page ${frameRatios(bareFrames)}`);
+        console.log(`  the reference after compiling its wasm: ${frameRatios(bareCompileOnly)}; the page to it` +
+            ` ${ratio(median(bareFrames.handed), median(bareCompileOnly.handed))} handed,` +
+            ` ${ratio(median(bareFrames.painted), median(bareCompileOnly.painted))} painted`);
         console.log(`  with the report:      ${ratio(median(ours.handed), median(bareFrames.handed))} handed,` +
             ` ${ratio(median(ours.painted), median(bareFrames.painted))} painted (target: at most x1.00)`);
     }
