@@ -378,6 +378,17 @@ const cases = {
             { width: 690, height: 400, canvas: [480, 360], sharp: false },
             // stage 390 x 420: 390/640 = 0.609375 and 420/480 = 0.875.
             { width: 600, height: 420, canvas: [390, 292.5], sharp: false },
+            // Taller than wide, all is stacked, as wide as the window, and
+            // the screen is fitted to the window's width and height: after
+            // twice above, a phone's 360 x 640 gets 360/640 = 0.5625 of it.
+            { width: 2000, height: 1100, canvas: [1280, 960], sharp: true },
+            { width: 360, height: 640, canvas: [360, 270], sharp: false },
+            // 1400/640 = 2.19 and 2000/480 = 4.17: twice, not the stage's
+            // height as it was shrunk to the picture before.
+            { width: 1400, height: 2000, canvas: [1280, 960], sharp: true },
+            // 420/640 = 0.65625; then 800/640 = 1.25 and 1200/480 = 2.5, once.
+            { width: 420, height: 800, canvas: [420, 315], sharp: false },
+            { width: 800, height: 1200, canvas: [640, 480], sharp: true },
         ];
         for (const viewport of viewports) {
             await page.setViewport({ width: viewport.width, height: viewport.height });
@@ -389,9 +400,12 @@ const cases = {
                 // Chromium takes crisp-edges (the later of the two in page.css)
                 // as nearest neighbour, as it does pixelated.
                 const rendering = getComputedStyle(canvas).imageRendering;
-                return { canvas: [box.width, box.height], sharp: rendering !== 'auto' };
+                // Nothing reaches past the window's right edge, where the
+                // user would have to scroll sideways to see it.
+                return { canvas: [box.width, box.height], sharp: rendering !== 'auto',
+                    pageWidth: document.documentElement.scrollWidth };
             });
-            assert.deepEqual(shown, { canvas: viewport.canvas, sharp: viewport.sharp },
+            assert.deepEqual(shown, { canvas: viewport.canvas, sharp: viewport.sharp, pageWidth: viewport.width },
                 `viewport ${viewport.width} x ${viewport.height}`);
         }
         assert.deepEqual(problems, []);

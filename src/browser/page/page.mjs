@@ -119,7 +119,11 @@ function showPageAround() {
 // dropping whole pixel rows would drop strokes from the letters.
 function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const fit = Math.min((stage.clientWidth * ratio) / widthPx, (stage.clientHeight * ratio) / heightPx);
+    // Stacked in a window taller than wide (page.css), the stage is as tall
+    // as the screen fitted into it: there the window's height bounds it.
+    const stacked = getComputedStyle(document.body).flexDirection === 'column';
+    const heightCss = stacked ? document.documentElement.clientHeight : stage.clientHeight;
+    const fit = Math.min((stage.clientWidth * ratio) / widthPx, (heightCss * ratio) / heightPx);
     const scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.1);
     canvas.classList.toggle('shrunk', scale < 1);
     canvas.style.width = `${(widthPx * scale) / ratio}px`;
