@@ -2,7 +2,7 @@
 // 127.0.0.1 with Python's http.server, starts Debian's Chromium headless
 // through puppeteer-core, and drives the LUMEPATH page.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -118,4 +118,16 @@ export async function runPageCase(cases, caseName, pageDir, usage) {
         await close();
         server.stop();
     }
+}
+
+// The bytes of a file a download writes, once Chromium has written it.
+export async function waitForFile(path) {
+    for (let tries = 0; tries < 100 && !existsSync(path); ++tries) {
+        await new Promise((done) => setTimeout(done, 50));
+    }
+    if (!existsSync(path)) {
+        throw new Error(`no download ${path}`);
+    }
+    await new Promise((done) => setTimeout(done, 100));  // let Chromium finish the file
+    return readFileSync(path);
 }

@@ -6,26 +6,17 @@
 //   node page_test.mjs PAGE-DIR CASE     (CASE: one of the names below)
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { openPage, runPageCase, serveFolder, settle, type } from './browser.mjs';
+import { openPage, runPageCase, serveFolder, settle, type, waitForFile } from './browser.mjs';
 
 const sourceRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const examples = ['MIRROR.DAT', 'PORRO.DAT', 'PRISM.DAT'];
 
 async function screenRows(page) {
     return (await page.evaluate(() => window.lumepath.screenText())).split('\n');
-}
-
-async function waitForFile(path) {
-    for (let tries = 0; tries < 100 && !existsSync(path); ++tries) {
-        await new Promise((done) => setTimeout(done, 50));
-    }
-    assert.ok(existsSync(path), `no download ${path}`);
-    await new Promise((done) => setTimeout(done, 100));  // let Chromium finish the file
-    return readFileSync(path);
 }
 
 // The page in a fresh profile, with watch run in it before the page's own scripts.

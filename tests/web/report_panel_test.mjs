@@ -3,12 +3,12 @@
 //   node report_panel_test.mjs PAGE-DIR LUMEPATH-REPORT CASE
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { deflateRawSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { openPage, runPageCase, type } from './browser.mjs';
+import { openPage, runPageCase, type, waitForFile } from './browser.mjs';
 
 const sourceRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const [pageDir, reportTool, caseName] = process.argv.slice(2);
@@ -265,6 +265,51 @@ const cases = {
         await page.evaluate(() => window.lumepath.storageIdle());
         assert.deepEqual(afterKeys, expectedPicture(reportSvgOf('PORRO.DAT', await folderFile(page, 'NEXT.DAT'))));
         assert.deepEqual(problems, []);
+    },
+
+    // Too small to read beside the screen, the picture opens at its own size
+    // in a tab of its own, and is saved as lumepath-report --svg writes it.
+    'picture-full-size': async ({ browser, url }) => {
+        const downloads = mkdtempSync(join(tmpdir(), 'lumepath-downloads-'));
+        try {
+            const browserSession = await browser.target().createCDPSession();
+            await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+            const { page, cdp, problems } = await openPage(browser, url);
+            const disabled = () => page.$$eval('#report-picture-open, #report-picture-save',
+                (buttons) => buttons.map((b) => b.disabled));
+            assert.deepEqual(await disabled(), [true, true], 'no picture yet');
+            await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
+            const expected = reportSvgOf('PRISM.DAT', await folderFile(page, 'PRISM.DAT'));
+            assert.equal((await shownPicture(page)).text, expected);
+            assert.deepEqual(await disabled(), [false, false]);
+
+            const opened = new Promise((done) => browser.once('targetcreated', done));
+            await page.click('#report-picture-open');
+            // The tab is read through its own session: a page of an SVG
+            // document alone is not one puppeteer waits on.
+            const tab = await (await opened).createCDPSession();
+            const read = `new Promise((done) => {
+                const look = async () => {
+                    if (document.readyState !== 'complete') {
+                        setTimeout(look, 20);
+                        return;
+                    }
+                    done({ root: document.documentElement.localName,
+                        text: await (await fetch(location.href)).text(),
+                        width: document.documentElement.getBoundingClientRect().width });
+                };
+                look();
+            })`;
+            const { result } = await tab.send('Runtime.evaluate', { expression: read, awaitPromise: true, returnByValue: true });
+            assert.deepEqual(result.value, { root: 'svg', text: expected, width: 1200 });
+
+            await page.bringToFront();  // the tab had the page's place
+            await page.click('#report-picture-save');
+            assert.equal((await waitForFile(join(downloads, 'PRISM.DAT.svg'))).toString(), expected);
+            assert.deepEqual(problems, []);
+        } finally {
+            rmSync(downloads, { recursive: true, force: true });
+        }
     },
 
     // The eyepiece table is kept in the browser: an eyepiece added is still

@@ -153,6 +153,10 @@ export function connectReportPanel(program, state, schedule) {
     const figures = document.getElementById('report-figures');
     const picture = document.getElementById('report-picture');
     const shownPicture = reportPicture(picture);
+    const openPicture = document.getElementById('report-picture-open');
+    const savePicture = document.getElementById('report-picture-save');
+    let openedPictureUrl = null;
+    let pictureJson = null;  // the report the shown picture was made from
     const glass = document.getElementById('report-glass');
     const index = document.getElementById('report-index');
     const fit = document.getElementById('report-fit');
@@ -220,7 +224,32 @@ export function connectReportPanel(program, state, schedule) {
         shownSvg = null;
         shownPicture.clear();
         picture.removeAttribute('aria-busy');
+        openPicture.disabled = savePicture.disabled = true;
     }
+
+    // Beside the screen the page is drawn too small to read: it opens at its
+    // own size in a tab of its own, or is saved as lumepath-report --svg
+    // writes it. The last tab's address lives until the next is opened, so
+    // that the tab can still be reloaded.
+    function pictureUrl() {
+        return URL.createObjectURL(new Blob([shownSvg], { type: 'image/svg+xml' }));
+    }
+    openPicture.addEventListener('click', () => {
+        if (openedPictureUrl !== null) {
+            URL.revokeObjectURL(openedPictureUrl);
+        }
+        openedPictureUrl = pictureUrl();
+        window.open(openedPictureUrl, '_blank');
+    });
+    savePicture.addEventListener('click', () => {
+        const link = document.createElement('a');
+        link.href = pictureUrl();
+        link.download = `${JSON.parse(pictureJson).file.split('/').pop()}.svg`;
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    });
 
     // The page picture comes a task after the figures: drawing it costs
     // more than all of them, and a key in between makes it one for a newer
@@ -242,8 +271,10 @@ export function connectReportPanel(program, state, schedule) {
             return;
         }
         shownSvg = svgText;
+        pictureJson = forJson;
         shownPicture.show(svgText);
         picture.removeAttribute('aria-busy');
+        openPicture.disabled = savePicture.disabled = false;
         // The page's elements are styled and laid out before the browser can
         // show them, here rather than in the next frame, so that pictureMs
         // holds that cost too; only the painting comes after it.
