@@ -4,11 +4,17 @@
 // document, the first frame then waits for two files (page.mjs and
 // lumepath.wasm) instead of five: each file asked for is a request the
 // server and the browser handle before the frame, however small it is.
-//   node assemble_page.mjs PAGE-DIR PAGE-SOURCES GLUE
+//
+// Each of them, and each module the page loads later (MODULE...), is marked
+// with the build it belongs to: page.mjs refuses to run with another build's
+// document, program or modules, which a server or a worker half way to a new
+// build could hand it.
+//   node assemble_page.mjs PAGE-DIR PAGE-SOURCES GLUE WASM MODULE...
+import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-const [pageDir, sources, gluePath] = process.argv.slice(2);
+const [pageDir, sources, gluePath, wasmPath, ...modules] = process.argv.slice(2);
 
 // Text put in place of what must stand in the source exactly once.
 function replacedOnce(text, what, by, file) {
@@ -19,18 +25,51 @@ function replacedOnce(text, what, by, file) {
     return text.slice(0, at) + by + text.slice(at + what.length);
 }
 
-const stylesheet = readFileSync(join(sources, 'page.css'), 'utf8');
-const html = replacedOnce(readFileSync(join(sources, 'index.html'), 'utf8'),
-    '<link rel="stylesheet" href="page.css">', `<style>\n${stylesheet}</style>`, 'index.html');
+const source = (name) => readFileSync(join(sources, name), 'utf8');
+const glue = readFileSync(gluePath, 'utf8');
+const wasm = readFileSync(wasmPath);
+
+// The build's mark: the first 16 hex digits of SHA-256 over everything
+// written here, before it is marked.
+const hash = createHash('sha256');
+for (const [name, bytes] of [['glue', glue], ['wasm', wasm],
+    ...['index.html', 'page.css', 'page.mjs', 'keys.mjs', ...modules].map((name) => [name, source(name)])]) {
+    hash.update(`${name}\n${bytes.length}\n`);
+    hash.update(bytes);
+}
+const build = hash.digest('hex').slice(0, 16);
+
+let html = replacedOnce(source('index.html'), '<link rel="stylesheet" href="page.css">',
+    `<style>\n${source('page.css')}</style>`, 'index.html');
+html = replacedOnce(html, '<meta name="lumepath-build" content="unassembled">',
+    `<meta name="lumepath-build" content="${build}">`, 'index.html');
 writeFileSync(join(pageDir, 'index.html'), html);
 
 // The glue comes first: its first line is the compile hint for the whole file.
-const glue = readFileSync(gluePath, 'utf8');
 if (!glue.startsWith('//# allFunctionsCalledOnLoad\n')) {
     throw new Error(`${gluePath}: the compile hint is not its first line`);
 }
-let page = readFileSync(join(sources, 'page.mjs'), 'utf8');
+let page = source('page.mjs');
 page = replacedOnce(page, "import createLumepath from './lumepath.js';\n", '', 'page.mjs');
 page = replacedOnce(page, "import { keyTextOf } from './keys.mjs';\n", '', 'page.mjs');
-const keys = readFileSync(join(sources, 'keys.mjs'), 'utf8');
-writeFileSync(join(pageDir, 'page.mjs'), `${glue}\n${keys}\n${page}`);
+page = replacedOnce(page, "const pageBuild = 'unassembled';", `const pageBuild = '${build}';`, 'page.mjs');
+writeFileSync(join(pageDir, 'page.mjs'), `${glue}\n${source('keys.mjs')}\n${page}`);
+
+// The program's mark is a custom section of its own at its end, which the
+// browser passes over when it compiles the program.
+const uleb = (value) => {
+    const bytes = [];
+    do {
+        bytes.push((value & 0x7f) | (value >= 0x80 ? 0x80 : 0));
+        value >>>= 7;
+    } while (value > 0);
+    return Buffer.from(bytes);
+};
+const sectionName = Buffer.from('lumepath-build');
+const sectionBody = Buffer.concat([uleb(sectionName.length), sectionName, Buffer.from(build)]);
+writeFileSync(join(pageDir, 'lumepath.wasm'),
+    Buffer.concat([wasm, Buffer.from([0]), uleb(sectionBody.length), sectionBody]));
+
+for (const name of modules) {
+    writeFileSync(join(pageDir, name), `${source(name)}\n// The build this module belongs to.\nexport const moduleBuild = '${build}';\n`);
+}

@@ -402,6 +402,89 @@ const cases = {
         assert.deepEqual(problems, []);
     },
 
+    // A page handed files of two builds (a reload while a new build takes
+    // over, a server holding a build half copied) never runs them together.
+    // Given another build's document once, it is loaded again and starts
+    // whole; with another build's program on the server, it says so after
+    // one more load; another build's later module is refused with a message,
+    // and the program goes on.
+    'mixed-build': async ({ browser, pageDir }) => {
+        const folders = [];
+        const servedWith = async (name, changed) => {
+            const copy = mkdtempSync(join(tmpdir(), 'lumepath-mixed-'));
+            folders.push(copy);
+            cpSync(pageDir, copy, { recursive: true });
+            if (name) {
+                writeFileSync(join(copy, name), changed(readFileSync(join(copy, name))));
+            }
+            return serveFolder(copy);
+        };
+        const build = /<meta name="lumepath-build" content="([0-9a-f]{16})">/
+            .exec(readFileSync(join(pageDir, 'index.html'), 'utf8'))[1];
+        const other = build.replace(/./, (digit) => (digit === '0' ? '1' : '0'));
+        const ofOtherBuild = (bytes) => Buffer.from(bytes.toString('latin1').replaceAll(build, other), 'latin1');
+        // The page's documents asked for, the first one answered by firstDocument.
+        const watchedPage = async (url, firstDocument = null) => {
+            const context = await browser.createBrowserContext();
+            const page = await context.newPage();
+            const seen = { documents: 0, problems: [] };
+            page.on('pageerror', (error) => seen.problems.push(String(error)));
+            await page.setRequestInterception(true);
+            page.on('request', (request) => {
+                if (request.isNavigationRequest() && seen.documents++ === 0 && firstDocument) {
+                    request.respond({ status: 200, contentType: 'text/html', body: firstDocument });
+                } else {
+                    request.continue();
+                }
+            });
+            await page.goto(url);
+            return { context, page, seen };
+        };
+        const servers = [];
+        try {
+            const whole = await servedWith(null);
+            servers.push(whole);
+            const again = await watchedPage(whole.url, ofOtherBuild(readFileSync(join(pageDir, 'index.html'))));
+            await settle(again.page);
+            const cdp = await again.page.createCDPSession();
+            await type(again.page, cdp, 'PRISM.DAT\n<Enter>\n');
+            assert.match((await screenRows(again.page))[0], /CURRENT FILE: {2}PRISM\.DAT/);
+            assert.equal(again.seen.documents, 2, 'loaded again once');
+            assert.deepEqual(again.seen.problems, []);
+            await again.context.close();
+
+            const halfCopied = await servedWith('lumepath.wasm', ofOtherBuild);
+            servers.push(halfCopied);
+            const refused = await watchedPage(halfCopied.url);
+            await refused.page.waitForFunction(() => /could not start/.test(document.getElementById('message').textContent),
+                { polling: 50, timeout: 10000 });
+            assert.match(await message(refused.page),
+                new RegExp(`different builds \\(the document ${build}, its script ${build}, the program ${other}\\)`));
+            await new Promise((done) => setTimeout(done, 300));
+            assert.equal(refused.seen.documents, 2, 'loaded again once, and only once');
+            await refused.context.close();
+
+            const laterModule = await servedWith('zip.mjs', ofOtherBuild);
+            servers.push(laterModule);
+            const going = await watchedPage(laterModule.url);
+            await settle(going.page);
+            await going.page.waitForFunction(() => /zip\.mjs comes from another build/
+                .test(document.getElementById('message').textContent), { polling: 50, timeout: 10000 });
+            const goingCdp = await going.page.createCDPSession();
+            await type(going.page, goingCdp, 'MIRROR.DAT\n<Enter>\n');
+            assert.match((await screenRows(going.page))[0], /CURRENT FILE: {2}MIRROR\.DAT/);
+            assert.equal(going.seen.documents, 1);
+            await going.context.close();
+        } finally {
+            for (const server of servers) {
+                server.stop();
+            }
+            for (const folder of folders) {
+                rmSync(folder, { recursive: true, force: true });
+            }
+        }
+    },
+
     // After one visit the page starts with no server at all, in the same
     // profile, and loads a design.
     'offline': async ({ browser, url, server, pageDir }) => {

@@ -22,6 +22,13 @@ performance.mark('page module');
 // The folder, the program's compilation and the stored designs come from
 // index.html, which asked for them before this module came.
 const early = window.lumepathEarly;
+
+// The build this script belongs to, as marked in the document, the program
+// and the page's later modules (assemble_page.mjs writes it in). A reload
+// while a new build takes over, or a server holding a build half copied,
+// can hand this script another build's files, which it would misread.
+const pageBuild = 'unassembled';
+const mixedBuildReload = 'lumepath: loaded again for files of two builds';
 const folder = early.folder;
 const fillWithExamples = !new URLSearchParams(location.search).has('folder');
 const storedFileName = 'FILE_DATA';
@@ -583,7 +590,7 @@ function downloadCurrent() {
 }
 
 async function downloadAll() {
-    const { zipArchive } = await import('./zip.mjs');
+    const { zipArchive } = await ownModule('zip.mjs');
     const files = designFiles().map(({ name, modifiedMs }) => ({
         name,
         bytes: readFile(`${folder}/${name}`),
@@ -614,7 +621,7 @@ async function makeLink() {
     }
     const bytes = readFile(linkScratch);
     removeFile(linkScratch);
-    const { designFragment } = await import('./design_link.mjs');
+    const { designFragment } = await ownModule('design_link.mjs');
     const url = `${location.origin}${location.pathname}${location.search}${await designFragment(name, bytes)}`;
     const field = document.getElementById('link-url');
     field.value = url;
@@ -635,7 +642,7 @@ async function openLinkedDesign() {
     if (location.hash === '') {
         return;
     }
-    const { designOfFragment, freeDesignName } = await import('./design_link.mjs');
+    const { designOfFragment, freeDesignName } = await ownModule('design_link.mjs');
     let linked = null;
     try {
         linked = await designOfFragment(location.hash);
@@ -718,13 +725,49 @@ function connectPage() {
         ['restart', restart],
     ]) {
         document.getElementById(id).addEventListener('click', () => {
-            action();
+            Promise.resolve(action()).catch((error) => say(String(error.message ?? error)));
             if (id !== 'restart') {
                 stage.focus();
             }
         });
     }
     stage.focus();
+}
+
+// Whether the document and the program are of this script's build. If not,
+// the page is loaded again, once, before the program starts: by then the
+// new build has taken over, and serves all of it. A second time the page
+// says why it cannot start.
+function ofThisBuild(compiled) {
+    const documentBuild = document.querySelector('meta[name="lumepath-build"]')?.content ?? 'none';
+    const [section] = WebAssembly.Module.customSections(compiled, 'lumepath-build');
+    const programBuild = section ? new TextDecoder().decode(section) : 'none';
+    if (documentBuild === pageBuild && programBuild === pageBuild) {
+        return true;
+    }
+    let loadedAgain = true;  // without session storage, no second try
+    try {
+        loadedAgain = sessionStorage.getItem(mixedBuildReload) !== null;
+        sessionStorage.setItem(mixedBuildReload, '1');
+    } catch {
+        // The browser keeps no session storage here.
+    }
+    if (!loadedAgain) {
+        location.reload();
+        return false;
+    }
+    throw new Error(`its files are of different builds (the document ${documentBuild}, its script ${pageBuild},`
+        + ` the program ${programBuild}): the server holds a build half copied`);
+}
+
+// One of the modules the page loads after its start, refused when it is of
+// another build than this script.
+async function ownModule(name) {
+    const loaded = await import(`./${name}`);
+    if (loaded.moduleBuild !== pageBuild) {
+        throw new Error(`${name} comes from another build of LUMEPATH than this page: reload the page to use that build`);
+    }
+    return loaded;
 }
 
 // Without a first frame the page around the screen, which says why, is
@@ -744,9 +787,10 @@ async function startProgram(created) {
     // The panel's code comes after the first frame; a page built without
     // the report has none, and no panel.
     if (module._report_json) {
-        state.panelReady = import('./report_panel.mjs').then(({ connectReportPanel }) => {
-            updatePanel = connectReportPanel(module, state, afterFrame).update;
-        });
+        state.panelReady = Promise.all([ownModule('report_panel.mjs'), ownModule('report_picture.mjs')])
+            .then(([{ connectReportPanel }]) => {
+                updatePanel = connectReportPanel(module, state, afterFrame).update;
+            });
     } else {
         document.getElementById('report').hidden = true;
         state.panelReady = Promise.resolve();
@@ -762,7 +806,8 @@ module = {
     // The compiled program is instantiated as soon as it and this module are here.
     instantiateWasm: (imports, receiveInstance) => {
         early.program
-            .then((compiled) => WebAssembly.instantiate(compiled, imports))
+            .then((compiled) => (ofThisBuild(compiled) ? WebAssembly.instantiate(compiled, imports)
+                : new Promise(() => {})))  // loaded again
             .then((instance) => {
                 performance.mark('program instantiated');
                 receiveInstance(instance);
@@ -784,7 +829,7 @@ state.afterFrameIdle = () => new Promise((done) => {
 // take over: one imported after that would be the new build's, served by
 // its worker (or, on a page no worker serves, whatever the server holds by
 // then), beside this build's program.
-const onDemandModules = () => Promise.all([import('./design_link.mjs'), import('./zip.mjs')]);
+const onDemandModules = () => Promise.all([ownModule('design_link.mjs'), ownModule('zip.mjs')]);
 createLumepath(module)
     .then((created) => startProgram(created))
     // The report panel's script is one of the page's files (not asked for
@@ -792,11 +837,22 @@ createLumepath(module)
     // on-demand modules have come. Without those, no new build is let in
     // while this page runs.
     .then(() => state.panelReady.catch((error) => say(`The report could not start: ${error}`)))
-    .then(() => onDemandModules().then(() => true, () => false))
-    .then((hasAllItsFiles) => hasAllItsFiles && import('./offline.mjs').then(({ keepPageOffline }) =>
+    .then(() => onDemandModules().then(() => true, (error) => {
+        say(String(error.message ?? error), { lasting: true });
+        return false;
+    }))
+    .then((hasAllItsFiles) => hasAllItsFiles && ownModule('offline.mjs').then(({ keepPageOffline }) =>
         keepPageOffline(early.startedUnder, () => say('A new build of LUMEPATH is ready: reload the page to use it.',
             { lasting: true }))))
     .catch(couldNotStart);
 // While the program is instantiated: keys that come before it has started wait for it.
 connectPage();
 firstFramePainting.then(showPageAround);
+// A page that started is free to be loaded again for mixed files later.
+firstFramePainting.then(() => {
+    try {
+        sessionStorage.removeItem(mixedBuildReload);
+    } catch {
+        // The browser keeps no session storage here.
+    }
+});
