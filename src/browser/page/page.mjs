@@ -843,7 +843,9 @@ createLumepath(module)
     }))
     .then((hasAllItsFiles) => hasAllItsFiles && ownModule('offline.mjs').then(({ keepPageOffline }) =>
         keepPageOffline(early.startedUnder, () => say('A new build of LUMEPATH is ready: reload the page to use it.',
-            { lasting: true }))))
+            { lasting: true })))
+        // The program runs: only the offline copy is missing.
+        .catch((error) => say(String(error.message ?? error), { lasting: true })))
     .catch(couldNotStart);
 // While the program is instantiated: keys that come before it has started wait for it.
 connectPage();
