@@ -459,7 +459,7 @@ const cases = {
             await refused.page.waitForFunction(() => /could not start/.test(document.getElementById('message').textContent),
                 { polling: 50, timeout: 10000 });
             assert.match(await message(refused.page),
-                new RegExp(`different builds \\(the document ${build}, its script ${build}, the program ${other}\\)`));
+                new RegExp(`^LUMEPATH could not start: its files are of different builds \\(the document ${build}, its script ${build}, the program ${other}\\)`));
             await new Promise((done) => setTimeout(done, 300));
             assert.equal(refused.seen.documents, 2, 'loaded again once, and only once');
             await refused.context.close();

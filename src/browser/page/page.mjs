@@ -773,7 +773,7 @@ async function ownModule(name) {
 // Without a first frame the page around the screen, which says why, is
 // shown all the same.
 function couldNotStart(error) {
-    say(`LUMEPATH could not start: ${error}`, { lasting: true });
+    say(`LUMEPATH could not start: ${error instanceof Error ? error.message : error}`, { lasting: true });
     firstFramePainted();
 }
 
