@@ -4,8 +4,9 @@
 // is printed beside the same figure of a reference page that does nothing
 // but draw one 640 x 480 ImageData frame from palette indices, and the ratio;
 // the first frame also beside that page made to fetch and compile the
-// program's wasm before it draws; with a second folder, the size and first frame of that page too (the page
-// built without the report panel, as scripts/web_figures.sh does).
+// program's wasm before it draws; with a second folder, the size and first
+// frame of that page too (the page built without the report panel, as
+// scripts/web_figures.sh does).
 //   node scripts/web_figures.mjs [PAGE-DIR [PAGE-DIR-WITHOUT-REPORT]]     (default build-web/page)
 import { mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -222,16 +223,15 @@ try {
     }
     await firstFramesByTurns(browser, ...urls);
     const [ours, theirs, compileOnly, bareFrames, bareCompileOnly] = await firstFramesByTurns(browser, ...urls);
-    const frameRatios = (side) => `${ratio(median(side.handed), median(theirs.handed))} handed to the canvas,` +
-        ` ${ratio(median(side.painted), median(theirs.painted))} painted`;
+    const frameRatios = (side, to = theirs) => `${ratio(median(side.handed), median(to.handed))} handed` +
+        ` to the canvas, ${ratio(median(side.painted), median(to.painted))} painted`;
     console.log(`first frame after load: median ${median(ours.handed).toFixed(1)} ms,` +
         ` worst ${Math.max(...ours.handed).toFixed(1)} ms of ${loads} fresh profiles, handed to the canvas;` +
         ` painted on the screen ${median(ours.painted).toFixed(1)} ms (target: under 150 ms)`);
     console.log(`  reference page:       median ${median(theirs.handed).toFixed(1)} ms, painted` +
         ` ${median(theirs.painted).toFixed(1)} ms; ratio ${frameRatios(ours)}; the pages loaded by turns`);
     console.log(`  the reference after compiling our wasm: ${frameRatios(compileOnly)}; ours to it` +
-        ` ${ratio(median(ours.handed), median(compileOnly.handed))} handed,` +
-        ` ${ratio(median(ours.painted), median(compileOnly.painted))} painted`);
+        ` ${frameRatios(ours, compileOnly)}`);
     console.log(`  on the way (medians): ${Object.entries(ours.marks)
         .map(([name, times]) => `${name} ${median(times).toFixed(1)} ms`).join(', ')}`);
 
@@ -278,8 +278,7 @@ try {
             ` ${Math.max(...bareFrames.handed).toFixed(1)} ms, painted ${median(bareFrames.painted).toFixed(1)} ms;` +
             ` to the reference page ${frameRatios(bareFrames)}`);
         console.log(`  the reference after compiling its wasm: ${frameRatios(bareCompileOnly)}; the page to it` +
-            ` ${ratio(median(bareFrames.handed), median(bareCompileOnly.handed))} handed,` +
-            ` ${ratio(median(bareFrames.painted), median(bareCompileOnly.painted))} painted`);
+            ` ${frameRatios(bareFrames, bareCompileOnly)}`);
         console.log(`  with the report:      ${ratio(median(ours.handed), median(bareFrames.handed))} handed,` +
             ` ${ratio(median(ours.painted), median(bareFrames.painted))} painted (target: at most x1.00)`);
     }

@@ -120,6 +120,13 @@ export async function runPageCase(cases, caseName, pageDir, usage) {
     }
 }
 
+// Downloads of the browser, or of one of its contexts, go into folder unasked.
+export async function allowDownloads(browser, folder, context = null) {
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
+        ...(context ? { browserContextId: context.id } : {}) });
+}
+
 // The bytes of a file a download writes, once Chromium has written it.
 export async function waitForFile(path) {
     for (let tries = 0; tries < 100 && !existsSync(path); ++tries) {

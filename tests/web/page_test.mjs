@@ -10,7 +10,7 @@ import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } f
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { openPage, runPageCase, serveFolder, settle, type, waitForFile } from './browser.mjs';
+import { allowDownloads, openPage, runPageCase, serveFolder, settle, type, waitForFile } from './browser.mjs';
 
 const sourceRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const examples = ['MIRROR.DAT', 'PORRO.DAT', 'PRISM.DAT'];
@@ -600,8 +600,7 @@ const cases = {
         try {
             const context = await browser.createBrowserContext();
             const { page, cdp, problems } = await openPage(context, server.url);
-            await (await browser.target().createCDPSession()).send('Browser.setDownloadBehavior',
-                { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+            await allowDownloads(browser, downloads, context);
             await workerReady(page);
             await cachesBecome(page, [`lumepath-${expectedVersion(copy)}`]);
             await page.reload();  // now served by the worker
@@ -731,9 +730,7 @@ const cases = {
     'downloads': async ({ browser, url }) => {
         const downloads = mkdtempSync(join(tmpdir(), 'lumepath-downloads-'));
         try {
-            const browserSession = await browser.target().createCDPSession();
-            await browserSession.send('Browser.setDownloadBehavior',
-                { behavior: 'allow', downloadPath: downloads });
+            await allowDownloads(browser, downloads);
             const { page, cdp, problems } = await openPage(browser, url);
             await page.click('#download');
             assert.equal(await page.$eval('#message', (m) => m.textContent),

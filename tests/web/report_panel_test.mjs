@@ -8,7 +8,7 @@ import { deflateRawSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { openPage, runPageCase, type, waitForFile } from './browser.mjs';
+import { allowDownloads, openPage, runPageCase, type, waitForFile } from './browser.mjs';
 
 const sourceRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const [pageDir, reportTool, caseName] = process.argv.slice(2);
@@ -272,8 +272,7 @@ const cases = {
     'picture-full-size': async ({ browser, url }) => {
         const downloads = mkdtempSync(join(tmpdir(), 'lumepath-downloads-'));
         try {
-            const browserSession = await browser.target().createCDPSession();
-            await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+            await allowDownloads(browser, downloads);
             const { page, cdp, problems } = await openPage(browser, url);
             const disabled = () => page.$$eval('#report-picture-open, #report-picture-save',
                 (buttons) => buttons.map((b) => b.disabled));

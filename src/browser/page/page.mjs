@@ -725,7 +725,7 @@ function connectPage() {
         ['restart', restart],
     ]) {
         document.getElementById(id).addEventListener('click', () => {
-            Promise.resolve(action()).catch((error) => say(String(error.message ?? error)));
+            Promise.resolve(action()).catch((error) => say(errorText(error)));
             if (id !== 'restart') {
                 stage.focus();
             }
@@ -770,10 +770,16 @@ async function ownModule(name) {
     return loaded;
 }
 
+// What went wrong, in words for the message line: an error's message
+// without its type's name.
+function errorText(error) {
+    return error?.message ?? String(error);
+}
+
 // Without a first frame the page around the screen, which says why, is
 // shown all the same.
 function couldNotStart(error) {
-    say(`LUMEPATH could not start: ${error instanceof Error ? error.message : error}`, { lasting: true });
+    say(`LUMEPATH could not start: ${errorText(error)}`, { lasting: true });
     firstFramePainted();
 }
 
@@ -789,7 +795,7 @@ async function startProgram(created) {
     if (module._report_json) {
         state.panelReady = Promise.all([ownModule('report_panel.mjs'), ownModule('report_picture.mjs')])
             .then(([{ connectReportPanel }]) => {
-                updatePanel = connectReportPanel(module, state, afterFrame).update;
+                updatePanel = connectReportPanel(module, state, afterFrame, offerDownload).update;
             });
     } else {
         document.getElementById('report').hidden = true;
@@ -838,14 +844,14 @@ createLumepath(module)
     // while this page runs.
     .then(() => state.panelReady.catch((error) => say(`The report could not start: ${error}`)))
     .then(() => onDemandModules().then(() => true, (error) => {
-        say(String(error.message ?? error), { lasting: true });
+        say(errorText(error), { lasting: true });
         return false;
     }))
     .then((hasAllItsFiles) => hasAllItsFiles && ownModule('offline.mjs').then(({ keepPageOffline }) =>
         keepPageOffline(early.startedUnder, () => say('A new build of LUMEPATH is ready: reload the page to use it.',
             { lasting: true })))
         // The program runs: only the offline copy is missing.
-        .catch((error) => say(String(error.message ?? error), { lasting: true })))
+        .catch((error) => say(errorText(error), { lasting: true })))
     .catch(couldNotStart);
 // While the program is instantiated: keys that come before it has started wait for it.
 connectPage();

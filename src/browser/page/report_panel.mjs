@@ -147,9 +147,9 @@ function figureTables(report) {
 }
 
 // program: the running program, whose module holds the report too;
-// schedule asks the page for an update after the next frame. Returns the
-// update.
-export function connectReportPanel(program, state, schedule) {
+// schedule asks the page for an update after the next frame; offerDownload
+// (name, bytes, type) is the page's own. Returns the update.
+export function connectReportPanel(program, state, schedule, offerDownload) {
     const figures = document.getElementById('report-figures');
     const picture = document.getElementById('report-picture');
     const shownPicture = reportPicture(picture);
@@ -231,25 +231,15 @@ export function connectReportPanel(program, state, schedule) {
     // own size in a tab of its own, or is saved as lumepath-report --svg
     // writes it. The last tab's address lives until the next is opened, so
     // that the tab can still be reloaded.
-    function pictureUrl() {
-        return URL.createObjectURL(new Blob([shownSvg], { type: 'image/svg+xml' }));
-    }
     openPicture.addEventListener('click', () => {
         if (openedPictureUrl !== null) {
             URL.revokeObjectURL(openedPictureUrl);
         }
-        openedPictureUrl = pictureUrl();
+        openedPictureUrl = URL.createObjectURL(new Blob([shownSvg], { type: 'image/svg+xml' }));
         window.open(openedPictureUrl, '_blank');
     });
-    savePicture.addEventListener('click', () => {
-        const link = document.createElement('a');
-        link.href = pictureUrl();
-        link.download = `${JSON.parse(pictureJson).file.split('/').pop()}.svg`;
-        document.body.append(link);
-        link.click();
-        link.remove();
-        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    });
+    savePicture.addEventListener('click', () => offerDownload(
+        `${JSON.parse(pictureJson).file.split('/').pop()}.svg`, shownSvg, 'image/svg+xml'));
 
     // The page picture comes a task after the figures: drawing it costs
     // more than all of them, and a key in between makes it one for a newer

@@ -71,6 +71,19 @@ void appendStroke(std::string& out, const Colour& colour, double widthPx) {
                  number(widthPx), "\""});
 }
 
+// The paint of a line's element, or of a path of solid lines, and its end.
+void closeLine(std::string& out, const PageLine& line) {
+    appendStroke(out, line.colour, line.widthPx);
+    append(out, {line.stroke == Stroke::Dashed ? " stroke-dasharray=\"5 4\"" : "",
+                 " stroke-linecap=\"round\"/>\n"});
+}
+
+// The paint of a polyline's element, or of a path of polylines, and its end.
+void closePolyline(std::string& out, const PagePolyline& polyline) {
+    appendStroke(out, polyline.colour, polyline.widthPx);
+    out += " stroke-linejoin=\"round\"/>\n";
+}
+
 class SvgItemWriter {
   public:
     explicit SvgItemWriter(std::string& out) : out_(out) {}
@@ -78,9 +91,7 @@ class SvgItemWriter {
     void operator()(const PageLine& line) {
         append(out_, {"<line x1=\"", number(line.from.x), "\" y1=\"", number(line.from.y),
                       "\" x2=\"", number(line.to.x), "\" y2=\"", number(line.to.y), "\""});
-        appendStroke(out_, line.colour, line.widthPx);
-        append(out_, {line.stroke == Stroke::Dashed ? " stroke-dasharray=\"5 4\"" : "",
-                      " stroke-linecap=\"round\"/>\n"});
+        closeLine(out_, line);
     }
     void operator()(const PageCircle& circle) {
         append(out_, {"<circle cx=\"", number(circle.centre.x), "\" cy=\"", number(circle.centre.y),
@@ -96,8 +107,7 @@ class SvgItemWriter {
             separator = " ";
         }
         out_ += "\"";
-        appendStroke(out_, polyline.colour, polyline.widthPx);
-        out_ += " stroke-linejoin=\"round\"/>\n";
+        closePolyline(out_, polyline);
     }
     void operator()(const PageRect& rect) {
         append(out_, {"<rect x=\"", number(rect.corner.x), "\" y=\"", number(rect.corner.y),
@@ -185,11 +195,9 @@ void writeJoined(std::span<const PageItem> items, std::string& out) {
     out += "\"";
     const PageItem& first = items.front();
     if (const auto* line = std::get_if<PageLine>(&first)) {
-        appendStroke(out, line->colour, line->widthPx);
-        out += " stroke-linecap=\"round\"/>\n";
+        closeLine(out, *line);
     } else if (const auto* polyline = std::get_if<PagePolyline>(&first)) {
-        appendStroke(out, polyline->colour, polyline->widthPx);
-        out += " stroke-linejoin=\"round\"/>\n";
+        closePolyline(out, *polyline);
     } else {
         append(out, {" fill=\"", colourText(*std::get<PageRect>(first).fill), "\"/>\n"});
     }
