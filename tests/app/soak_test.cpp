@@ -3,8 +3,11 @@
 // the way a restless user would, with the edit limits, the view state and the
 // directory's contents checked along the way.
 //
-// LUMEPATH_SOAK_SEED repeats a run (the seed is printed at the start);
-// LUMEPATH_SOAK_SECONDS sets how long it runs (about 2 s by default).
+// Soak.* types one fixed seed's streams for a fixed number of sessions, so it
+// gives the same result on any machine under any load (the unit suite runs
+// it). SoakRandom.* draws a new seed each run and goes on for a time (the
+// soak label): LUMEPATH_SOAK_SEED repeats a run (the seed is printed at the
+// start), LUMEPATH_SOAK_SECONDS sets how long it runs (2 s by default).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -186,21 +189,16 @@ void checkDirectory(SoakDriver& driver, const std::vector<FileFixture>& files) {
     }
 }
 
-TEST(Soak, RandomKeyStreamsKeepTheProgramSound) {
-    const std::uint64_t seed = soakSeed();
-    const double seconds = soakSeconds();
-    std::cout << "Soak seed " << seed << " for " << seconds << " s (LUMEPATH_SOAK_SEED repeats it)"
-              << std::endl;
-
+// Runs sessions with the streams of seed until another session is not wanted
+// (it is asked after each one), checking each, and prints what they did.
+template <typename WantsAnother>
+void soak(std::uint64_t seed, WantsAnother wantsAnother) {
     SoakFigures figures;
     std::atomic<std::uint64_t> progress{0};
     const HangWatch watch(progress, seed, std::chrono::seconds(120));
     const std::vector<FileFixture> files = sessionFiles();
     const std::vector<std::string> names = fileNameLines(files);
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(seconds));
-    while (figures.sessions == 0 || std::chrono::steady_clock::now() < deadline) {
+    do {
         const TemporaryWorkingDirectory directory;
         for (const FileFixture& file : files) {
             writeFileBytes(file.name, file.bytes);
@@ -217,7 +215,7 @@ TEST(Soak, RandomKeyStreamsKeepTheProgramSound) {
         if (figures.problems > 20) {
             break;  // enough to go on; the rest would repeat it
         }
-    }
+    } while (wantsAnother(figures));
 
     std::cout << "Soak: " << figures.keysFed << " keys in " << figures.sessions << " sessions, "
               << figures.redraws << " redraws (" << figures.limitChecks << " after value edits), "
@@ -235,6 +233,26 @@ TEST(Soak, RandomKeyStreamsKeepTheProgramSound) {
     EXPECT_EQ(figures.problems, 0u);
     // A stream that never reached the main screen would check nothing.
     EXPECT_GT(figures.limitChecks, 0u);
+}
+
+// Some 120,000 keys: every place and failure route is reached many times over.
+constexpr std::uint64_t fixedSeed = 0x4C554D45;
+constexpr std::uint64_t fixedSessions = 250;
+
+TEST(Soak, SeededKeyStreamsKeepTheProgramSound) {
+    soak(fixedSeed, [](const SoakFigures& figures) { return figures.sessions < fixedSessions; });
+}
+
+TEST(SoakRandom, RandomKeyStreamsKeepTheProgramSound) {
+    const std::uint64_t seed = soakSeed();
+    const double seconds = soakSeconds();
+    std::cout << "Soak seed " << seed << " for " << seconds << " s (LUMEPATH_SOAK_SEED repeats it)"
+              << std::endl;
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(seconds));
+    soak(seed,
+         [deadline](const SoakFigures&) { return std::chrono::steady_clock::now() < deadline; });
 }
 
 }  // namespace
