@@ -9,7 +9,8 @@
 #   ./project.sh web [PORT]     build LUMEPATH for the browser and serve it on http://127.0.0.1:PORT/
 #   ./project.sh web-test       build it and run its browser tests (headless Chromium)
 # Each command builds in a folder of its own (build/, build-run/, build-sanitize/, ...),
-# so that one command's settings never leak into another's.
+# so that one command's settings never leak into another's; CMakePresets.json
+# states each build's settings, under the command's name.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -40,40 +41,29 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-# configure_and_build [--target TARGET] DIR [CMAKE ARGS...]
-# Builds everything, or only TARGET and what it needs.
+# configure_and_build PRESET [BUILD-PRESET]
+# Configures the build of PRESET and builds what BUILD-PRESET (by default the
+# one of the same name) names.
 configure_and_build() {
-    local target=()
-    if [ "$1" = --target ]; then
-        target=(--target "$2")
-        shift 2
-    fi
-    local dir=$1
-    shift
-    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" --parallel "${target[@]}"
+    # Ninja runs as many jobs as there are cores, or CMAKE_BUILD_PARALLEL_LEVEL.
+    (cd "$root" && cmake --preset "$1" >/dev/null && cmake --build --preset "${2:-$1}")
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# run_tests PRESET: the tests of that preset, as many at once as there are cores
+# (or CTEST_PARALLEL_LEVEL).
+run_tests() {
+    (cd "$root" && ctest --preset "$1" -j "$jobs")
+}
+
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 
 # The browser build and its tests in headless Chromium. The page's frames are
 # compared with lumepath-replay, its report panel with lumepath-report, both
 # from the test build in build/.
 run_web_tests() {
     install_web_test_modules
-    build_web -DLUMEPATH_REPLAY="$root/build/tools/lumepath-replay" -DLUMEPATH_REPORT="$root/build/lumepath-report"
-    ctest --test-dir "$root/build-web" -L web --output-on-failure --no-tests=error -j "$jobs"
-}
-
-# The browser build: Debian's emscripten, offline. Its JS optimiser needs the
-# Debian node modules (the build's linker launcher provides them), and
-# emcmake's default node flag is one node 20 rejects. Warnings are errors in
-# web and web-test alike, so that the two share build-web/ without a rebuild.
-build_web() {
-    emcmake cmake -S "$root" -B "$root/build-web" -G Ninja \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node \
-        -DLUMEPATH_WERROR=ON "$@" >/dev/null
-    cmake --build "$root/build-web" --parallel
+    configure_and_build web
+    run_tests web
 }
 
 # puppeteer-core as pinned in tests/web, without a browser of its own.
@@ -93,8 +83,7 @@ install_web_test_modules() {
 case "$command" in
     run)
         install_missing "${build_packages[@]}"
-        configure_and_build "$root/build-run" -DCMAKE_BUILD_TYPE=Release -DLUMEPATH_BUILD_TESTS=OFF \
-            -DLUMEPATH_BUILD_BENCHMARKS=OFF
+        configure_and_build run
         folder=${2:-$root/examples}
         cd "$folder"
         exec "$root/build-run/lumepath"
@@ -102,28 +91,23 @@ case "$command" in
     test)
         install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" \
             "${web_test_packages[@]}"
-        configure_and_build "$root/build" -DLUMEPATH_BUILD_TESTS=ON -DLUMEPATH_WERROR=ON
-        ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j "$jobs"
+        configure_and_build test
+        run_tests test
         run_web_tests
         ;;
     sanitize)
         install_missing "${build_packages[@]}" "${test_packages[@]}"
-        configure_and_build "$root/build-sanitize" -DLUMEPATH_SANITIZE=ON -DLUMEPATH_BUILD_BENCHMARKS=OFF \
-            -DLUMEPATH_BUILD_TESTS=ON -DLUMEPATH_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
-        ctest --test-dir "$root/build-sanitize" --output-on-failure --no-tests=error -j "$jobs"
+        configure_and_build sanitize
+        run_tests sanitize
         ;;
     fuzz)
         install_missing "${build_packages[@]}" "${fuzz_packages[@]}"
-        cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLUMEPATH_BUILD_FUZZERS=ON \
-            -DLUMEPATH_WERROR=ON -DLUMEPATH_BUILD_TESTS=OFF -DLUMEPATH_BUILD_BENCHMARKS=OFF >/dev/null
-        # Only the fuzzers: the rest would be instrumented for nothing.
-        cmake --build "$root/build-fuzz" --parallel --target read_design_fuzzer line_answer_fuzzer
+        configure_and_build fuzz
         "$root/scripts/run_fuzzers.sh" "$root/build-fuzz" "${2:-60}"
         ;;
     bench)
         install_missing "${build_packages[@]}" "${test_packages[@]}"
-        configure_and_build "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DLUMEPATH_BUILD_TESTS=OFF \
-            -DLUMEPATH_BUILD_BENCHMARKS=ON
+        configure_and_build bench
         "$root/scripts/redraw_figures.sh" "$root/build-bench"
         ;;
     format)
@@ -133,18 +117,15 @@ case "$command" in
         ;;
     web)
         install_missing "${web_packages[@]}"
-        build_web
+        configure_and_build web
         port=${2:-8080}
         echo "LUMEPATH in a web browser: http://127.0.0.1:$port/  (Ctrl+C stops the server)"
         exec python3 -B -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web/page"
         ;;
     web-test)
         install_missing "${build_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
-        # The settings of `test`, so that the two share build/; only the replay is needed here.
-        configure_and_build --target lumepath-replay "$root/build" -DLUMEPATH_BUILD_TESTS=ON \
-            -DLUMEPATH_WERROR=ON
-        configure_and_build --target lumepath-report "$root/build" -DLUMEPATH_BUILD_TESTS=ON \
-            -DLUMEPATH_WERROR=ON
+        # The settings of `test`, so that the two share build/; only the replay and the report are needed here.
+        configure_and_build test web-test-tools
         run_web_tests
         ;;
     *)
