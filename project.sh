@@ -5,7 +5,8 @@
 #   ./project.sh sanitize       the desktop and report tests in an AddressSanitizer + UndefinedBehaviorSanitizer build
 #   ./project.sh fuzz [SECONDS] build the libFuzzer targets with clang and run each for SECONDS (default 60)
 #   ./project.sh bench          build and run the benchmarks, the redraw as a multiple of a clear
-#   ./project.sh format         check that every C++ file is as clang-format leaves it
+#   ./project.sh format [--fix] check that the C++, Python and JavaScript are as their formatters
+#                               leave them and pass their linters; --fix formats them in place
 #   ./project.sh web [PORT]     build LUMEPATH for the browser and serve it on http://127.0.0.1:PORT/
 #   ./project.sh web-test       build it and run its browser tests (headless Chromium)
 # Each command builds in a folder of its own (build/, build-run/, build-sanitize/, ...),
@@ -66,18 +67,58 @@ run_web_tests() {
     run_tests web
 }
 
-# puppeteer-core as pinned in tests/web, without a browser of its own.
+# The npm packages pinned in tests/web (puppeteer-core without a browser of
+# its own, the JavaScript formatter and linter), installed there when one of
+# them is missing or at another version.
 install_web_test_modules() {
     # A node from elsewhere (NodeSource) brings its own npm, which Debian's npm would conflict with.
     command -v npm >/dev/null || install_missing npm
-    local pinned installed=""
-    pinned=$(node -p "require('$root/tests/web/package.json').dependencies['puppeteer-core']")
-    if [ -f "$root/tests/web/node_modules/puppeteer-core/package.json" ]; then
-        installed=$(node -p "require('$root/tests/web/node_modules/puppeteer-core/package.json').version")
-    fi
-    if [ "$installed" != "$pinned" ]; then
+    if ! (cd "$root/tests/web" && node -e '
+        const fs = require("node:fs");
+        const pinned = require("./package.json");
+        const all = { ...pinned.dependencies, ...pinned.devDependencies };
+        const installed = (name) => {
+            const file = `node_modules/${name}/package.json`;
+            return fs.existsSync(file) && JSON.parse(fs.readFileSync(file, "utf8")).version;
+        };
+        process.exit(Object.entries(all).every(([name, version]) => installed(name) === version) ? 0 : 1);
+    '); then
         (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
     fi
+}
+
+# check_or_fix_formatting check|fix: C++ by clang-format, Python by black and
+# flake8 (Debian's), JavaScript by prettier and eslint (pinned in tests/web);
+# the settings are .clang-format, pyproject.toml, .flake8, .prettierrc.json
+# and eslint.config.mjs. A check goes through every tool and fails if any did.
+check_or_fix_formatting() {
+    local node_tools=$root/tests/web/node_modules/.bin
+    local cpp=() python=() javascript=()
+    mapfile -d '' cpp < <(git -C "$root" ls-files -z --cached --others --exclude-standard '*.cpp' '*.h')
+    mapfile -d '' python < <(git -C "$root" ls-files -z --cached --others --exclude-standard '*.py')
+    mapfile -d '' javascript < <(git -C "$root" ls-files -z --cached --others --exclude-standard '*.js' '*.mjs')
+    cd "$root"
+    if [ "$1" = fix ]; then
+        clang-format -i "${cpp[@]}"
+        black -q "${python[@]}"
+        # A second pass where the first left a file that prettier would still
+        # change (a call chain it breaks differently once it has been broken).
+        "$node_tools/prettier" --write --log-level warn "${javascript[@]}"
+        "$node_tools/prettier" --check --log-level silent "${javascript[@]}" ||
+            "$node_tools/prettier" --write --log-level warn "${javascript[@]}"
+        "$node_tools/eslint" --fix "${javascript[@]}"
+        return
+    fi
+    local status=0
+    clang-format --dry-run --Werror "${cpp[@]}" || status=1
+    black -q --check --diff "${python[@]}" || status=1
+    flake8 "${python[@]}" || status=1
+    "$node_tools/prettier" --check --log-level warn "${javascript[@]}" || status=1
+    "$node_tools/eslint" "${javascript[@]}" || status=1
+    if [ "$status" -ne 0 ]; then
+        echo "Formatting or lint check failed; ./project.sh format --fix formats the files in place" >&2
+    fi
+    return "$status"
 }
 
 case "$command" in
@@ -111,9 +152,13 @@ case "$command" in
         "$root/scripts/redraw_figures.sh" "$root/build-bench"
         ;;
     format)
-        install_missing clang-format
-        cd "$root"
-        git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+        install_missing clang-format black flake8 nodejs
+        install_web_test_modules
+        case ${2:-} in
+            "") check_or_fix_formatting check ;;
+            --fix) check_or_fix_formatting fix ;;
+            *) echo "usage: ./project.sh format [--fix]" >&2; exit 2 ;;
+        esac
         ;;
     web)
         install_missing "${web_packages[@]}"
@@ -129,7 +174,7 @@ case "$command" in
         run_web_tests
         ;;
     *)
-        sed -n '2,13p' "$0"
+        sed -n '2,14p' "$0"
         exit 2
         ;;
 esac
