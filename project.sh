@@ -19,7 +19,7 @@ command=${1:-run}
 
 build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev fonts-spleen libgtest-dev libbenchmark-dev
     libpng-dev libcli11-dev nlohmann-json3-dev libcairo2-dev)
-test_packages=(xvfb xdotool imagemagick x11-xserver-utils x11-utils openbox util-linux python3 nodejs)
+test_packages=(xvfb xdotool imagemagick x11-xserver-utils x11-utils openbox util-linux python3 nodejs groff-base man-db)
 fuzz_packages=(clang libclang-rt-14-dev)
 web_packages=(emscripten nodejs cmake ninja-build fonts-spleen python3)
 web_test_packages=(chromium)
