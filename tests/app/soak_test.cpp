@@ -7,7 +7,9 @@
 // gives the same result on any machine under any load (the unit suite runs
 // it). SoakRandom.* draws a new seed each run and goes on for a time (the
 // soak label): LUMEPATH_SOAK_SEED repeats a run (the seed is printed at the
-// start), LUMEPATH_SOAK_SECONDS sets how long it runs (2 s by default).
+// start), LUMEPATH_SOAK_SECONDS sets how long it runs (2 s by default), and
+// LUMEPATH_SOAK_SESSION with the seed repeats only the session a failure names,
+// since each session's stream depends on the seed and its number alone.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -54,6 +57,13 @@ std::uint64_t soakSeed() {
     std::random_device device;
     return (static_cast<std::uint64_t>(device()) << 32U) ^ device() ^
            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+std::optional<std::uint64_t> soakSession() {
+    if (const char* text = std::getenv("LUMEPATH_SOAK_SESSION"); text != nullptr && *text != '\0') {
+        return std::stoull(text);
+    }
+    return std::nullopt;
 }
 
 double soakSeconds() {
@@ -189,10 +199,11 @@ void checkDirectory(SoakDriver& driver, const std::vector<FileFixture>& files) {
     }
 }
 
-// Runs sessions with the streams of seed until another session is not wanted
-// (it is asked after each one), checking each, and prints what they did.
+// Runs sessions with the streams of seed, from session number first on, until
+// another session is not wanted (it is asked after each one), checking each,
+// and prints what they did.
 template <typename WantsAnother>
-void soak(std::uint64_t seed, WantsAnother wantsAnother) {
+SoakFigures soak(std::uint64_t seed, std::uint64_t first, WantsAnother wantsAnother) {
     SoakFigures figures;
     std::atomic<std::uint64_t> progress{0};
     const HangWatch watch(progress, seed, std::chrono::seconds(120));
@@ -205,7 +216,7 @@ void soak(std::uint64_t seed, WantsAnother wantsAnother) {
         }
         fs::create_directory(soakSubdirectoryName);
 
-        SoakDriver driver(seed, figures.sessions, names, figures, progress);
+        SoakDriver driver(seed, first + figures.sessions, names, figures, progress);
         Screen screen;
         EXPECT_EQ(driver.run(screen), 0);
         EXPECT_FALSE(screen.isOpen());
@@ -231,7 +242,11 @@ void soak(std::uint64_t seed, WantsAnother wantsAnother) {
     ::testing::Test::RecordProperty("failed_loads", std::to_string(figures.failedLoads));
     ::testing::Test::RecordProperty("failed_commands", std::to_string(figures.failedCommands));
     EXPECT_EQ(figures.problems, 0u);
-    // A stream that never reached the main screen would check nothing.
+    return figures;
+}
+
+// Many sessions' streams that never reached the main screen would check nothing.
+void expectValueEdits(const SoakFigures& figures) {
     EXPECT_GT(figures.limitChecks, 0u);
 }
 
@@ -240,19 +255,27 @@ constexpr std::uint64_t fixedSeed = 0x4C554D45;
 constexpr std::uint64_t fixedSessions = 250;
 
 TEST(Soak, SeededKeyStreamsKeepTheProgramSound) {
-    soak(fixedSeed, [](const SoakFigures& figures) { return figures.sessions < fixedSessions; });
+    expectValueEdits(soak(
+        fixedSeed, 0, [](const SoakFigures& figures) { return figures.sessions < fixedSessions; }));
 }
 
 TEST(SoakRandom, RandomKeyStreamsKeepTheProgramSound) {
     const std::uint64_t seed = soakSeed();
+    if (const std::optional<std::uint64_t> session = soakSession()) {
+        std::cout << "Soak seed " << seed << ", session " << *session << " alone" << std::endl;
+        soak(seed, *session, [](const SoakFigures&) { return false; });
+        return;
+    }
     const double seconds = soakSeconds();
-    std::cout << "Soak seed " << seed << " for " << seconds << " s (LUMEPATH_SOAK_SEED repeats it)"
+    std::cout << "Soak seed " << seed << " for " << seconds
+              << " s (LUMEPATH_SOAK_SEED repeats it, with LUMEPATH_SOAK_SESSION one session of it)"
               << std::endl;
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(seconds));
-    soak(seed,
-         [deadline](const SoakFigures&) { return std::chrono::steady_clock::now() < deadline; });
+    expectValueEdits(soak(seed, 0, [deadline](const SoakFigures&) {
+        return std::chrono::steady_clock::now() < deadline;
+    }));
 }
 
 }  // namespace
