@@ -15,7 +15,7 @@
 
 #include "core/program_failure.h"
 #include "files/file_descriptor.h"
-#include "files/number_text.h"
+#include "numbers/number_text.h"
 
 namespace lumepath {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/number_text.h"
+#include "numbers/number_text.h"
 
 namespace lumepath {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "files/design_reader.h"
-#include "files/number_text.h"
+#include "numbers/number_text.h"
 #include "support/design_description.h"
 #include "support/temporary_directory.h"
 #include "support/working_directory.h"

@@ -19,8 +19,8 @@
 #include <random>
 #include <string>
 
-#include "report/output/json_number.h"
-#include "report/output/shortest_decimal.h"
+#include "numbers/json_number.h"
+#include "numbers/shortest_decimal.h"
 
 namespace lumepath::report {
 namespace {

@@ -8,7 +8,7 @@
 // longer text still reads back as the same number. The layout of the digits
 // is printf's %g, "350.0" for a whole number up to fifteen digits, "0.00012"
 // down to 1e-4, "2e-05" and "1e+20" beyond.
-#include "report/output/json_number.h"
+#include "numbers/json_number.h"
 
 #include <array>
 #include <cmath>
@@ -18,9 +18,9 @@
 #include <string_view>
 
 #include "core/decimal_digits.h"
-#include "report/output/shortest_decimal.h"
+#include "numbers/shortest_decimal.h"
 
-namespace lumepath::report {
+namespace lumepath {
 
 namespace {
 
@@ -219,4 +219,4 @@ std::string jsonNumberText(float value) {
     return text + exponentDigits;
 }
 
-}  // namespace lumepath::report
+}  // namespace lumepath

@@ -1,7 +1,7 @@
 // Tests of the number texts of a design file: the seven-digit form the writer
 // puts down, the integer form, and the lenient reading of a number item into
 // a float or a type number.
-#include "files/number_text.h"
+#include "numbers/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The screen's fixed-point number fields. Rounding is decided on the exact
 // binary value of the float, never on a shortened decimal text of it, so
 // 2.675f (really 2.67499995...) shows as 2.67 while an exact 0.25 shows as 0.3.
-#include "panel/field_format.h"
+#include "numbers/field_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "core/decimal_digits.h"
-#include "core/exact_decimal.h"
+#include "numbers/exact_decimal.h"
 
 namespace lumepath {
 

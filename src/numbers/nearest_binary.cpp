@@ -4,7 +4,7 @@
 // float, 54 for a double), that quotient is the mantissa and the bit that
 // decides the rounding, and the remainder says whether anything follows that
 // bit.
-#include "files/nearest_binary.h"
+#include "numbers/nearest_binary.h"
 
 #include <algorithm>
 #include <cmath>

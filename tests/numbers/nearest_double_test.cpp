@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "files/nearest_binary.h"
+#include "numbers/nearest_binary.h"
 
 namespace lumepath {
 namespace {

@@ -2,7 +2,7 @@
 // as printf's %.*f rounds it (an exact half to the even digit), but without
 // printf, which would bring the whole of the C library's formatting, long
 // double arithmetic included, into the browser's program.
-#include "report/model/fixed_text.h"
+#include "numbers/fixed_text.h"
 
 #include <bit>
 #include <cmath>
@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "core/decimal_digits.h"
-#include "core/exact_decimal.h"
+#include "numbers/exact_decimal.h"
 
-namespace lumepath::report {
+namespace lumepath {
 
 namespace {
 
@@ -129,4 +129,4 @@ std::string percentText(double fraction) {
     return fixedText(100.0 * fraction, 1) + " %";
 }
 
-}  // namespace lumepath::report
+}  // namespace lumepath

@@ -1,7 +1,7 @@
 // The exact decimal expansions of floats and doubles, worked out by hand:
 // m x 2^e has exactly -e decimals for a negative e, and for a double they
 // run to over a thousand digits at the bottom of the range.
-#include "core/exact_decimal.h"
+#include "numbers/exact_decimal.h"
 
 #include <gtest/gtest.h>
 

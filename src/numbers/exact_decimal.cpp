@@ -1,7 +1,7 @@
 // Every float and double is an integer mantissa times a power of two, and
 // therefore has a finite decimal expansion: m * 2^e for e >= 0, or
 // m * 5^-e / 10^-e below.
-#include "core/exact_decimal.h"
+#include "numbers/exact_decimal.h"
 
 #include <algorithm>
 #include <cmath>

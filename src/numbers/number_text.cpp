@@ -1,7 +1,7 @@
 // The text of numbers in a design file, both ways: seven significant digits
 // rounded at the eighth for writing, and a reading that takes the leading
 // decimal number of an item and rounds it once to its stored type.
-#include "files/number_text.h"
+#include "numbers/number_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +12,9 @@
 #include <string>
 
 #include "core/decimal_digits.h"
-#include "core/exact_decimal.h"
 #include "core/program_failure.h"
-#include "files/nearest_binary.h"
+#include "numbers/exact_decimal.h"
+#include "numbers/nearest_binary.h"
 
 namespace lumepath {
 namespace {

@@ -1,6 +1,6 @@
 // The screen's number fields, one row per value: blanks, the leading zero,
 // signs, rounding on the exact float, and both overflow forms.
-#include "panel/field_format.h"
+#include "numbers/field_format.h"
 
 #include <gtest/gtest.h>
 

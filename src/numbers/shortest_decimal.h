@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lumepath::report {
+namespace lumepath {
 
 // value = digits x 10^exponent, digits without leading or trailing zeros.
 struct ShortestDecimal {
@@ -21,4 +21,4 @@ ShortestDecimal shortestDecimal(float magnitude);
 // shortest decimal, or a whole number in full.
 double shortestAsDouble(float magnitude);
 
-}  // namespace lumepath::report
+}  // namespace lumepath

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lumepath::report {
+namespace lumepath {
 
 // value with exactly `decimals` digits after the point, "-0" shown as "0".
 std::string fixedText(double value, int decimals);
@@ -17,4 +17,4 @@ std::string millimetres(double value, int decimals);
 std::string degreesText(double value, int decimals);
 std::string percentText(double fraction);  // a fraction 0-1 as "71.5 %"
 
-}  // namespace lumepath::report
+}  // namespace lumepath

@@ -3,7 +3,7 @@
 // zero), then the C library's printf, a separate implementation that rounds
 // the exact value the same way, over the extremes of the double range and
 // random doubles.
-#include "report/model/fixed_text.h"
+#include "numbers/fixed_text.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace lumepath::report {
+namespace lumepath {
 namespace {
 
 struct FixedCase {
@@ -128,4 +128,4 @@ TEST(FixedText, AgreesWithPrintfOverRandomDoubles) {
 }
 
 }  // namespace
-}  // namespace lumepath::report
+}  // namespace lumepath

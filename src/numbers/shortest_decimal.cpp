@@ -5,17 +5,17 @@
 // decimal expansions, and for each count of significant digits the two
 // candidates, the float's digits cut there and one unit more, are compared
 // with the midpoints digit by digit.
-#include "report/output/shortest_decimal.h"
+#include "numbers/shortest_decimal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "core/exact_decimal.h"
-#include "files/nearest_binary.h"
+#include "numbers/exact_decimal.h"
+#include "numbers/nearest_binary.h"
 
-namespace lumepath::report {
+namespace lumepath {
 
 namespace {
 
@@ -140,4 +140,4 @@ double shortestAsDouble(float magnitude) {
     return nearestDouble(shortest.digits, shortest.exponent);
 }
 
-}  // namespace lumepath::report
+}  // namespace lumepath
