@@ -1,10 +1,12 @@
-// The complete decimal expansion of a float or a double, which the screen's
-// number fields, the design files and the report's figures round from, so
-// that none of them depends on how a C library prints or rounds.
+// The complete decimal expansion of a float, which the screen's number
+// fields and the design files' numbers round from by their own rule: an
+// exact half goes up, away from zero, where printf would take it to the even
+// digit.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace lumepath {
 
@@ -16,17 +18,21 @@ struct ExactDecimal {
     int integerDigitCount = 0;
 };
 
-// The expansion of a finite, non-negative float or double.
+// The expansion of a finite, non-negative float.
 ExactDecimal exactDecimal(float magnitude);
-ExactDecimal exactDecimal(double magnitude);
 
-// Whether digits cut after the first `kept` round up as printf rounds an
-// exact value: the rest more than half a unit of the last kept digit, or
-// exactly half and that digit odd. Digits missing at the end count as zeros.
-bool roundsUpToEven(const std::string& digits, std::size_t kept);
+// The first `count` digits, rounded half up on the digit that follows them;
+// digits missing at the end count as zeros. A carry out of the first digit
+// gives count + 1 digits ("999" becomes "1000").
+std::string roundedHalfUp(std::string_view digits, std::size_t count);
 
-// One unit of the last digit more; a carry out of the first digit makes one
-// more integer digit.
-void addLastDigitUnit(ExactDecimal& number);
+// A positive magnitude to `count` significant digits, rounded half up: the
+// digits and the power of ten of the first, 34.56 to three digits being
+// "346" and 1.
+struct SignificantDigits {
+    std::string digits;
+    int leadingPower = 0;
+};
+SignificantDigits significantDigits(float magnitude, int count);
 
 }  // namespace lumepath

@@ -1,107 +1,29 @@
-// Fixed-point figure texts, rounded on the exact binary value of the double
-// as printf's %.*f rounds it (an exact half to the even digit), but without
-// printf, which would bring the whole of the C library's formatting, long
-// double arithmetic included, into the browser's program.
+// Fixed-point figure texts: printf's %.*f, which rounds the exact binary
+// value of the double, an exact half to the even digit.
 #include "numbers/fixed_text.h"
 
-#include <bit>
+#include <array>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <utility>
-
-#include "core/decimal_digits.h"
-#include "numbers/exact_decimal.h"
+#include <cstdio>
 
 namespace lumepath {
 
-namespace {
-
-// The value in units of the last decimal, rounded, as its digits (at least
-// `decimals` of them), when 64 bits hold it exactly: the page's coordinates
-// and nearly every figure of the report. A double is m * 2^-s; m * 10^decimals
-// below 2^64 leaves the rounding to a shift and its remainder, and a whole
-// number (s <= 0) that 64 bits hold needs no rounding. Otherwise there is no
-// result and the exact expansion decides.
-std::optional<std::string> roundedUnitsFast(double magnitude, int decimals) {
-    int binaryExponent = 0;
-    const double fraction = std::frexp(magnitude, &binaryExponent);
-    constexpr int mantissaBits = 53;
-    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, mantissaBits));
-    int shift = mantissaBits - binaryExponent;
-    if (mantissa == 0) {
-        return std::string(static_cast<std::size_t>(decimals), '0');
-    }
-    const int zeroBits = std::countr_zero(mantissa);
-    mantissa >>= zeroBits;
-    shift -= zeroBits;
-    std::uint64_t scale = 1;
-    for (int i = 0; i < decimals; ++i) {
-        scale *= 10;
-    }
-    constexpr int wordBits = 64;
-    if (decimals > 19 || shift >= wordBits ||
-        std::bit_width(mantissa) + std::bit_width(scale) > wordBits) {
-        return std::nullopt;
-    }
-    if (shift <= 0) {
-        // A whole number: its digits, then zeros for the decimals.
-        if (std::bit_width(mantissa) - shift > wordBits) {
-            return std::nullopt;
-        }
-        return decimalDigits(mantissa << -shift) +
-               std::string(static_cast<std::size_t>(decimals), '0');
-    }
-    const std::uint64_t scaled = mantissa * scale;
-    std::uint64_t units = scaled >> shift;
-    const std::uint64_t remainder = scaled & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    if (remainder > half || (remainder == half && units % 2 != 0)) {
-        ++units;
-    }
-    std::string digits = decimalDigits(units);
-    if (digits.size() < static_cast<std::size_t>(decimals)) {
-        digits.insert(0, static_cast<std::size_t>(decimals) - digits.size(), '0');
-    }
-    return digits;
-}
-
-// The exact expansion's digits up to the last decimal, rounded.
-std::string roundedUnitsExact(double magnitude, int decimals) {
-    const ExactDecimal exact = exactDecimal(magnitude);
-    const auto kept = static_cast<std::size_t>(exact.integerDigitCount + decimals);
-    ExactDecimal rounded{exact.digits.substr(0, kept), exact.integerDigitCount};
-    rounded.digits.resize(kept, '0');
-    if (roundsUpToEven(exact.digits, kept)) {
-        addLastDigitUnit(rounded);
-    }
-    return rounded.digits;
-}
-
-std::string notFiniteText(double value) {
-    const char* sign = std::signbit(value) ? "-" : "";
-    return std::string(sign) + (std::isnan(value) ? "nan" : "inf");
-}
-
-}  // namespace
-
 std::string fixedText(double value, int decimals) {
-    if (!std::isfinite(value)) {
-        return notFiniteText(value);
-    }
-    const double magnitude = std::fabs(value);
-    std::optional<std::string> fast = roundedUnitsFast(magnitude, decimals);
-    const std::string digits = fast ? std::move(*fast) : roundedUnitsExact(magnitude, decimals);
-    const std::size_t integerDigits = digits.size() - static_cast<std::size_t>(decimals);
-    std::string text = integerDigits == 0 ? "0" : digits.substr(0, integerDigits);
-    if (decimals > 0) {
-        text += '.';
-        text += digits.substr(integerDigits);
+    // Nearly every figure fits the buffer; the largest double to 17 decimals
+    // takes 328 characters.
+    std::array<char, 64> buffer{};
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
+    std::string text;
+    if (static_cast<std::size_t>(length) < buffer.size()) {
+        text.assign(buffer.data(), static_cast<std::size_t>(length));
+    } else {
+        text.resize(static_cast<std::size_t>(length));
+        std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, value);
     }
     // A negative value that rounds to zero is shown as zero, without its minus.
-    if (std::signbit(value) && digits.find_first_not_of('0') != std::string::npos) {
-        text.insert(text.begin(), '-');
+    if (std::isfinite(value) && text.front() == '-' &&
+        text.find_first_of("123456789") == std::string::npos) {
+        text.erase(0, 1);
     }
     return text;
 }

@@ -1,4 +1,4 @@
-// Figures in plain fixed-point words, for the model's own reasons as for
+// The report's figures in plain fixed-point words, for the model's own reasons as for
 // every output: "12.34 mm", "4.43°", "71.5 %".
 #pragma once
 

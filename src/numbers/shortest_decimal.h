@@ -1,5 +1,5 @@
 // The shortest decimal of a stored float, the digits the report's JSON
-// starts from, found without the C library's printing or reading.
+// writes.
 #pragma once
 
 #include <string>
@@ -16,9 +16,5 @@ struct ShortestDecimal {
 // the nearest to its exact value, an exact half going to an even last digit:
 // the digits std::to_chars writes. magnitude positive and finite.
 ShortestDecimal shortestDecimal(float magnitude);
-
-// The double nearest to the float's text as std::to_chars writes it: its
-// shortest decimal, or a whole number in full.
-double shortestAsDouble(float magnitude);
 
 }  // namespace lumepath

@@ -181,7 +181,7 @@ TEST(DesignFileRoundTrip, OtherValuesComeBackToSevenDigits) {
         readDesignText(designFileText(original), read);
         const double difference = std::fabs(double(read.stopDistance) - original.stopDistance);
         EXPECT_LE(difference, 5.7e-7 * std::fabs(original.stopDistance))
-            << formatNumber(original.stopDistance);
+            << formatNumber(original.stopDistance).value_or("");
     }
 }
 

@@ -1,6 +1,6 @@
-// The exact decimal expansions of floats and doubles, worked out by hand:
-// m x 2^e has exactly -e decimals for a negative e, and for a double they
-// run to over a thousand digits at the bottom of the range.
+// The exact decimal expansions of floats, worked out by hand: m x 2^e has
+// exactly -e decimals for a negative e, 149 of them at the bottom of the
+// range; and the half-up rounding of their digits.
 #include "numbers/exact_decimal.h"
 
 #include <gtest/gtest.h>
@@ -9,36 +9,6 @@
 
 namespace lumepath {
 namespace {
-
-TEST(ExactDecimal, ExpandsDoublesCompletely) {
-    // 0.1 is 3602879701896397 x 2^-55, held with a 53-bit mantissa as
-    // 7205759403792794 x 2^-56: 56 decimals, the last of them a 0.
-    const ExactDecimal tenth = exactDecimal(0.1);
-    EXPECT_EQ(tenth.integerDigitCount, 0);
-    EXPECT_EQ(tenth.digits, "10000000000000000555111512312578270211815834045410156250");
-
-    // 2^70 = 1180591620717411303424, all before the point.
-    const ExactDecimal power = exactDecimal(0x1p70);
-    EXPECT_EQ(power.integerDigitCount, 22);
-    EXPECT_EQ(power.digits, "1180591620717411303424");
-
-    // 2^-1074 = 5^1074 / 10^1074, held as 2^52 x 2^-1126: 1126 decimals.
-    // 5^1074 has 751 digits and ends in 625, so 323 zeros come before it
-    // (it is 4.94e-324) and the 52 zeros of 2^52 x 5^52 = 10^52 after it.
-    const ExactDecimal smallest = exactDecimal(0x1p-1074);
-    EXPECT_EQ(smallest.integerDigitCount, 0);
-    ASSERT_EQ(smallest.digits.size(), 1126u);
-    EXPECT_EQ(smallest.digits.find_first_not_of('0'), 323u);
-    EXPECT_EQ(smallest.digits.substr(323, 17), "49406564584124654");
-    EXPECT_EQ(smallest.digits.find_last_not_of('0'), 1073u);
-    EXPECT_EQ(smallest.digits.substr(1071, 3), "625");
-
-    // 12.375 = 99 x 2^-3 (the mantissa's trailing zero bits add zeros).
-    const ExactDecimal mixed = exactDecimal(12.375);
-    EXPECT_EQ(mixed.integerDigitCount, 2);
-    EXPECT_EQ(mixed.digits.substr(0, 5), "12375");
-    EXPECT_EQ(mixed.digits.find_first_not_of('0', 5), std::string::npos);
-}
 
 TEST(ExactDecimal, ExpandsFloatsCompletely) {
     // 0.1f is 13421773 x 2^-27.
@@ -49,6 +19,35 @@ TEST(ExactDecimal, ExpandsFloatsCompletely) {
     const ExactDecimal large = exactDecimal(0x3p100f);
     EXPECT_EQ(large.integerDigitCount, 31);
     EXPECT_EQ(large.digits, "3802951800684688204490109616128");
+    // 2^-149 = 5^149 / 10^149: 149 decimals, 44 zeros before its 105 digits.
+    const ExactDecimal smallest = exactDecimal(0x1p-149f);
+    EXPECT_EQ(smallest.integerDigitCount, 0);
+    ASSERT_EQ(smallest.digits.size(), 149u);
+    EXPECT_EQ(smallest.digits.find_first_not_of('0'), 44u);
+    EXPECT_EQ(smallest.digits.substr(44, 8), "14012984");
+    EXPECT_EQ(smallest.digits.substr(141), "58203125");
+    // 12.375 = 99 x 2^-3.
+    const ExactDecimal mixed = exactDecimal(12.375f);
+    EXPECT_EQ(mixed.integerDigitCount, 2);
+    EXPECT_EQ(mixed.digits.substr(0, 5), "12375");
+    EXPECT_EQ(mixed.digits.find_first_not_of('0', 5), std::string::npos);
+}
+
+TEST(ExactDecimal, RoundsHalfUpWithItsCarry) {
+    EXPECT_EQ(roundedHalfUp("12345", 3), "123");
+    EXPECT_EQ(roundedHalfUp("12350", 3), "124");  // an exact half goes up, not to even
+    EXPECT_EQ(roundedHalfUp("12250", 3), "123");
+    EXPECT_EQ(roundedHalfUp("9995", 3), "1000");
+    EXPECT_EQ(roundedHalfUp("5", 3), "500");  // missing digits are zeros
+    EXPECT_EQ(roundedHalfUp("05", 1), "1");
+    // 9.996f is 9.99600029...: to three digits 10.0, one power of ten more.
+    const SignificantDigits carried = significantDigits(9.996f, 3);
+    EXPECT_EQ(carried.digits, "100");
+    EXPECT_EQ(carried.leadingPower, 1);
+    // 0.00012345f is 0.000123449994...: the fifth digit is a 4.
+    const SignificantDigits small = significantDigits(0.00012345f, 4);
+    EXPECT_EQ(small.digits, "1234");
+    EXPECT_EQ(small.leadingPower, -4);
 }
 
 }  // namespace
