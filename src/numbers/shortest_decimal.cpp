@@ -5,9 +5,12 @@
 #include "numbers/shortest_decimal.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "numbers/exact_decimal.h"
@@ -19,46 +22,57 @@ namespace {
 // Nine significant digits always read back as the float they came from.
 constexpr int mostDigits = 9;
 
-// The decimal of `count` significant digits nearest to the float.
-ShortestDecimal nearestDecimal(float magnitude, int count) {
-    std::array<char, 32> text{};
+using DecimalText = std::array<char, 32>;
+
+// printf's text of the decimal of `count` significant digits nearest to the
+// float, "d.ddde+XX", which strtof reads as it is.
+DecimalText nearestText(float magnitude, int count) {
+    DecimalText text{};
     std::snprintf(text.data(), text.size(), "%.*e", count - 1, static_cast<double>(magnitude));
-    // d.ddde+XX, the point being whatever the locale writes.
+    return text;
+}
+
+bool readsBack(const char* text, float magnitude) {
+    return std::strtof(text, nullptr) == magnitude;
+}
+
+ShortestDecimal decimalOf(const DecimalText& text) {
     ShortestDecimal decimal;
     const char* character = text.data();
     for (; *character != 'e'; ++character) {
-        if (*character >= '0' && *character <= '9') {
+        if (*character >= '0' && *character <= '9') {  // the point is the locale's
             decimal.digits += *character;
         }
     }
-    decimal.exponent = std::atoi(character + 1) - (count - 1);
+    decimal.exponent = std::atoi(character + 1) - static_cast<int>(decimal.digits.size() - 1);
     return decimal;
-}
-
-bool readsBack(const ShortestDecimal& decimal, float magnitude) {
-    std::array<char, 40> text{};
-    std::snprintf(text.data(), text.size(), "%se%d", decimal.digits.c_str(), decimal.exponent);
-    return std::strtof(text.data(), nullptr) == magnitude;
 }
 
 // A decimal of `count` digits that reads back, the nearest to the float if
 // there are several. When the nearest does not, the only other one that may
-// is the next on the far side of the float, and only above it: a decimal
-// below a power of two has the nearer neighbour there (2^-96, 2^87 and 2^90
+// is the next on the far side of the float, and only above a power of two,
+// whose lower neighbour is nearer than its upper one (2^-96, 2^87 and 2^90
 // need it).
 std::optional<ShortestDecimal> decimalReadingBack(float magnitude, int count) {
-    ShortestDecimal nearest = nearestDecimal(magnitude, count);
-    if (readsBack(nearest, magnitude)) {
-        return nearest;
+    const DecimalText nearest = nearestText(magnitude, count);
+    if (readsBack(nearest.data(), magnitude)) {
+        return decimalOf(nearest);
     }
+    int binaryExponent = 0;
+    if (std::frexp(magnitude, &binaryExponent) != 0.5f) {
+        return std::nullopt;
+    }
+    const ShortestDecimal below = decimalOf(nearest);
     // One unit more in the last digit.
-    ShortestDecimal above{roundedHalfUp(nearest.digits + '9', nearest.digits.size()),
-                          nearest.exponent};
-    if (above.digits.size() > nearest.digits.size()) {
+    ShortestDecimal above{roundedHalfUp(below.digits + '9', below.digits.size()), below.exponent};
+    if (above.digits.size() > below.digits.size()) {
         above.digits.pop_back();  // 999 + 1 is 100 x 10
         ++above.exponent;
     }
-    if (readsBack(above, magnitude)) {
+    std::array<char, 16> power{};
+    char* powerEnd = std::to_chars(power.data(), power.data() + power.size(), above.exponent).ptr;
+    const std::string text = above.digits + 'e' + std::string(power.data(), powerEnd);
+    if (readsBack(text.c_str(), magnitude)) {
         return above;
     }
     return std::nullopt;
@@ -70,7 +84,7 @@ ShortestDecimal shortestDecimal(float magnitude) {
     // A count that has a decimal reading back passes it on to every larger
     // count (the same number with a zero more), so the fewest is found by
     // halving.
-    ShortestDecimal shortest = nearestDecimal(magnitude, mostDigits);
+    ShortestDecimal shortest = decimalOf(nearestText(magnitude, mostDigits));
     int tooFew = 0;
     int enough = mostDigits;
     while (enough - tooFew > 1) {
