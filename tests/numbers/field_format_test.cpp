@@ -5,11 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <bit>
 #include <cfloat>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>

@@ -10,7 +10,6 @@
 #include <array>
 #include <cfloat>
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
