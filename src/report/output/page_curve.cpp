@@ -14,6 +14,7 @@
 
 #include "report/model/reflection.h"
 #include "report/output/figure_text.h"
+#include "report/output/kept_shares.h"
 #include "report/output/page_ticks.h"
 
 namespace lumepath::report {
@@ -105,13 +106,11 @@ struct KeptSample {
 // quadrature over its lit region.
 std::vector<KeptSample> keptSamples(const DesignReport& report, double reachMm) {
     const BeamGeometry beam = beamGeometry(report.design, report.glass);
-    const auto keptThere = [&](double heightMm) {
-        return KeptSample{heightMm,
-                          keptAt(beam, report.reflection.kind, report.glass.index, heightMm)};
-    };
     const auto cut = [&](double heightMm) {
         return illuminationAt(beam, heightMm).limitedBy != LimitingFace::None;
     };
+    // The report's own points first, then the heights where the share is
+    // still to be worked out, all worked out together.
     std::vector<KeptSample> known;
     const std::vector<IlluminationPoint>& curve = report.illumination.curve;
     for (std::size_t i = 0; i < curve.size(); ++i) {
@@ -124,25 +123,40 @@ std::vector<KeptSample> keptSamples(const DesignReport& report, double reachMm) 
     const double fineMm = reachMm / fewestKeptSteps;
     const double apartMm = std::max(stopRadiusMm / static_cast<double>(curve.size() - 1), fineMm);
     const double lastMm = known.back().heightMm;
+    const std::size_t reported = known.size();
     // Points at least a fiftieth of the reach apart reach it in fifty steps
     // from any height at or above the centre; the count holds where the
     // reach is not a number a step can get to.
     for (int step = 1;
          step <= fewestKeptSteps + 2 && (known.size() < 2 || known.back().heightMm < reachMm);
          ++step) {
-        known.push_back(keptThere(lastMm + apartMm * step));
+        known.push_back({lastMm + apartMm * step, 0.0});
     }
     std::vector<KeptSample> samples{known.front()};
+    std::vector<std::size_t> toWorkOut;  // places in samples
     for (std::size_t i = 1; i < known.size(); ++i) {
         const double fromMm = known[i - 1].heightMm;
         const double toMm = known[i].heightMm;
         if (cut(fromMm) || cut(toMm)) {
             const int pieces = static_cast<int>(std::ceil((toMm - fromMm) / fineMm));
             for (int piece = 1; piece < pieces; ++piece) {
-                samples.push_back(keptThere(fromMm + (toMm - fromMm) * piece / pieces));
+                toWorkOut.push_back(samples.size());
+                samples.push_back({fromMm + (toMm - fromMm) * piece / pieces, 0.0});
             }
         }
+        if (i >= reported) {
+            toWorkOut.push_back(samples.size());
+        }
         samples.push_back(known[i]);
+    }
+    std::vector<double> heightsMm;
+    for (const std::size_t place : toWorkOut) {
+        heightsMm.push_back(samples[place].heightMm);
+    }
+    const std::vector<double> shares =
+        keptAtEach(beam, report.reflection.kind, report.glass.index, heightsMm);
+    for (std::size_t i = 0; i < toWorkOut.size(); ++i) {
+        samples[toWorkOut[i]].kept = shares[i];
     }
     return samples;
 }

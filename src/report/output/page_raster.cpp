@@ -109,11 +109,15 @@ class CairoItemPainter {
         cairo_set_font_size(cairo_, text.sizePx);
         // cairo takes nothing but valid UTF-8, and a name need not be.
         const std::string shown = printableUtf8(text.text);
-        cairo_text_extents_t extents;
-        cairo_text_extents(cairo_, shown.c_str(), &extents);
-        const double shift = text.alignment == TextAnchor::Start    ? 0.0
-                             : text.alignment == TextAnchor::Middle ? extents.x_advance / 2.0
-                                                                    : extents.x_advance;
+        // Most texts start at their anchor and need no measuring, which
+        // would lay their glyphs out a second time.
+        double shift = 0.0;
+        if (text.alignment != TextAnchor::Start) {
+            cairo_text_extents_t extents;
+            cairo_text_extents(cairo_, shown.c_str(), &extents);
+            shift =
+                text.alignment == TextAnchor::Middle ? extents.x_advance / 2.0 : extents.x_advance;
+        }
         cairo_move_to(cairo_, text.anchor.x - shift, text.anchor.y);
         setColour(cairo_, text.colour);
         cairo_show_text(cairo_, shown.c_str());
