@@ -46,27 +46,44 @@ def main():
     prism = os.path.join(examples, "PRISM.DAT")
     with tempfile.TemporaryDirectory() as work:
         with open("/dev/full", "wb") as full:
-            expect("text to /dev/full", run(report, [prism], work, full), 1,
-                   SAID.format("No space left on device"))
-            expect("SVG on standard output to /dev/full", run(report, [prism, "--svg", "-"], work,
-                                                              full), 1,
-                   "lumepath-report: -: cannot write to standard output "
-                   "(No space left on device)\n")
-        expect("JSON to a closed standard output",
-               run(report, [prism, "--json"], work, None, close_stdout=True), 1,
-               SAID.format("Bad file descriptor"))
+            expect(
+                "text to /dev/full",
+                run(report, [prism], work, full),
+                1,
+                SAID.format("No space left on device"),
+            )
+            expect(
+                "SVG on standard output to /dev/full",
+                run(report, [prism, "--svg", "-"], work, full),
+                1,
+                "lumepath-report: -: cannot write to standard output "
+                "(No space left on device)\n",
+            )
+        expect(
+            "JSON to a closed standard output",
+            run(report, [prism, "--json"], work, None, close_stdout=True),
+            1,
+            SAID.format("Bad file descriptor"),
+        )
         writing = gone_reader_pipe()
         try:
-            expect("text to a pipe nobody reads", run(report, [prism], work, writing), 1,
-                   SAID.format("Broken pipe"))
+            expect(
+                "text to a pipe nobody reads",
+                run(report, [prism], work, writing),
+                1,
+                SAID.format("Broken pipe"),
+            )
         finally:
             os.close(writing)
 
         # The picture's temporary file must not take the closed descriptor's
         # number, or the report would be written into the picture.
-        expect("closed standard output beside a picture",
-               run(report, [prism, "--svg", "page.svg"], work, None, close_stdout=True), 1,
-               SAID.format("Bad file descriptor"))
+        expect(
+            "closed standard output beside a picture",
+            run(report, [prism, "--svg", "page.svg"], work, None, close_stdout=True),
+            1,
+            SAID.format("Bad file descriptor"),
+        )
         with open(os.path.join(work, "page.svg"), encoding="utf-8") as page:
             picture = page.read()
         if not picture.startswith("<?xml") or not picture.rstrip().endswith("</svg>"):

@@ -173,7 +173,9 @@ Page comparePage(const std::vector<DesignReport>& reports) {
     Page page;
     page.widthPx = pageWidthPx;
     PageBuilder builder(page);
-    builder.text({marginPx, titleBaselinePx}, std::to_string(reports.size()) + " designs compared",
+    builder.text({marginPx, titleBaselinePx},
+                 std::to_string(reports.size()) +
+                     (reports.size() == 1 ? " design compared" : " designs compared"),
                  20.0, black, TextAnchor::Start, TextWeight::Bold);
     const double legendBottomPx = addLegend(builder, reports);
     const double plotTopPx = legendBottomPx + plotBelowLegendPx;
