@@ -38,6 +38,7 @@ constexpr double plotBelowLegendPx = 84.0;
 constexpr double tableBelowPlotsPx = 86.0;
 constexpr double narrowestCurvePx = 1.6;
 constexpr double curveWidthStepPx = 1.2;
+constexpr double widestCurvePx = 5.0;
 
 constexpr double labelColumnPx = 140.0;
 constexpr double tableRowPx = 21.0;
@@ -94,6 +95,12 @@ void addPlots(PageBuilder& builder, const std::vector<DesignReport>& reports, do
                      TextWeight::Bold);
         plots[i] = addPlotFrame(builder, corner, plotWidthPx, plotHeightPx, reachMm);
     }
+    // Each curve a little narrower than the one drawn before it, and the
+    // first never broader than widestCurvePx however many follow.
+    const double widthStepPx =
+        reports.size() > 1 ? std::min(curveWidthStepPx, (widestCurvePx - narrowestCurvePx) /
+                                                            static_cast<double>(reports.size() - 1))
+                           : 0.0;
     for (std::size_t place = 0; place < reports.size(); ++place) {
         const DesignReport& report = reports[place];
         const Colour colour = comparedColour(place);
@@ -101,10 +108,9 @@ void addPlots(PageBuilder& builder, const std::vector<DesignReport>& reports, do
         for (const CurvePlot& plot : plots) {
             addStopEdge(builder, plot, report.design.fieldStopDiameter / 2.0, colour, "");
         }
-        // Each curve a little narrower than the one drawn before it, so
-        // that where two designs' curves run together both still show.
+        // Where two designs' curves run together both still show.
         const double widthPx =
-            narrowestCurvePx + curveWidthStepPx * static_cast<double>(reports.size() - 1 - place);
+            narrowestCurvePx + widthStepPx * static_cast<double>(reports.size() - 1 - place);
         addCurve(builder, plots[0], curves.arriving, colour, widthPx);
         addCurve(builder, plots[1], curves.delivered, colour, widthPx);
     }
