@@ -17,15 +17,36 @@ namespace {
 
 using namespace lumepath::report;
 
-Page porroPage() {
+DesignReport porroReport() {
     const std::string file = std::string(LUMEPATH_SOURCE_DIR) + "/examples/PORRO.DAT";
-    return reportPage(buildDesignReport(file, readDesign(file), ReportRequest{}));
+    return buildDesignReport(file, readDesign(file), ReportRequest{});
+}
+
+Page porroPage() {
+    return reportPage(porroReport());
 }
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
 }
+
+// The text report's own work, for scale: the figures the page is laid out from.
+void buildReport(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(porroReport());
+    }
+}
+BENCHMARK(buildReport)->Unit(benchmark::kMillisecond);
+
+// Laying the page out from the report: its curves' own figures among it.
+void layOutPage(benchmark::State& state) {
+    const DesignReport report = porroReport();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(reportPage(report));
+    }
+}
+BENCHMARK(layOutPage)->Unit(benchmark::kMillisecond);
 
 void drawPage(benchmark::State& state) {
     const Page page = porroPage();

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Prints the time lumepath-report takes for one PNG page (the Porro example,
-# 1000 x 800): drawn with cairo and encoded by the report's libpng writer,
+# 1200 x 840), in a warm process: the report's figures, the page laid out
+# from them, drawn with cairo and encoded by the report's libpng writer,
 # beside the same surface encoded by cairo_surface_write_to_png in the same
 # run, and the ratio of the two pages. The argument is the build directory
 # (default: build); its own build type is used, so take a Release or
@@ -25,10 +26,14 @@ def kilobytes(name):
     return runs[name]["bytes"] / 1000
 
 
+report = ms("buildReport")
+layout = ms("layOutPage")
 draw = ms("drawPage")
 ours = ms("encodeWithLibpng")
 cairo = ms("encodeWithCairo")
 page = ms("wholePage")
+print(f"the report's figures (the text's work)      {report:6.2f} ms")
+print(f"laying the page out from them              {layout:6.2f} ms")
 print(f"drawing the page with cairo                {draw:6.2f} ms")
 print(f"encoding it with the report's libpng writer {ours:5.2f} ms, {kilobytes('encodeWithLibpng'):.0f} kB")
 print(f"encoding it with cairo_surface_write_to_png {cairo:5.2f} ms, {kilobytes('encodeWithCairo'):.0f} kB")

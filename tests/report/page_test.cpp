@@ -475,6 +475,49 @@ INSTANTIATE_TEST_SUITE_P(
                                     false, "light reaching the field (a mirror"}),
     [](const ::testing::TestParamInfo<DeliveredCase>& info) { return info.param.name; });
 
+// The delivered curve takes the share kept from fewer points than it draws,
+// and between them follows a cubic: at every one of its 201 points it stays
+// within 0.3 %-points (under three quarters of a pixel of the 240 px plot)
+// of the share worked out right there, times the light arriving there. The
+// cubic strays most just past a kink of the share, where the steepest rays
+// begin to leak.
+struct KeptCurveCase {
+    const char* name;
+    Design design;
+    GlassKind glass;
+};
+
+class DeliveredCurveEverywhere : public ::testing::TestWithParam<KeptCurveCase> {};
+
+TEST_P(DeliveredCurveEverywhere, StaysUnderAPixelFromTheShareThere) {
+    ReportRequest request;
+    request.glass = {GetParam().glass, 0.0f};
+    const DesignReport report = buildDesignReport("DESIGN.DAT", GetParam().design, request);
+    const double reachMm = plotReachMm(report);
+    const IlluminationCurves curves = illuminationCurves(report, reachMm);
+    const BeamGeometry beam = beamGeometry(report.design, report.glass);
+    ASSERT_EQ(curves.delivered.size(), 201u);
+    for (const CurveSample& sample : curves.delivered) {
+        SCOPED_TRACE(sample.heightMm);
+        const double there =
+            100.0 * illuminationAt(beam, sample.heightMm).fraction *
+            keptAt(beam, report.reflection.kind, report.glass.index, sample.heightMm);
+        EXPECT_NEAR(sample.percent, there, 0.3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, DeliveredCurveEverywhere,
+    ::testing::Values(
+        KeptCurveCase{"PorroProgramRule", samples::vignettingPorroRefractor(),
+                      GlassKind::ProgramRule},
+        KeptCurveCase{"PorroBk7", samples::vignettingPorroRefractor(), GlassKind::Bk7},
+        KeptCurveCase{"SmallPrism", samples::smallPrismRefractor(), GlassKind::ProgramRule},
+        KeptCurveCase{"SmallPrismBk7", samples::smallPrismRefractor(), GlassKind::Bk7},
+        KeptCurveCase{"TwoInchPrism", samples::twoInchPrismRefractor(), GlassKind::ProgramRule},
+        KeptCurveCase{"F8PrismBk7", samples::f8PrismRefractor(), GlassKind::Bk7}),
+    [](const ::testing::TestParamInfo<KeptCurveCase>& info) { return info.param.name; });
+
 // No two texts of the page overlap, by the same width estimate the layout
 // uses: the legend along the plot's title, the exit pupil between the plot
 // and the table, and the table's rows with two eyepieces.

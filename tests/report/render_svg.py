@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the report page of each example as SVG, checks that it is
-well-formed XML, and renders it in headless Chromium: the render must succeed
+"""Writes the report page of each example, and the page comparing all three,
+as SVG, checks that it is well-formed XML, and renders it in headless Chromium: the render must succeed
 and show more than a blank page. Without Chromium the test is reported as
 skipped (exit 77) once the XML has been checked; with Chromium installed a
 render that fails is a failure, with the reason.
@@ -84,16 +84,15 @@ def render(chromium, svg, shot, size, work, name):
 
 
 def main():
-    report, examples = sys.argv[1], sys.argv[2]
+    report, examples = os.path.abspath(sys.argv[1]), sys.argv[2]
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     with tempfile.TemporaryDirectory() as work:
-        for name in ("PRISM.DAT", "MIRROR.DAT", "PORRO.DAT"):
+        designs = ("PRISM.DAT", "MIRROR.DAT", "PORRO.DAT")
+        pages = [(name, [name]) for name in designs] + [("compared", [*designs, "--compare"])]
+        for name, arguments in pages:
             svg = os.path.join(work, name + ".svg")
-            subprocess.run(
-                [report, os.path.join(examples, name), "--svg", svg],
-                check=True,
-                stdout=subprocess.DEVNULL,
-            )
+            subprocess.run([report, *arguments, "--svg", svg], cwd=examples, check=True,
+                           stdout=subprocess.DEVNULL)
             root = ElementTree.parse(svg).getroot()
             if root.tag != "{http://www.w3.org/2000/svg}svg":
                 sys.exit(f"{svg}: root element is {root.tag}")

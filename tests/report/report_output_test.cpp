@@ -137,7 +137,7 @@ void expectDesignReport(const Json& report) {
                                {"objectiveDistance", Kind::NumberOrNull},
                                {"effectiveAperture", Kind::NumberOrNull},
                                {"catalogueRow", Kind::NumberOrNull},
-                               {"widestStopMm", Kind::Number}});
+                               {"widestStopMm", Kind::NumberOrNull}});
     ASSERT_EQ(report["catalogue"].size(), 15u);
     for (const Json& row : report["catalogue"]) {
         expectKeys(row, {{"row", Kind::Number},
@@ -238,12 +238,15 @@ TEST(ReportJson, SeveralDesignsMakeAnArrayInTheirOrder) {
 }
 
 // The Porro example's centre gets (67.6468 / 80)^2 = 71.5 % of the light,
-// so it has no 100 % or 75 % field at all; its own catalogue row is the
-// same design; an eyepiece without an apparent field has no field from it.
+// so it has no 100 % or 75 % field at all, and no field stop of its prism
+// gets 80 %; its own catalogue row is the same design; an eyepiece without
+// an apparent field has no field from it.
 TEST(ReportJson, FiguresThatDoNotExistAreNull) {
     std::string out;
-    ASSERT_EQ(run({examplesDir + "PORRO.DAT", "--json", "--eyepiece", "10", "--catalogue"}, out),
-              0);
+    ASSERT_EQ(
+        run({examplesDir + "PORRO.DAT", "--json", "--eyepiece", "10", "--catalogue", "--fit", "80"},
+            out),
+        0);
     const Json report = Json::parse(out);
     const Json& light = report["illumination"];
     for (const char* key : {"fullDiameterMm", "diameter75Mm", "fullDiameterDeg", "diameter75Deg"}) {
@@ -259,6 +262,7 @@ TEST(ReportJson, FiguresThatDoNotExistAreNull) {
     EXPECT_EQ(ownRow["name"], "small Porro-20");
     EXPECT_TRUE(ownRow["fullDiameterMm"].is_null());
     EXPECT_TRUE(ownRow["reason"].is_null());
+    EXPECT_TRUE(report["fit"]["widestStopMm"].is_null()) << report["fit"].dump();
 }
 
 // A 50 mm f/2 objective with 30 mm from the prism to the stop: the big

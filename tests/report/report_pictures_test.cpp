@@ -89,7 +89,38 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRun{
             "SeveralDesignsOnStandardOutput",
             {"PRISM.DAT", "PORRO.DAT", "--png", "-"},
-            "lumepath-report: --png '-': standard output takes the picture of one design only"}),
+            "lumepath-report: --png '-': standard output takes the picture of one design only"},
+        // An empty name is a name, and no picture's.
+        FailingRun{"EmptySvg",
+                   {"PRISM.DAT", "--svg", ""},
+                   "lumepath-report: --svg '': a picture's name must end in .svg (any case), or "
+                   "be - for standard output"},
+        FailingRun{"EmptyPng",
+                   {"PRISM.DAT", "--png", ""},
+                   "lumepath-report: --png '': a picture's name must end in .png (any case), or "
+                   "be - for standard output"},
+        // Among several designs the pages are OUT-PRISM.png and so on: a
+        // name that is its suffix alone leaves no OUT.
+        FailingRun{"SuffixAloneForSeveral",
+                   {"PRISM.DAT", "PORRO.DAT", "--png", ".png"},
+                   "lumepath-report: --png '.png': with several designs each page is named after "
+                   "its design, OUT-NAME.png for OUT.png, and this name has nothing before .png"},
+        FailingRun{"SuffixAloneInAFolderForSeveral",
+                   {"PRISM.DAT", "PORRO.DAT", "--svg", "pages/.SVG"},
+                   "lumepath-report: --svg 'pages/.SVG': with several designs each page is named "
+                   "after its design, OUT-NAME.svg for OUT.svg, and this name has nothing before "
+                   ".svg"},
+        FailingRun{"CompareWithoutAPicture",
+                   {"PRISM.DAT", "PORRO.DAT", "--compare"},
+                   "lumepath-report: --compare draws one page of the designs: give --svg or "
+                   "--png"},
+        FailingRun{"CompareOneDesign",
+                   {"PRISM.DAT", "--compare", "--svg", "c.svg"},
+                   "lumepath-report: --compare needs two designs or more"},
+        FailingRun{"CompareMoreThanItHasColoursFor",
+                   {"PRISM.DAT", "PORRO.DAT", "PRISM.DAT", "PORRO.DAT", "PRISM.DAT", "PORRO.DAT",
+                    "PRISM.DAT", "PORRO.DAT", "PRISM.DAT", "--compare", "--svg", "c.svg"},
+                   "lumepath-report: --compare takes at most 8 designs, one colour each"}),
     [](const ::testing::TestParamInfo<FailingRun>& info) { return info.param.name; });
 
 // Two designs of the same name in two folders get a picture each, numbered
@@ -109,6 +140,17 @@ TEST(ReportPictures, DesignsThatShareAStemGetNumberedNames) {
     EXPECT_NE(readFileBytes("out-2-x.svg").find(">b/x.dat: 1.52 in. mirror"), std::string::npos);
     EXPECT_EQ(readFileBytes("out-1-X.PNG").substr(0, 8), pngSignature);
     EXPECT_NE(readFileBytes("out-1-X.PNG"), readFileBytes("out-2-x.PNG"));
+}
+
+// The names built for several designs keep the suffix as it was given, and
+// what stands before it, dots and all.
+TEST(ReportPictures, NamesForSeveralDesignsEndInTheSuffixGiven) {
+    const ExampleFolder folder;
+    const RunResult result =
+        testing::runReportWith({"PRISM.DAT", "PORRO.DAT", "--png", "v.1.PNG", "--svg", "v.2.svg"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(entriesOf("."), (Names{"PORRO.DAT", "PRISM.DAT", "v.1-PORRO.PNG", "v.1-PRISM.PNG",
+                                     "v.2-PORRO.svg", "v.2-PRISM.svg"}));
 }
 
 // "-" puts the picture, and nothing else, on standard output.

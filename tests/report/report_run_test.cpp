@@ -107,7 +107,30 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRun{"GlassIndexBelowOne",
                    {examplesDir + "PRISM.DAT", "--glass", "0.9"},
                    "lumepath-report: --glass '0.9': expected bk7, bak4 or a refractive index "
-                   "above 1 and up to 3"}),
+                   "above 1 and up to 3"},
+        // An empty value is a value, and as wrong as any other.
+        FailingRun{"GlassEmpty",
+                   {examplesDir + "PRISM.DAT", "--glass", ""},
+                   "lumepath-report: --glass '': expected bk7, bak4 or a refractive index above 1 "
+                   "and up to 3"},
+        FailingRun{"FitEmpty",
+                   {examplesDir + "PRISM.DAT", "--fit", ""},
+                   "lumepath-report: --fit '': expected a percentage above 0 and up to 100"},
+        // The ranges hold for the values as stored: the float nearest to
+        // 1.00000001 is 1 (floats step by 2^-23 = 1.19e-7 above 1), and the
+        // smallest float above 0 is 1.4e-45, so 1e-46 is stored as 0.
+        FailingRun{"GlassIndexOneAsAFloat",
+                   {examplesDir + "PRISM.DAT", "--glass", "1.00000001"},
+                   "lumepath-report: --glass '1.00000001': expected bk7, bak4 or a refractive "
+                   "index above 1 and up to 3 (as a float it is 1)"},
+        FailingRun{"FitZeroAsAFloat",
+                   {examplesDir + "PRISM.DAT", "--fit", "1e-46"},
+                   "lumepath-report: --fit '1e-46': expected a percentage above 0 and up to 100 "
+                   "(as a float it is 0)"},
+        FailingRun{"EyepieceBelowOneAsAFloat",
+                   {examplesDir + "PRISM.DAT", "--eyepiece", "0.99999"},
+                   "lumepath-report: --eyepiece '0.99999': the focal length must be a number of "
+                   "mm from 1 to 200"}),
     [](const ::testing::TestParamInfo<FailingRun>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -362,6 +385,41 @@ TEST(ReportText, SaysWhatThePrismKeepsAndWhatFits) {
                               "keeping all the light, the coating's own loss is not included\n"),
               std::string::npos)
         << mirror.out;
+}
+
+// A value that rounds into the range as a float is that float: 100.000001
+// is 100 as a float (they step by 2^-17 = 7.6e-6 near 100), and a glass of
+// 3.0000001 is the index 3.
+TEST(ReportRun, ValuesAreTakenAsStored) {
+    const RunResult result =
+        run({examplesDir + "PRISM.DAT", "--fit", "100.000001", "--glass", "3.0000001", "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json report = nlohmann::json::parse(result.out);
+    EXPECT_EQ(report["fit"]["edgePercent"].get<float>(), 100.0f);
+    EXPECT_EQ(report["glass"]["index"].get<float>(), 3.0f);
+}
+
+// Every column of the catalogue carries its unit. The prism example (60 mm,
+// F 350, eff 60 mm): a 50 mm eyepiece gives 350 / 50 = 7x
+// and a pupil of 60 / 7 = 8.57 mm, wider than the eye's 7 mm; a 40 mm one
+// 8.75x and 60 / 8.75 = 6.86 mm, which the eye takes whole.
+TEST(ReportText, EveryColumnHasItsUnitAndAWidePupilIsTold) {
+    const RunResult result =
+        run({examplesDir + "PRISM.DAT", "--catalogue", "--eyepiece", "50", "--eyepiece", "40"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string& text = result.out;
+    const std::regex fittingRow(
+        R"(\n +[0-9]+ +[^\n]+? +[0-9.]+ mm +[0-9.]+ mm +[0-9.]+ mm( !|  ) +-?[0-9.]+ mm +)"
+        R"(([0-9.]+ mm|none) +[0-9.]+ %(?=\n))");
+    const auto rows = std::distance(std::sregex_iterator(text.begin(), text.end(), fittingRow),
+                                    std::sregex_iterator());
+    // Every row fits this design: all fifteen are figures.
+    EXPECT_EQ(rows, 15) << text;
+    EXPECT_NE(text.find("\n    The 50.0 mm eyepiece's exit pupil of 8.57 mm is wider than a "
+                        "dark-adapted eye's 7 mm: light is lost at the eye\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("The 40.0 mm eyepiece's"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -31,37 +32,67 @@ constexpr double narrowestApparentFieldDeg = 10.0;
 constexpr double widestApparentFieldDeg = 140.0;
 constexpr double largestIndex = 3.0;
 
-std::optional<double> numberIn(const std::string& text) {
+// The value as the report stores it, a float, so that a range is checked on
+// what the figures go on to use: as floats 1.00000001 is 1 and 1e-46 is 0.
+std::optional<float> storedNumberIn(const std::string& text) {
     if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) {
         return std::nullopt;
     }
     char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
+    const float value = std::strtof(text.c_str(), &end);
     if (end != text.c_str() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
 }
 
+// A number in a range as a float, as the report stores it. Returns the
+// float, or the reason to add to the option's message: nothing for a text
+// that is not a number or a number out of range, and what the float is for a
+// number that only its float puts out of range (1.00000001 is 1).
+template <typename InRange>
+std::optional<float> storedInRange(const std::string& text, InRange inRange, std::string& note) {
+    const std::optional<float> stored = storedNumberIn(text);
+    if (stored && inRange(*stored)) {
+        return stored;
+    }
+    char* end = nullptr;
+    const double typed = std::strtod(text.c_str(), &end);
+    if (stored && end == text.c_str() + text.size() && inRange(typed)) {
+        char digits[32];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, *stored);
+        note = " (as a float it is " + std::string(digits, written.ptr) + ")";
+    }
+    return std::nullopt;
+}
+
 // "25" or "25:52": focal length in mm and apparent field in degrees.
 EyepieceChoice parseEyepiece(const std::string& text) {
     const std::size_t colon = text.find(':');
-    const std::optional<double> focal = numberIn(text.substr(0, colon));
-    if (!focal || *focal < shortestFocalLengthMm || *focal > longestFocalLengthMm) {
+    std::string note;
+    const std::optional<float> focal = storedInRange(
+        text.substr(0, colon),
+        [](double mm) { return mm >= shortestFocalLengthMm && mm <= longestFocalLengthMm; }, note);
+    if (!focal) {
         throw ReportFailure("--eyepiece '" + text +
-                            "': the focal length must be a number of mm from 1 to 200");
+                            "': the focal length must be a number of mm from 1 to 200" + note);
     }
     EyepieceChoice eyepiece;
-    eyepiece.focalLengthMm = static_cast<float>(*focal);
+    eyepiece.focalLengthMm = *focal;
     if (colon != std::string::npos) {
-        const std::optional<double> apparent = numberIn(text.substr(colon + 1));
-        if (!apparent || *apparent < narrowestApparentFieldDeg ||
-            *apparent > widestApparentFieldDeg) {
+        const std::optional<float> apparent = storedInRange(
+            text.substr(colon + 1),
+            [](double deg) {
+                return deg >= narrowestApparentFieldDeg && deg <= widestApparentFieldDeg;
+            },
+            note);
+        if (!apparent) {
             throw ReportFailure("--eyepiece '" + text +
                                 "': the apparent field must be a number of degrees from 10 to "
-                                "140");
+                                "140" +
+                                note);
         }
-        eyepiece.apparentFieldDeg = static_cast<float>(*apparent);
+        eyepiece.apparentFieldDeg = *apparent;
     }
     return eyepiece;
 }
@@ -77,21 +108,27 @@ GlassChoice parseGlass(const std::string& text) {
     if (lower == "bak4") {
         return {GlassKind::Bak4, 0.0f};
     }
-    const std::optional<double> index = numberIn(text);
-    if (!index || *index <= 1.0 || *index > largestIndex) {
+    std::string note;
+    const std::optional<float> index = storedInRange(
+        text, [](double n) { return n > 1.0 && n <= largestIndex; }, note);
+    if (!index) {
         throw ReportFailure("--glass '" + text +
-                            "': expected bk7, bak4 or a refractive index above 1 and up to 3");
+                            "': expected bk7, bak4 or a refractive index above 1 and up to 3" +
+                            note);
     }
-    return {GlassKind::GivenIndex, static_cast<float>(*index)};
+    return {GlassKind::GivenIndex, *index};
 }
 
 // A share of the objective's light in per cent, above 0 and up to 100.
 float parseFitPercent(const std::string& text) {
-    const std::optional<double> percent = numberIn(text);
-    if (!percent || *percent <= 0.0 || *percent > 100.0) {
-        throw ReportFailure("--fit '" + text + "': expected a percentage above 0 and up to 100");
+    std::string note;
+    const std::optional<float> percent = storedInRange(
+        text, [](double share) { return share > 0.0 && share <= 100.0; }, note);
+    if (!percent) {
+        throw ReportFailure("--fit '" + text + "': expected a percentage above 0 and up to 100" +
+                            note);
     }
-    return static_cast<float>(*percent);
+    return *percent;
 }
 
 }  // namespace
@@ -106,8 +143,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
     std::vector<std::string> eyepieceTexts;
     std::string glassText;
     std::string fitText;
+    std::string svgText;
+    std::string pngText;
     bool json = false;
     bool catalogue = false;
+    bool compare = false;
     app.add_option("DESIGN", options.designs, "design files to report on")->required();
     app.add_option("--eyepiece", eyepieceTexts,
                    "FOCAL[:APPARENT_FIELD]: an eyepiece's focal length in mm and its apparent "
@@ -121,18 +161,28 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
                    "PERCENT: the smallest prism that gives the edge of the field stop PERCENT of "
                    "the objective's light");
     app.add_flag("--json", json, "print JSON instead of text");
-    app.add_option("--svg", options.svgPath,
+    app.add_option("--svg", svgText,
                    "write the report page as SVG to a file named *.svg, or to - (standard output)");
-    app.add_option("--png", options.pngPath,
+    app.add_option("--png", pngText,
                    "write the report page as PNG to a file named *.png, or to - (standard output)");
     app.add_flag("--catalogue", catalogue, "try every catalogue prism and mirror in the design");
+    app.add_flag("--compare", compare,
+                 "with --svg or --png and several designs: one page comparing them all");
     try {
         app.parse(argc, argv);
         for (const std::string& text : eyepieceTexts) {
             options.request.eyepieces.push_back(parseEyepiece(text));
         }
-        if (!glassText.empty()) {
+        // An option given an empty value is refused by the value's own
+        // check, as any other slip is, rather than taken as not given.
+        if (app.count("--glass") > 0) {
             options.request.glass = parseGlass(glassText);
+        }
+        if (app.count("--svg") > 0) {
+            options.svgPath = svgText;
+        }
+        if (app.count("--png") > 0) {
+            options.pngPath = pngText;
         }
         if (app.count("--fit") > 0) {
             options.request.fitPercent = parseFitPercent(fitText);
@@ -150,6 +200,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
     }
     options.format = json ? OutputFormat::Json : OutputFormat::Text;
     options.request.catalogue = catalogue ? CatalogueChoice::Survey : CatalogueChoice::Skip;
+    options.pages = compare ? PageLayout::Compared : PageLayout::PerDesign;
     return std::nullopt;
 }
 

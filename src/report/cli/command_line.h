@@ -12,12 +12,16 @@ namespace lumepath::report {
 
 enum class OutputFormat { Text, Json };
 
+// A page for each design, or one page that compares them all.
+enum class PageLayout { PerDesign, Compared };
+
 struct ReportOptions {
     std::vector<std::string> designs;
     ReportRequest request;
     OutputFormat format = OutputFormat::Text;
-    std::string svgPath;  // empty: no SVG
-    std::string pngPath;  // empty: no PNG
+    std::optional<std::string> svgPath;  // none: no SVG
+    std::optional<std::string> pngPath;  // none: no PNG
+    PageLayout pages = PageLayout::PerDesign;
 };
 
 inline constexpr char programName[] = "lumepath-report";

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "report/model/report_failure.h"
+#include "report/output/compare_page.h"
 
 namespace lumepath::report {
 
@@ -47,23 +48,29 @@ bool stemsClash(const std::vector<std::string>& designs) {
     return false;
 }
 
-std::vector<std::string> namesFor(const std::string& requested,
+// OUT.svg becomes OUT-STEM.svg: the name given up to its suffix, the
+// design, and the suffix as given, so that every page keeps the kind its
+// option names.
+std::vector<std::string> namesFor(const std::string& option, const std::string& requested,
+                                  const std::string& suffix,
                                   const std::vector<std::string>& designs) {
-    if (requested.empty()) {
-        return std::vector<std::string>(designs.size());
-    }
     if (designs.size() == 1) {
         return {requested};
     }
-    const fs::path path(requested);
+    const std::string base = requested.substr(0, requested.size() - suffix.size());
+    if (fs::path(base).filename().empty()) {
+        throw ReportFailure(quoted(option, requested) +
+                            ": with several designs each page is named after its design, "
+                            "OUT-NAME" +
+                            suffix + " for OUT" + suffix + ", and this name has nothing before " +
+                            suffix);
+    }
     const bool numbered = stemsClash(designs);
     std::vector<std::string> names;
     for (std::size_t i = 0; i < designs.size(); ++i) {
         const std::string place = numbered ? std::to_string(i + 1) + "-" : "";
-        const std::string stem = fs::path(designs[i]).stem().string();
-        names.push_back((path.parent_path() /
-                         (path.stem().string() + "-" + place + stem + path.extension().string()))
-                            .string());
+        names.push_back(base + "-" + place + fs::path(designs[i]).stem().string() +
+                        requested.substr(base.size()));
     }
     return names;
 }
@@ -90,21 +97,37 @@ void checkNotADesign(const std::string& option, const std::vector<std::string>& 
 
 PictureNames pictureNames(const ReportOptions& options) {
     const std::vector<std::string>& designs = options.designs;
-    for (const auto& [option, name, suffix] :
-         {std::tuple{"--svg", options.svgPath, ".svg"}, {"--png", options.pngPath, ".png"}}) {
-        if (name.empty()) {
+    const bool compared = options.pages == PageLayout::Compared;
+    if (compared && !options.svgPath && !options.pngPath) {
+        throw ReportFailure("--compare draws one page of the designs: give --svg or --png");
+    }
+    if (compared && designs.size() < 2) {
+        throw ReportFailure("--compare needs two designs or more");
+    }
+    if (compared && designs.size() > mostComparedDesigns) {
+        throw ReportFailure("--compare takes at most " + std::to_string(mostComparedDesigns) +
+                            " designs, one colour each");
+    }
+    // One name per page: one page when compared, else one per design.
+    const std::vector<std::string> pages = compared ? std::vector<std::string>{""} : designs;
+    PictureNames names{std::vector<std::string>(pages.size()),
+                       std::vector<std::string>(pages.size())};
+    for (const auto& [option, name, suffix, named] :
+         {std::tuple{"--svg", options.svgPath, ".svg", &names.svg},
+          {"--png", options.pngPath, ".png", &names.png}}) {
+        if (!name) {
             continue;
         }
-        checkSuffix(option, name, suffix);
-        if (name == standardOutputName && designs.size() > 1) {
-            throw ReportFailure(quoted(option, name) +
+        checkSuffix(option, *name, suffix);
+        if (*name == standardOutputName && pages.size() > 1) {
+            throw ReportFailure(quoted(option, *name) +
                                 ": standard output takes the picture of one design only");
         }
+        *named = namesFor(option, *name, suffix, pages);
     }
     if (options.svgPath == standardOutputName && options.pngPath == standardOutputName) {
         throw ReportFailure("--svg and --png cannot both write to standard output");
     }
-    PictureNames names{namesFor(options.svgPath, designs), namesFor(options.pngPath, designs)};
     checkNotADesign("--svg", names.svg, designs);
     checkNotADesign("--png", names.png, designs);
     return names;

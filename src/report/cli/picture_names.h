@@ -14,7 +14,8 @@ namespace lumepath::report {
 inline constexpr char standardOutputName[] = "-";
 
 struct PictureNames {
-    // Per design, in the order given; empty where no picture is asked for.
+    // Per page: per design in the order given, or the one page that compares
+    // them; empty where no picture is asked for.
     std::vector<std::string> svg;
     std::vector<std::string> png;
 };
@@ -25,7 +26,9 @@ struct PictureNames {
 // Raises ReportFailure, naming the option, for a name that does not end in
 // .svg or .png as its option asks (in any case) and is not "-", for "-" given
 // to both options or with several designs, and for a picture that would be
-// one of the designs.
+// one of the designs; also for a name with nothing before its suffix among
+// several designs, and for --compare without a picture, with fewer than two
+// designs or with more than the page has colours for.
 PictureNames pictureNames(const ReportOptions& options);
 
 }  // namespace lumepath::report

@@ -11,6 +11,7 @@
 #include "report/cli/command_line.h"
 #include "report/cli/picture_names.h"
 #include "report/model/report_failure.h"
+#include "report/output/compare_page.h"
 #include "report/output/page.h"
 #include "report/output/png_writer.h"
 #include "report/output/report_json.h"
@@ -27,35 +28,44 @@ void sayFailure(std::ostream& err, const std::string& subject, const std::string
     err << programName << ": " << printableUtf8(subject) << ": " << printableUtf8(reason) << "\n";
 }
 
+// What the system said of the write that failed, in parentheses.
+std::string writeFailureReason() {
+    return std::string("(") + (errno != 0 ? std::strerror(errno) : "write failed") + ")";
+}
+
 // A picture is written as a design is saved: the old file stays whole until
 // the new one is complete beside it, so a full disk or a killed run never
 // leaves half a picture.
 void writePicture(const std::string& name, const std::string& bytes, std::ostream& out) {
     if (name == standardOutputName) {
+        errno = 0;
         out << bytes;
         out.flush();
         if (!out) {
-            throw ReportFailure("cannot write to standard output");
+            throw ReportFailure("cannot write to standard output " + writeFailureReason());
         }
         return;
     }
     errno = 0;
     if (replaceFile(name, bytes) != WriteOutcome::Written) {
-        throw ReportFailure(std::string("cannot write (") +
-                            (errno != 0 ? std::strerror(errno) : "write failed") + ")");
+        throw ReportFailure("cannot write " + writeFailureReason());
     }
 }
 
 enum class Outcome { Reported, Failed };
 
+// The page is drawn once for both pictures; subject names it when it cannot
+// be drawn.
+template <typename DrawPage>
 Outcome writePictures(const std::string& svgName, const std::string& pngName,
-                      const DesignReport& report, std::ostream& out, std::ostream& err) {
+                      const std::string& subject, DrawPage drawPage, std::ostream& out,
+                      std::ostream& err) {
     if (svgName.empty() && pngName.empty()) {
         return Outcome::Reported;
     }
     Outcome outcome = Outcome::Reported;
     try {
-        const Page page = reportPage(report);
+        const Page page = drawPage();
         const auto write = [&](const std::string& name, auto document) {
             if (name.empty()) {
                 return;
@@ -70,8 +80,32 @@ Outcome writePictures(const std::string& svgName, const std::string& pngName,
         write(svgName, svgDocument);
         write(pngName, pngDocument);
     } catch (const ReportFailure& failure) {
-        sayFailure(err, report.file, failure.what());
+        sayFailure(err, subject, failure.what());
         outcome = Outcome::Failed;
+    }
+    return outcome;
+}
+
+Outcome writeAllPictures(const ReportOptions& options, const PictureNames& pictures,
+                         const std::vector<DesignReport>& reports,
+                         const std::vector<std::size_t>& places, std::ostream& out,
+                         std::ostream& err) {
+    if (options.pages == PageLayout::Compared) {
+        if (reports.empty()) {
+            return Outcome::Reported;  // each design has said why it failed
+        }
+        return writePictures(
+            pictures.svg.front(), pictures.png.front(), "--compare",
+            [&reports] { return comparePage(reports); }, out, err);
+    }
+    Outcome outcome = Outcome::Reported;
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const DesignReport& report = reports[i];
+        if (writePictures(
+                pictures.svg[places[i]], pictures.png[places[i]], report.file,
+                [&report] { return reportPage(report); }, out, err) == Outcome::Failed) {
+            outcome = Outcome::Failed;
+        }
     }
     return outcome;
 }
@@ -89,6 +123,21 @@ void writeReports(const ReportOptions& options, const std::vector<DesignReport>&
     if (options.designs.size() > 1 && !reports.empty()) {
         out << "\n" << comparisonText(reports);
     }
+}
+
+// The report is the program's answer: a full disk, a closed standard output
+// or a reader that has gone are failures like any other, said on err.
+Outcome writeReportsChecked(const ReportOptions& options, const std::vector<DesignReport>& reports,
+                            std::ostream& out, std::ostream& err) {
+    errno = 0;
+    writeReports(options, reports, out);
+    out.flush();
+    if (out) {
+        return Outcome::Reported;
+    }
+    err << programName << ": cannot write the report to standard output " << writeFailureReason()
+        << "\n";
+    return Outcome::Failed;
 }
 
 }  // namespace
@@ -119,14 +168,12 @@ int runReport(int argc, const char* const* argv, std::ostream& out, std::ostream
         }
     }
     // A picture on standard output is all that goes there.
-    if (options.svgPath != standardOutputName && options.pngPath != standardOutputName) {
-        writeReports(options, reports, out);
+    if (options.svgPath != standardOutputName && options.pngPath != standardOutputName &&
+        writeReportsChecked(options, reports, out, err) == Outcome::Failed) {
+        failed = true;
     }
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-        if (writePictures(pictures.svg[places[i]], pictures.png[places[i]], reports[i], out, err) ==
-            Outcome::Failed) {
-            failed = true;
-        }
+    if (writeAllPictures(options, pictures, reports, places, out, err) == Outcome::Failed) {
+        failed = true;
     }
     if (!failed) {
         return 0;

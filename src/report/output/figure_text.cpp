@@ -24,6 +24,17 @@ std::string screenEffective(const GlassFigures& glass) {
     return effectiveText(glass.apertureInUse, glass.apertureLimited);
 }
 
+std::string screenEffective(const CatalogueFit& fit) {
+    return effectiveText(fit.apertureInUse, fit.apertureLimited);
+}
+
+std::string widerThanEyeText(const EyepieceFigures& eyepiece) {
+    return eyepiece.exitPupilMm > darkAdaptedEyePupilMm
+               ? "wider than a dark-adapted eye's " + trimmedText(darkAdaptedEyePupilMm, 1) +
+                     " mm: light is lost at the eye"
+               : "";
+}
+
 std::string objectiveLabel(const Design& design) {
     return isMirrorDesign(design) ? "Diag. to obj." : "Prism to obj.";
 }

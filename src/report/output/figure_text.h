@@ -6,6 +6,8 @@
 #include <string>
 
 #include "numbers/fixed_text.h"
+#include "report/model/catalogue_survey.h"
+#include "report/model/eyepieces.h"
 #include "report/model/glass.h"
 #include "report/model/illumination.h"
 #include "report/model/program_adapter.h"
@@ -20,6 +22,15 @@ std::string screenLength(float value);
 // for the report's chosen glass.
 std::string screenEffective(const ScreenFigures& screen);
 std::string screenEffective(const GlassFigures& glass);
+std::string screenEffective(const CatalogueFit& fit);
+
+// The widest pupil a dark-adapted eye opens to; light of an exit pupil
+// wider than it falls on the iris.
+inline constexpr float darkAdaptedEyePupilMm = 7.0f;
+
+// "wider than a dark-adapted eye's 7 mm: light is lost at the eye" for an
+// eyepiece whose exit pupil is, else empty.
+std::string widerThanEyeText(const EyepieceFigures& eyepiece);
 
 // "Prism to obj." or "Diag. to obj.", as the panel labels it.
 std::string objectiveLabel(const Design& design);
@@ -33,5 +44,12 @@ std::string litFieldText(const LitField& field);
 // A figure in a column where another row may carry the "!" of a limited
 // aperture: two blanks in its place keep the digits of the column aligned.
 std::string besideMark(const std::string& text);
+
+// The "!" of a limited aperture sticks out to the right of the column.
+template <typename Figures>
+std::string effectiveInColumn(const Figures& figures) {
+    const std::string text = screenEffective(figures);
+    return figures.apertureLimited ? text : besideMark(text);
+}
 
 }  // namespace lumepath::report

@@ -14,6 +14,7 @@
 
 #include "report/model/reflection.h"
 #include "report/output/figure_text.h"
+#include "report/output/kept_shares.h"
 #include "report/output/page_ticks.h"
 
 namespace lumepath::report {
@@ -67,12 +68,17 @@ void addDegreeScale(PageBuilder& builder, const CurvePlot& plot, double focalLen
                  "field diameter seen from the objective (°)", 12.0, darkGrey, TextAnchor::Middle);
 }
 
-void addLightScales(PageBuilder& builder, const CurvePlot& plot) {
+void addPercentScale(PageBuilder& builder, const CurvePlot& plot) {
     for (int percent = 0; percent <= 100; percent += 25) {
         const PagePoint left = plotPoint(plot, 0.0, percent);
         builder.text({left.x - 6.0, left.y + 4.0}, std::to_string(percent) + " %", labelSizePx,
                      darkGrey, TextAnchor::End);
     }
+    builder.text({plot.corner.x - 6.0, plot.corner.y - 26.0}, "light", 12.0, darkGrey,
+                 TextAnchor::End);
+}
+
+void addMagnitudeScale(PageBuilder& builder, const CurvePlot& plot) {
     for (const double magnitudes : magnitudeTicks) {
         const double percent = 100.0 * std::pow(10.0, -magnitudes / 2.5);
         const PagePoint right = plotPoint(plot, plot.reachMm, percent);
@@ -81,8 +87,6 @@ void addLightScales(PageBuilder& builder, const CurvePlot& plot) {
                      fixedText(magnitudes, magnitudes == std::floor(magnitudes) ? 0 : 1),
                      labelSizePx, darkGrey);
     }
-    builder.text({plot.corner.x - 6.0, plot.corner.y - 26.0}, "light", 12.0, darkGrey,
-                 TextAnchor::End);
     builder.text({plot.corner.x + plot.widthPx + 4.0, plot.corner.y - 26.0}, "mag lost", 12.0,
                  darkGrey);
 }
@@ -102,13 +106,11 @@ struct KeptSample {
 // quadrature over its lit region.
 std::vector<KeptSample> keptSamples(const DesignReport& report, double reachMm) {
     const BeamGeometry beam = beamGeometry(report.design, report.glass);
-    const auto keptThere = [&](double heightMm) {
-        return KeptSample{heightMm,
-                          keptAt(beam, report.reflection.kind, report.glass.index, heightMm)};
-    };
     const auto cut = [&](double heightMm) {
         return illuminationAt(beam, heightMm).limitedBy != LimitingFace::None;
     };
+    // The report's own points first, then the heights where the share is
+    // still to be worked out, all worked out together.
     std::vector<KeptSample> known;
     const std::vector<IlluminationPoint>& curve = report.illumination.curve;
     for (std::size_t i = 0; i < curve.size(); ++i) {
@@ -121,25 +123,40 @@ std::vector<KeptSample> keptSamples(const DesignReport& report, double reachMm) 
     const double fineMm = reachMm / fewestKeptSteps;
     const double apartMm = std::max(stopRadiusMm / static_cast<double>(curve.size() - 1), fineMm);
     const double lastMm = known.back().heightMm;
+    const std::size_t reported = known.size();
     // Points at least a fiftieth of the reach apart reach it in fifty steps
     // from any height at or above the centre; the count holds where the
     // reach is not a number a step can get to.
     for (int step = 1;
          step <= fewestKeptSteps + 2 && (known.size() < 2 || known.back().heightMm < reachMm);
          ++step) {
-        known.push_back(keptThere(lastMm + apartMm * step));
+        known.push_back({lastMm + apartMm * step, 0.0});
     }
     std::vector<KeptSample> samples{known.front()};
+    std::vector<std::size_t> toWorkOut;  // places in samples
     for (std::size_t i = 1; i < known.size(); ++i) {
         const double fromMm = known[i - 1].heightMm;
         const double toMm = known[i].heightMm;
         if (cut(fromMm) || cut(toMm)) {
             const int pieces = static_cast<int>(std::ceil((toMm - fromMm) / fineMm));
             for (int piece = 1; piece < pieces; ++piece) {
-                samples.push_back(keptThere(fromMm + (toMm - fromMm) * piece / pieces));
+                toWorkOut.push_back(samples.size());
+                samples.push_back({fromMm + (toMm - fromMm) * piece / pieces, 0.0});
             }
         }
+        if (i >= reported) {
+            toWorkOut.push_back(samples.size());
+        }
         samples.push_back(known[i]);
+    }
+    std::vector<double> heightsMm;
+    for (const std::size_t place : toWorkOut) {
+        heightsMm.push_back(samples[place].heightMm);
+    }
+    const std::vector<double> shares =
+        keptAtEach(beam, report.reflection.kind, report.glass.index, heightsMm);
+    for (std::size_t i = 0; i < toWorkOut.size(); ++i) {
+        samples[toWorkOut[i]].kept = shares[i];
     }
     return samples;
 }
@@ -185,17 +202,64 @@ double plotReachMm(const DesignReport& report) {
     return storedFigure(reachMm);
 }
 
-void addPercentCurve(PageBuilder& builder, CurvePlot& plot, const std::vector<CurveSample>& samples,
-                     Colour colour, const std::string& label) {
-    PagePolyline curve{{}, colour, 2.0};
+void addCurve(PageBuilder& builder, const CurvePlot& plot, const std::vector<CurveSample>& samples,
+              Colour colour, double widthPx) {
+    PagePolyline curve{{}, colour, widthPx};
     for (const CurveSample& sample : samples) {
         curve.points.push_back(plotPoint(plot, sample.heightMm, sample.percent));
     }
     builder.item(std::move(curve));
-    const PagePoint at = plot.legendNext;
+}
+
+PagePoint addLegendEntry(PageBuilder& builder, PagePoint at, Colour colour,
+                         const std::string& label) {
     builder.line({at.x, at.y - 4.0}, {at.x + 20.0, at.y - 4.0}, colour, 2.0);
     builder.text({at.x + 26.0, at.y}, label, labelSizePx, darkGrey);
-    plot.legendNext.x += 26.0 + textWidthEstimatePx(label, labelSizePx) + legendGapPx;
+    return {at.x + 26.0 + textWidthEstimatePx(label, labelSizePx) + legendGapPx, at.y};
+}
+
+void addPercentCurve(PageBuilder& builder, CurvePlot& plot, const std::vector<CurveSample>& samples,
+                     Colour colour, const std::string& label) {
+    addCurve(builder, plot, samples, colour);
+    plot.legendNext = addLegendEntry(builder, plot.legendNext, colour, label);
+}
+
+CurvePlot addPlotFrame(PageBuilder& builder, PagePoint corner, double widthPx, double heightPx,
+                       double reachMm) {
+    const CurvePlot plot{corner, widthPx, heightPx, reachMm, corner};
+    builder.item(PageRect{corner, widthPx, heightPx, std::nullopt, pageColour::frameGrey});
+    addDiameterScale(builder, plot);
+    addPercentScale(builder, plot);
+    for (const int percent : {100, 75, 50}) {
+        builder.line(plotPoint(plot, 0.0, percent), plotPoint(plot, plot.reachMm, percent),
+                     pageColour::gridGrey, 1.0, Stroke::Dashed);
+    }
+    return plot;
+}
+
+IlluminationCurves illuminationCurves(const DesignReport& report, double reachMm) {
+    const std::vector<KeptSample> kept = report.reflection.kind == PrismKind::Mirror
+                                             ? std::vector<KeptSample>{}
+                                             : keptSamples(report, reachMm);
+    const BeamGeometry beam = beamGeometry(report.design, report.glass);
+    IlluminationCurves curves;
+    std::size_t below = 0;
+    for (int step = 0; step <= plotSteps; ++step) {
+        const double heightMm = reachMm * step / plotSteps;
+        const IlluminationPoint point = illuminationAt(beam, heightMm);
+        const double percent = 100.0 * point.fraction;
+        curves.arriving.push_back({point.heightMm, percent});
+        double share = 1.0;
+        if (!kept.empty()) {
+            while (below + 2 < kept.size() && kept[below + 1].heightMm <= heightMm) {
+                ++below;
+            }
+            share = keptBetween(kept, below, heightMm);
+        }
+        curves.delivered.push_back({point.heightMm, percent * share});
+        curves.widestGapPercent = std::max(curves.widestGapPercent, percent - percent * share);
+    }
+    return curves;
 }
 
 CurvePlot addIlluminationPlot(PageBuilder& builder, const DesignReport& report, PagePoint corner,
@@ -204,80 +268,59 @@ CurvePlot addIlluminationPlot(PageBuilder& builder, const DesignReport& report, 
     const PagePoint titleAnchor{corner.x - 56.0, corner.y - 52.0};
     const std::string title = "Illumination across the field";
     builder.text(titleAnchor, title, 15.0, pageColour::black, TextAnchor::Start, TextWeight::Bold);
-    CurvePlot plot{
-        corner,
-        widthPx,
-        heightPx,
-        plotReachMm(report),
-        {titleAnchor.x + textWidthEstimatePx(title, 15.0) + 2.0 * legendGapPx, titleAnchor.y}};
-    builder.item(PageRect{corner, widthPx, heightPx, std::nullopt, pageColour::frameGrey});
-    addDiameterScale(builder, plot);
+    CurvePlot plot = addPlotFrame(builder, corner, widthPx, heightPx, plotReachMm(report));
+    plot.legendNext = {titleAnchor.x + textWidthEstimatePx(title, 15.0) + 2.0 * legendGapPx,
+                       titleAnchor.y};
     addDegreeScale(builder, plot, report.design.objectiveFocalLength);
-    addLightScales(builder, plot);
+    addMagnitudeScale(builder, plot);
 
     for (const auto& [percent, field] :
          {std::pair{100, light.full}, std::pair{75, light.threeQuarters},
           std::pair{50, light.half}}) {
-        builder.line(plotPoint(plot, 0.0, percent), plotPoint(plot, plot.reachMm, percent),
-                     pageColour::gridGrey, 1.0, Stroke::Dashed);
         const double edgeMm = field.diameterMm / 2.0;
         if (edgeMm > 0.0 && edgeMm <= plot.reachMm) {
             builder.item(
                 PageCircle{plotPoint(plot, edgeMm, percent), 3.0, pageColour::curveBlue, 1.2});
         }
     }
-    const double stopRadiusMm = report.design.fieldStopDiameter / 2.0;
-    if (stopRadiusMm > 0.0 && stopRadiusMm <= plot.reachMm) {
-        const PagePoint stopFoot = plotPoint(plot, stopRadiusMm, 0.0);
-        builder.line(stopFoot, plotPoint(plot, stopRadiusMm, 100.0), pageColour::stopRed, 1.4,
-                     Stroke::Dashed);
-        // Left of the line, unless the line stands too near the frame's
-        // left edge for the words.
-        const std::string label = "edge of field stop";
-        const bool fitsLeft =
-            stopFoot.x - 8.0 - textWidthEstimatePx(label, labelSizePx) > plot.corner.x;
-        builder.text({fitsLeft ? stopFoot.x - 4.0 : stopFoot.x + 4.0, stopFoot.y - 6.0}, label,
-                     labelSizePx, pageColour::stopRed,
-                     fitsLeft ? TextAnchor::End : TextAnchor::Start);
-    }
+    addStopEdge(builder, plot, report.design.fieldStopDiameter / 2.0, pageColour::stopRed,
+                "edge of field stop");
 
     const PrismKind kind = report.reflection.kind;
-    const std::vector<KeptSample> kept =
-        kind == PrismKind::Mirror ? std::vector<KeptSample>{} : keptSamples(report, plot.reachMm);
-    const BeamGeometry beam = beamGeometry(report.design, report.glass);
-    std::vector<CurveSample> arriving;
-    std::vector<CurveSample> delivered;
-    double widestGap = 0.0;
-    std::size_t below = 0;
-    for (int step = 0; step <= plotSteps; ++step) {
-        const double heightMm = plot.reachMm * step / plotSteps;
-        const IlluminationPoint point = illuminationAt(beam, heightMm);
-        const double percent = 100.0 * point.fraction;
-        arriving.push_back({point.heightMm, percent});
-        if (!kept.empty()) {
-            while (below + 2 < kept.size() && kept[below + 1].heightMm <= heightMm) {
-                ++below;
-            }
-            const double share = keptBetween(kept, below, heightMm);
-            delivered.push_back({point.heightMm, percent * share});
-            widestGap = std::max(widestGap, percent - percent * share);
-        }
-    }
+    const IlluminationCurves curves = illuminationCurves(report, plot.reachMm);
     // Two curves closer than a tenth of a per cent (a quarter of a page
     // pixel) would read as one; the legend then says what the one means.
     const std::string arrivingLabel = "light reaching the field";
     if (kind == PrismKind::Mirror) {
-        addPercentCurve(builder, plot, arriving, pageColour::curveBlue,
+        addPercentCurve(builder, plot, curves.arriving, pageColour::curveBlue,
                         arrivingLabel + " (a mirror: its coating is not modelled)");
-    } else if (widestGap < coincidingGapPercent) {
-        addPercentCurve(builder, plot, arriving, pageColour::curveBlue,
+    } else if (curves.widestGapPercent < coincidingGapPercent) {
+        addPercentCurve(builder, plot, curves.arriving, pageColour::curveBlue,
                         arrivingLabel + ", all of it delivered (total reflection)");
     } else {
-        addPercentCurve(builder, plot, arriving, pageColour::curveBlue, arrivingLabel);
-        addPercentCurve(builder, plot, delivered, pageColour::deliveredOrange,
+        addPercentCurve(builder, plot, curves.arriving, pageColour::curveBlue, arrivingLabel);
+        addPercentCurve(builder, plot, curves.delivered, pageColour::deliveredOrange,
                         "delivered (with reflections)");
     }
     return plot;
+}
+
+void addStopEdge(PageBuilder& builder, const CurvePlot& plot, double stopRadiusMm, Colour colour,
+                 const std::string& label) {
+    if (!(stopRadiusMm > 0.0) || stopRadiusMm > plot.reachMm) {
+        return;
+    }
+    const PagePoint stopFoot = plotPoint(plot, stopRadiusMm, 0.0);
+    builder.line(stopFoot, plotPoint(plot, stopRadiusMm, 100.0), colour, 1.4, Stroke::Dashed);
+    if (label.empty()) {
+        return;
+    }
+    // Left of the line, unless the line stands too near the frame's left
+    // edge for the words.
+    const bool fitsLeft =
+        stopFoot.x - 8.0 - textWidthEstimatePx(label, labelSizePx) > plot.corner.x;
+    builder.text({fitsLeft ? stopFoot.x - 4.0 : stopFoot.x + 4.0, stopFoot.y - 6.0}, label,
+                 labelSizePx, colour, fitsLeft ? TextAnchor::End : TextAnchor::Start);
 }
 
 }  // namespace lumepath::report

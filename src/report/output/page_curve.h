@@ -35,9 +35,38 @@ struct CurveSample {
     double percent;
 };
 
-// A curve of percentages with its entry in the legend.
+// A curve of percentages.
+void addCurve(PageBuilder& builder, const CurvePlot& plot, const std::vector<CurveSample>& samples,
+              Colour colour, double widthPx = 2.0);
+
+// A legend entry at `at`, a stroke of the colour and its label; returns
+// where the next entry goes.
+PagePoint addLegendEntry(PageBuilder& builder, PagePoint at, Colour colour,
+                         const std::string& label);
+
+// A curve of percentages with its entry in the plot's legend.
 void addPercentCurve(PageBuilder& builder, CurvePlot& plot, const std::vector<CurveSample>& samples,
                      Colour colour, const std::string& label);
+
+// The frame with the diameter scale below, the per cent scale on the left
+// and the 100/75/50 % lines.
+CurvePlot addPlotFrame(PageBuilder& builder, PagePoint corner, double widthPx, double heightPx,
+                       double reachMm);
+
+// The field stop's edge as a dashed line up the plot, labelled unless the
+// label is empty; nothing when it lies outside the plot.
+void addStopEdge(PageBuilder& builder, const CurvePlot& plot, double stopRadiusMm, Colour colour,
+                 const std::string& label);
+
+// The light reaching each height of the field-stop plane from the centre to
+// reachMm, and the light delivered there (the same for a mirror), with the
+// widest gap between the two.
+struct IlluminationCurves {
+    std::vector<CurveSample> arriving;
+    std::vector<CurveSample> delivered;
+    double widestGapPercent = 0.0;
+};
+IlluminationCurves illuminationCurves(const DesignReport& report, double reachMm);
 
 // The frame, both scales, the 100/75/50 % lines, the field stop's edge, the
 // illumination curve and beside it the light the reflections deliver. Returns the plot so that a

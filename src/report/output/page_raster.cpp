@@ -3,6 +3,10 @@
 // give a page of this kind.
 #include "report/output/page_raster.h"
 
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -16,6 +20,54 @@ namespace lumepath::report {
 namespace {
 
 constexpr char fontFamily[] = "DejaVu Sans";
+
+#ifndef LUMEPATH_PAGE_FONT
+#define LUMEPATH_PAGE_FONT ""
+#endif
+#ifndef LUMEPATH_PAGE_BOLD_FONT
+#define LUMEPATH_PAGE_BOLD_FONT ""
+#endif
+
+// cairo's toy font API finds a face through fontconfig, whose set-up costs a
+// fresh process about 4 ms, most of the page's first text; FreeType opens
+// the font files the build found in a tenth of that. Where they are gone,
+// the toy API finds the family as before.
+struct PageFonts {
+    FT_Library library = nullptr;
+    cairo_font_face_t* normal = nullptr;
+    cairo_font_face_t* bold = nullptr;
+};
+
+cairo_font_face_t* faceFromFile(FT_Library library, const char* path) {
+    FT_Face face = nullptr;
+    if (path[0] == '\0' || FT_New_Face(library, path, 0, &face) != 0) {
+        return nullptr;
+    }
+    cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+    // The FreeType face lives as long as cairo keeps the face it made of it.
+    static const cairo_user_data_key_t ownedFace{};
+    if (cairo_font_face_set_user_data(cairoFace, &ownedFace, face, [](void* owned) {
+            FT_Done_Face(static_cast<FT_Face>(owned));
+        }) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(cairoFace);
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    return cairoFace;
+}
+
+// Opened once in a process and kept, as cairo keeps the faces it has used.
+const PageFonts& pageFonts() {
+    static const PageFonts fonts = [] {
+        PageFonts opened;
+        if (FT_Init_FreeType(&opened.library) == 0) {
+            opened.normal = faceFromFile(opened.library, LUMEPATH_PAGE_FONT);
+            opened.bold = faceFromFile(opened.library, LUMEPATH_PAGE_BOLD_FONT);
+        }
+        return opened;
+    }();
+    return fonts;
+}
 
 void setColour(cairo_t* cairo, const Colour& colour) {
     cairo_set_source_rgb(cairo, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
@@ -103,17 +155,25 @@ class CairoItemPainter {
                            text.anchor)) {
             return;
         }
-        cairo_select_font_face(
-            cairo_, fontFamily, CAIRO_FONT_SLANT_NORMAL,
-            text.weight == TextWeight::Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        const bool bold = text.weight == TextWeight::Bold;
+        if (cairo_font_face_t* face = bold ? pageFonts().bold : pageFonts().normal) {
+            cairo_set_font_face(cairo_, face);
+        } else {
+            cairo_select_font_face(cairo_, fontFamily, CAIRO_FONT_SLANT_NORMAL,
+                                   bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        }
         cairo_set_font_size(cairo_, text.sizePx);
         // cairo takes nothing but valid UTF-8, and a name need not be.
         const std::string shown = printableUtf8(text.text);
-        cairo_text_extents_t extents;
-        cairo_text_extents(cairo_, shown.c_str(), &extents);
-        const double shift = text.alignment == TextAnchor::Start    ? 0.0
-                             : text.alignment == TextAnchor::Middle ? extents.x_advance / 2.0
-                                                                    : extents.x_advance;
+        // Most texts start at their anchor and need no measuring, which
+        // would lay their glyphs out a second time.
+        double shift = 0.0;
+        if (text.alignment != TextAnchor::Start) {
+            cairo_text_extents_t extents;
+            cairo_text_extents(cairo_, shown.c_str(), &extents);
+            shift =
+                text.alignment == TextAnchor::Middle ? extents.x_advance / 2.0 : extents.x_advance;
+        }
         cairo_move_to(cairo_, text.anchor.x - shift, text.anchor.y);
         setColour(cairo_, text.colour);
         cairo_show_text(cairo_, shown.c_str());

@@ -21,6 +21,7 @@ namespace lumepath::report {
 namespace {
 
 constexpr int compressionLevel = 2;  // of zlib's 0 (none) to 9 (best)
+constexpr png_size_t compressedPieceBytes = 64 * 1024;
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* bytes = static_cast<std::string*>(png_get_io_ptr(png));
@@ -62,6 +63,9 @@ bool encode(png_structp png, png_infop info, cairo_surface_t* surface, std::stri
     // One fixed filter: libpng's default tries all five on every row.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, compressionLevel);
+    // zlib hands its output on in pieces of this size: fewer, larger ones
+    // cost fewer calls and appends.
+    png_set_compression_buffer_size(png, compressedPieceBytes);
     png_write_info(png, info);
     for (int y = 0; y < heightPx; ++y) {
         toRedGreenBlue(pixels + static_cast<std::ptrdiff_t>(y) * stride, widthPx, row.data());

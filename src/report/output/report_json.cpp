@@ -16,7 +16,7 @@ namespace {
 // Readers check this before the keys: 2 brought inUse, apertureInUse, the
 // catalogue's fits and reason, and null for a lit field that does not exist;
 // 3 writes each float as its own shortest decimal (0.8808531, which was
-// 0.8808531000000001).
+// 0.8808531000000001) and null for a widest stop that does not exist.
 constexpr int schemaVersion = 3;
 
 void number(JsonText& json, std::string_view key, const std::optional<float>& value) {
@@ -258,7 +258,9 @@ void writeFit(JsonText& json, const std::optional<PrismFit>& fit) {
     } else {
         jsonNull(json);
     }
-    number(json, "widestStopMm", fit->widestStopMm);
+    // Even the centre getting less leaves no stop at all, which 0 mm would
+    // pass off as a figure.
+    number(json, "widestStopMm", when(fit->widestStopMm > 0.0f, fit->widestStopMm));
     jsonClose(json, '}');
 }
 

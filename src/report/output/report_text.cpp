@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/utf8.h"
+#include "report/output/comparison_table.h"
 #include "report/output/figure_text.h"
 
 namespace lumepath::report {
@@ -60,13 +61,6 @@ std::string tableText(const std::vector<std::vector<std::string>>& rows, const s
         text += line + "\n";
     }
     return text;
-}
-
-// The "!" of a limited aperture sticks out to the right of the column.
-template <typename Figures>
-std::string effectiveInColumn(const Figures& figures) {
-    const std::string text = screenEffective(figures);
-    return figures.apertureLimited ? text : besideMark(text);
 }
 
 std::string magnitudesText(const IlluminationPoint& point) {
@@ -258,6 +252,13 @@ void writeEyepieceBlock(std::ostringstream& out, const DesignReport& report) {
              eyepiece.neededFieldStopMm ? millimetres(*eyepiece.neededFieldStopMm, 1) : "-"});
     }
     out << tableText(rows, "    ", Alignment::Right);
+    for (const EyepieceFigures& eyepiece : report.eyepieces) {
+        if (const std::string wider = widerThanEyeText(eyepiece); !wider.empty()) {
+            out << "    The " << millimetres(eyepiece.eyepiece.focalLengthMm, 1)
+                << " eyepiece's exit pupil of " << millimetres(eyepiece.exitPupilMm, 2) << " is "
+                << wider << "\n";
+        }
+    }
 }
 
 void writeCatalogueBlock(std::ostringstream& out, const DesignReport& report) {
@@ -276,10 +277,7 @@ void writeCatalogueBlock(std::ostringstream& out, const DesignReport& report) {
         } else if (!fit.reason.empty()) {
             row.push_back("does not fit: " + fit.reason);
         } else {
-            const std::string effective =
-                fieldText(fit.apertureInUse, ScreenField::EffectiveAperture);
-            row.insert(row.end(), {fit.apertureLimited ? effective + " !" : besideMark(effective),
-                                   millimetres(fit.objectiveDistance, 1),
+            row.insert(row.end(), {effectiveInColumn(fit), millimetres(fit.objectiveDistance, 1),
                                    fit.full.reached ? millimetres(fit.full.diameterMm, 2) : "none",
                                    fixedText(fit.edgePercent, 1) + " %"});
         }
@@ -304,42 +302,9 @@ std::string designReportText(const DesignReport& report) {
 }
 
 std::string comparisonText(const std::vector<DesignReport>& reports) {
-    std::vector<std::vector<std::string>> rows(14);
-    const char* const labels[] = {"",           "prism / mirror",
-                                  "objective",  "focal length",
-                                  "to obj.",    "eff",
-                                  "f/",         "FOV",
-                                  "field stop", "100 % field",
-                                  "75 % field", "50 % field",
-                                  "edge light", "reflection"};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].push_back(labels[i]);
-    }
     // One run has one glass, so the first design's names it for all.
     const std::string heading = "Side by side (glass: " + reports.front().glass.name + ")\n";
-    for (const DesignReport& report : reports) {
-        const DerivedQuantities& derived = report.screen.derived;
-        const IlluminationFigures& light = report.illumination;
-        const std::string cells[] = {
-            printableUtf8(report.file),
-            printableUtf8(report.design.prismName),
-            besideMark(screenLength(report.design.objectiveDiameter)),
-            besideMark(screenLength(report.design.objectiveFocalLength)),
-            besideMark(screenLength(report.glass.objectiveDistance)),
-            effectiveInColumn(report.glass),
-            besideMark(fieldText(derived.focalRatio, ScreenField::TwoDecimals)),
-            besideMark(fieldText(derived.fieldOfView, ScreenField::TwoDecimals) + "°"),
-            besideMark(screenLength(report.design.fieldStopDiameter)),
-            besideMark(litFieldText(light.full)),
-            besideMark(litFieldText(light.threeQuarters)),
-            besideMark(litFieldText(light.half)),
-            besideMark(percentText(light.stopEdge.fraction)),
-            besideMark(reflectionWord(report.glass.reflection))};
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            rows[i].push_back(cells[i]);
-        }
-    }
-    return heading + tableText(rows, "  ");
+    return heading + tableText(comparisonRows(reports), "  ");
 }
 
 }  // namespace lumepath::report

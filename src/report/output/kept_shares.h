@@ -1,0 +1,17 @@
+// The share the reflections keep at many heights of the field-stop plane at
+// once, as the page's curves need it beyond the report's own points.
+#pragma once
+
+#include <vector>
+
+#include "report/model/reflection.h"
+
+namespace lumepath::report {
+
+// keptAt for each height, in order. Each is a quadrature of its own over
+// its lit region, so they are spread over the processor's cores where
+// threads can be started, and taken in turn where they cannot.
+std::vector<double> keptAtEach(const BeamGeometry& beam, PrismKind kind, double index,
+                               const std::vector<double>& heightsMm);
+
+}  // namespace lumepath::report
