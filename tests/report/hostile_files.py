@@ -24,6 +24,10 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXAMPLES = os.path.join(os.path.dirname(os.path.dirname(HERE)), "examples")
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from sparse_design import write_sparse_design  # noqa: E402
+
 HANG_S = 60
 LARGEST_DESIGN = 1048576
 
@@ -32,11 +36,13 @@ def run(report, work, arguments, limit=None):
     def limited():
         if limit is not None:
             resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
     try:
         # subprocess gives the child SIGXFSZ's default action back, as a
         # shell would, so the program's own disposition is what counts.
-        return subprocess.run([report, *arguments], cwd=work, capture_output=True,
-                              timeout=HANG_S, preexec_fn=limited)
+        return subprocess.run(
+            [report, *arguments], cwd=work, capture_output=True, timeout=HANG_S, preexec_fn=limited
+        )
     except subprocess.TimeoutExpired:
         return None
 
@@ -49,30 +55,12 @@ def described(result):
     return f"exit {result.returncode}, {result.stderr.decode(errors='replace')!r}"
 
 
-def sparse_design(path):
-    """The prism example with LF line ends, stretched to a petabyte or as
-    near to one as the file system allows; returns the size."""
-    with open(os.path.join(EXAMPLES, "PRISM.DAT"), "rb") as example:
-        text = example.read().replace(b"\r", b"")
-    with open(path, "wb") as design:
-        design.write(text)
-    size = 1 << 50
-    while size > len(text):
-        for tried in (size, size - 4096):
-            try:
-                os.truncate(path, tried)
-                return tried
-            except OSError:
-                pass
-        size //= 2
-    return len(text)
-
-
 def petabyte_design(report, work):
-    size = sparse_design(os.path.join(work, "BIG.DAT"))
+    size = write_sparse_design(os.path.join(work, "BIG.DAT"))
     result = run(report, work, ["BIG.DAT"])
-    said = (f"lumepath-report: BIG.DAT: not a design file: larger than {LARGEST_DESIGN} "
-            "bytes\n").encode()
+    said = (
+        f"lumepath-report: BIG.DAT: not a design file: larger than {LARGEST_DESIGN} " "bytes\n"
+    ).encode()
     print(f"BIG.DAT of {size} bytes: {described(result)}")
     # 2: the one design given cannot be read.
     if result is None or result.returncode != 2 or result.stderr != said:
@@ -81,8 +69,9 @@ def petabyte_design(report, work):
 
 
 def pictures_under_a_size_limit(report, work):
-    with open(os.path.join(EXAMPLES, "PRISM.DAT"), "rb") as example, \
-            open(os.path.join(work, "PRISM.DAT"), "wb") as copy:
+    with open(os.path.join(EXAMPLES, "PRISM.DAT"), "rb") as example, open(
+        os.path.join(work, "PRISM.DAT"), "wb"
+    ) as copy:
         copy.write(example.read())
     old = b"the picture of an earlier run"
     failures = []
