@@ -38,17 +38,14 @@ namespace {
 
 // Failures are reported by value rather than raised: a caller such as the
 // save flow recovers in place, so no file error ever reaches the failure route.
-// The bytes go from the start of the file, wherever its offset stands.
 [[nodiscard]] bool writeAll(int descriptor, std::string_view bytes) {
-    off_t offset = 0;
     while (!bytes.empty()) {
-        const ssize_t written = systemCall(
-            "pwrite", [&] { return ::pwrite(descriptor, bytes.data(), bytes.size(), offset); });
+        const ssize_t written =
+            systemCall("write", [&] { return ::write(descriptor, bytes.data(), bytes.size()); });
         if (written <= 0) {
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += written;
     }
     return true;
 }
@@ -478,8 +475,15 @@ Attempt replaceThroughNamedFile(const ReplaceTarget& target, const std::string& 
 // in-place write: the file-size limit first (a write past it fails with
 // EFBIG, SIGXFSZ being ignored), then the blocks themselves, reserved where
 // the file system can, else counted against the free space. A limit or a
-// free space the system cannot tell is no reason to refuse the save.
+// free space the system cannot tell is no reason to refuse the save. The
+// browser's files have neither a limit nor a free space of their own (its
+// free-space call is made up), so there the write's own failure is all.
 [[nodiscard]] bool secureRoom(int descriptor, const struct stat& status, std::size_t size) {
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(descriptor);
+    static_cast<void>(status);
+    static_cast<void>(size);
+#else
     struct rlimit limit {};
     if (systemCall("getrlimit", [&] { return ::getrlimit(RLIMIT_FSIZE, &limit); }) == 0 &&
         limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) {
@@ -511,6 +515,7 @@ Attempt replaceThroughNamedFile(const ReplaceTarget& target, const std::string& 
         errno = ENOSPC;
         return false;
     }
+#endif
     return true;
 }
 
@@ -541,7 +546,8 @@ void putBack(int descriptor, const std::optional<std::string>& oldStart, off_t o
     if (!oldStart) {
         return;
     }
-    if (writeAll(descriptor, *oldStart) &&
+    if (systemCall("lseek", [&] { return ::lseek(descriptor, 0, SEEK_SET); }) == 0 &&
+        writeAll(descriptor, *oldStart) &&
         systemCall("ftruncate", [&] { return ::ftruncate(descriptor, oldSize); }) == 0) {
         static_cast<void>(synced(descriptor));
     }

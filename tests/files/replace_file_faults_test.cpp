@@ -142,7 +142,7 @@ TEST_P(ReplaceFileUnderFaults, EveryCallFailingLeavesOldOrNewWhole) {
             }
             EXPECT_EQ(openDescriptorCount(), descriptorsBefore);
             // A write that fails in place is undone: the old bytes are back.
-            if (GetParam().way == SaveWay::InPlace && struck == "pwrite" && error != EINTR) {
+            if (GetParam().way == SaveWay::InPlace && struck == "write" && error != EINTR) {
                 EXPECT_EQ(outcome, WriteOutcome::Failed);
                 for (const std::string& name : names) {
                     EXPECT_EQ(readFileBytes(name), oldText) << name;
@@ -176,8 +176,8 @@ TEST(SystemCallFaults, StrikeTheNthCallOfTheirNameOnce) {
     }
     EXPECT_EQ(readFileBytes(plan), oldText);
     {
-        const FaultScope fault({.callNumber = 2, .error = EIO, .callName = "pwrite"});
-        EXPECT_EQ(replaceFile(plan, newText), WriteOutcome::Written);  // one pwrite suffices
+        const FaultScope fault({.callNumber = 2, .error = EIO, .callName = "write"});
+        EXPECT_EQ(replaceFile(plan, newText), WriteOutcome::Written);  // one write suffices
         EXPECT_EQ(lastStruckCall(), "");
     }
     EXPECT_EQ(readFileBytes(directory / "link.dat"), newText);
