@@ -58,12 +58,12 @@ class ReplaceFileUnderFaults : public ::testing::TestWithParam<SaveCase> {
             return {plan};
         }
         writeFileBytes(plan, oldText);
-        ::chmod(plan.c_str(), 0640);
+        EXPECT_EQ(::chmod(plan.c_str(), 0640), 0);
         if (GetParam().way == SaveWay::WholeFile) {
             return {plan};
         }
         const std::string link = directory / "link.dat";
-        ::link(plan.c_str(), link.c_str());
+        EXPECT_EQ(::link(plan.c_str(), link.c_str()), 0);
         return {plan, link};
     }
 
@@ -166,7 +166,7 @@ TEST(SystemCallFaults, StrikeTheNthCallOfTheirNameOnce) {
     TemporaryDirectory directory;
     const std::string plan = directory / "plan.dat";
     writeFileBytes(plan, oldText);
-    ::link(plan.c_str(), (directory / "link.dat").c_str());
+    ASSERT_EQ(::link(plan.c_str(), (directory / "link.dat").c_str()), 0);
     {
         const FaultScope fault({.callNumber = 1, .error = ENOSPC, .callName = "fallocate"});
         EXPECT_EQ(replaceFile(plan, oldText + oldText), WriteOutcome::Failed);
