@@ -1,8 +1,8 @@
 // Fuzzes the design file reader with arbitrary bytes. A refused file is
 // fine; a crash, a sanitizer report or an uncaught exception is a finding.
-// A design that reads must also survive being written and read again:
-// the type always, the values to seven significant digits, and the name
-// whenever the writer's quoted or unquoted form can carry it.
+// A design that reads must also survive being written and read again: the
+// type and the name exactly, the values to seven significant digits, unless
+// the writer refuses the name as one no design file can hold.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,22 +26,6 @@ using lumepath::Design;
     std::abort();
 }
 
-// The writer puts a name holding an item end (comma, carriage return, line
-// feed) in quotes, inside which the reader keeps every byte; a quote in such
-// a name would end it early, so it is written bare and shifts what follows.
-// Any other name goes unquoted between ",  " and the line end, and the reader
-// gets it back only when it holds nothing the unquoted text drops (NUL), no
-// blank at either end and no opening quote.
-bool nameSurvivesWriting(std::string_view name) {
-    if (name.find_first_of(",\r\n") != std::string_view::npos) {
-        return name.find('"') == std::string_view::npos;
-    }
-    if (name.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    return name.empty() || (name.front() != ' ' && name.front() != '"' && name.back() != ' ');
-}
-
 // Seven significant digits, rounded at the eighth, then the nearest float:
 // at most half a unit in the seventh digit plus half a float step.
 bool closeAfterWriting(float original, float readBack) {
@@ -61,18 +45,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const std::string written = lumepath::designFileText(design);
-    const bool nameSurvives = nameSurvivesWriting(design.prismName);
+    // The writer quotes whatever name needs it and refuses, with its
+    // reason, a name the format cannot hold; any name it writes must come
+    // back as it was.
+    std::string written;
+    try {
+        written = lumepath::designFileText(design);
+    } catch (const lumepath::ProgramFailure& failure) {
+        if (failure.reason() != lumepath::FailureReason::UnwritableName) {
+            fail("a design that reads has no file text");
+        }
+        return 0;
+    }
     Design again;
     try {
         lumepath::readDesignText(written, again);
     } catch (const lumepath::ProgramFailure&) {
-        // A name the writer cannot quote shifts the items after it, and the
-        // shifted file may well be refused.
-        if (nameSurvives) {
-            fail("a written design does not read back");
-        }
-        return 0;
+        fail("a written design does not read back");
     }
 
     // Lines 1 to 3 come before the name, so nothing in it can disturb them.
@@ -82,9 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!closeAfterWriting(design.objectiveDiameter, again.objectiveDiameter) ||
         !closeAfterWriting(design.objectiveFocalLength, again.objectiveFocalLength)) {
         fail("objective value changed beyond seven digits");
-    }
-    if (!nameSurvives) {
-        return 0;
     }
     if (again.prismName != design.prismName) {
         fail("prismName changed in writing and reading");

@@ -4,6 +4,7 @@
 // presents the picture once no key is waiting to change it again. A signal
 // that ended it gives the status a shell reports for a process killed by that
 // signal, so that no script or supervisor takes the ending for a success.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -42,6 +43,9 @@ int runInWindow(lumepath::SdlWindow& window, lumepath::Screen& screen, lumepath:
 }  // namespace
 
 int main() {
+    // A save past the file-size limit is then a write that fails with EFBIG
+    // and asks for another name, instead of a kill that loses the design.
+    std::signal(SIGXFSZ, SIG_IGN);
     lumepath::SdlWindow window;
     lumepath::Screen screen;
     lumepath::Program program(screen);

@@ -13,6 +13,8 @@ enum class FailureReason {
     Directory,          // a folder where a file was wanted
     Unreadable,         // the system refused to open or read it (errno says why)
     NotADesign,         // too few items, or an item longer than any design holds
+    FileTooLarge,       // a file far larger than any design
+    UnwritableName,     // a prism name that a design file cannot hold
     NumberOutOfRange,   // a number text past what its field or a float can hold
     DivisionByZero,     // a formula's divisor is zero
     ResultOutOfRange,   // a formula's result past the float range, or not a number

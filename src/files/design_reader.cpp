@@ -1,12 +1,14 @@
-// The item reader: bytes come a chunk at a time from memory or from a file,
-// are cut into number and text items by the separator rules, and fill a copy
-// of the design that replaces the original only once all sixteen items read.
+// The item reader: the bytes of a design, from memory or from a file read up
+// to a bound, are cut into number and text items by the separator rules, and
+// fill a copy of the design that replaces the original only once all sixteen
+// items read.
 #include "files/design_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
@@ -27,42 +29,16 @@ constexpr std::size_t longestItem = 32767;
 constexpr int endOfFile = -1;
 constexpr unsigned char endOfFileByte = 26;
 
-// Gives the reader its bytes a chunk at a time, so a file is never held whole.
-class ByteSource {
-  public:
-    virtual ~ByteSource() = default;
-    // The next bytes; an empty view once there are no more.
-    virtual std::string_view nextChunk() = 0;
-};
+// A design is a few hundred bytes, and the most the items can take (sixteen
+// of longestItem characters with their separators and line ends) a little
+// over 512 KiB: about twice that is the most the reader ever looks at,
+// however large a file says it is or grows while it is read.
+static_assert(16 * (longestItem + 3) < largestDesignBytes);
+constexpr const char* tooLargeText = "larger than 1048576 bytes";
+static_assert(largestDesignBytes == 1048576, "the words of tooLargeText");
 
-class MemoryBytes final : public ByteSource {
-  public:
-    explicit MemoryBytes(std::string_view bytes) : bytes_(bytes) {}
-    std::string_view nextChunk() override { return std::exchange(bytes_, std::string_view{}); }
-
-  private:
-    std::string_view bytes_;
-};
-
-class FileBytes final : public ByteSource {
-  public:
-    explicit FileBytes(int descriptor) : descriptor_(descriptor) {}
-    std::string_view nextChunk() override {
-        for (;;) {
-            const ssize_t count = ::read(descriptor_, buffer_.data(), buffer_.size());
-            if (count >= 0) {
-                return {buffer_.data(), static_cast<std::size_t>(count)};
-            }
-            if (errno != EINTR) {
-                throw ProgramFailure(FailureReason::Unreadable, "the file cannot be read", errno);
-            }
-        }
-    }
-
-  private:
-    int descriptor_;
-    std::array<char, 4096> buffer_{};
-};
+// Some editors put one at the start of a UTF-8 file.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 // How the scanner takes a line feed. A file written on a system whose lines
 // end in LF alone holds no carriage return at all; its line feeds are read as
@@ -74,24 +50,18 @@ LineFeeds lineFeedsFor(bool holdsCarriageReturn) {
     return holdsCarriageReturn ? LineFeeds::AsTheyStand : LineFeeds::AsCarriageReturnLineFeed;
 }
 
-// One byte of look-ahead over a ByteSource. A byte 26 ends the data for good.
+// One byte of look-ahead over the bytes. A byte 26 ends the data for good.
 class ItemScanner {
   public:
-    ItemScanner(ByteSource& source, LineFeeds lineFeeds) : source_(source), lineFeeds_(lineFeeds) {}
+    ItemScanner(std::string_view bytes, LineFeeds lineFeeds)
+        : bytes_(bytes), lineFeeds_(lineFeeds) {}
 
     int peek() {
-        if (ended_) {
+        if (ended_ || position_ == bytes_.size()) {
+            ended_ = true;
             return endOfFile;
         }
-        if (position_ == chunk_.size()) {
-            chunk_ = source_.nextChunk();
-            position_ = 0;
-            if (chunk_.empty()) {
-                ended_ = true;
-                return endOfFile;
-            }
-        }
-        const auto byte = static_cast<unsigned char>(chunk_[position_]);
+        const auto byte = static_cast<unsigned char>(bytes_[position_]);
         if (byte == endOfFileByte) {
             ended_ = true;
             return endOfFile;
@@ -105,7 +75,7 @@ class ItemScanner {
     // Only after peek has returned a byte. A line feed read as CR LF stays
     // in place until both of its bytes have been taken.
     void advance() {
-        if (chunk_[position_] == '\n' && expandsLineFeed() && !carriageReturnGiven_) {
+        if (bytes_[position_] == '\n' && expandsLineFeed() && !carriageReturnGiven_) {
             carriageReturnGiven_ = true;
             return;
         }
@@ -116,37 +86,12 @@ class ItemScanner {
   private:
     bool expandsLineFeed() const { return lineFeeds_ == LineFeeds::AsCarriageReturnLineFeed; }
 
-    ByteSource& source_;
+    std::string_view bytes_;
     LineFeeds lineFeeds_;
-    std::string_view chunk_;
     std::size_t position_ = 0;
     bool ended_ = false;
     bool carriageReturnGiven_ = false;
 };
-
-// The whole file is looked at, not only the part before a byte 26, so that
-// any file with a carriage return anywhere reads exactly as it always has.
-bool fileHoldsCarriageReturn(int descriptor) {
-    std::array<char, 4096> buffer{};
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t count = ::pread(descriptor, buffer.data(), buffer.size(), offset);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            throw ProgramFailure(FailureReason::Unreadable, "the file cannot be read", errno);
-        }
-        if (count == 0) {
-            return false;
-        }
-        const std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
-        if (chunk.find('\r') != std::string_view::npos) {
-            return true;
-        }
-        offset += count;
-    }
-}
 
 // Counts every character that belongs to an item, kept or dropped, so that
 // neither a huge item nor a long run of dropped bytes keeps the reader going.
@@ -295,8 +240,8 @@ std::int16_t readTypeNumber(ItemScanner& scanner) {
     return *type;
 }
 
-void readDesignItems(ByteSource& source, LineFeeds lineFeeds, Design& design) {
-    ItemScanner scanner(source, lineFeeds);
+void readDesignItems(std::string_view bytes, LineFeeds lineFeeds, Design& design) {
+    ItemScanner scanner(bytes, lineFeeds);
     // Read into a copy, so a failed read leaves the design as it was.
     Design read = design;
     read.objectiveDiameter = readValueLine(scanner);
@@ -330,11 +275,46 @@ void requireRegularFile(const struct stat& status) {
     }
 }
 
+// The whole file, refused unread when it says it is larger than any design
+// and read no further than that bound when it grows meanwhile.
+std::string boundedContents(int descriptor, const struct stat& status) {
+    if (status.st_size > static_cast<off_t>(largestDesignBytes)) {
+        throw ProgramFailure(FailureReason::FileTooLarge, tooLargeText);
+    }
+    std::string bytes;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const std::size_t wanted = std::min(buffer.size(), largestDesignBytes + 1 - bytes.size());
+        const ssize_t count = ::read(descriptor, buffer.data(), wanted);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            throw ProgramFailure(FailureReason::Unreadable, "the file cannot be read", errno);
+        }
+        if (count == 0) {
+            return bytes;
+        }
+        bytes.append(buffer.data(), static_cast<std::size_t>(count));
+        if (bytes.size() > largestDesignBytes) {
+            throw ProgramFailure(FailureReason::FileTooLarge, tooLargeText);
+        }
+    }
+}
+
 }  // namespace
 
 void readDesignText(std::string_view bytes, Design& design) {
-    MemoryBytes source(bytes);
-    readDesignItems(source, lineFeedsFor(bytes.find('\r') != std::string_view::npos), design);
+    if (bytes.size() > largestDesignBytes) {
+        throw ProgramFailure(FailureReason::FileTooLarge, tooLargeText);
+    }
+    if (bytes.starts_with(byteOrderMark)) {
+        bytes.remove_prefix(byteOrderMark.size());
+    }
+    // The whole text is looked at, not only the part before a byte 26, so
+    // that any file with a carriage return anywhere reads exactly as it
+    // always has.
+    readDesignItems(bytes, lineFeedsFor(bytes.find('\r') != std::string_view::npos), design);
 }
 
 void readDesignFile(const std::string& name, Design& design) {
@@ -350,9 +330,7 @@ void readDesignFile(const std::string& name, Design& design) {
         throw ProgramFailure(FailureReason::Unreadable, "the file cannot be opened", errno);
     }
     requireRegularFile(status);
-    const LineFeeds lineFeeds = lineFeedsFor(fileHoldsCarriageReturn(file.get()));
-    FileBytes source(file.get());
-    readDesignItems(source, lineFeeds, design);
+    readDesignText(boundedContents(file.get(), status), design);
 }
 
 }  // namespace lumepath

@@ -2,7 +2,6 @@
 // save that writes them through the durable file replacement.
 #include "files/design_writer.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,31 +12,40 @@
 namespace lumepath {
 namespace {
 
-// Every stored value of a design is finite; a design that is not has no file
-// text, and saving it must fail before any file is touched.
-bool designHasFileText(const Design& design) {
-    for (const float value : {design.objectiveDiameter, design.objectiveFocalLength,
-                              design.frontAperture, design.rearAperture, design.prismThickness,
-                              design.fieldStopDiameter, design.stopDistance}) {
-        if (!std::isfinite(value)) {
-            return false;
-        }
-    }
-    return true;
+// The reader's text item: blanks at its ends are dropped, and a comma, a
+// line end or a NUL in it would end it early or vanish; a first quote would
+// make it a quoted item. Such a name reads back as itself only in quotes.
+bool needsQuotes(const std::string& name) {
+    return name.find_first_of(std::string_view(",\r\n\0", 4)) != std::string::npos ||
+           name.starts_with(' ') || name.ends_with(' ') || name.starts_with('"');
 }
 
-// A name with a comma or a line end in it would end its item early and shift
-// every later value, so it is put in quotes, which the reader keeps as they
-// are. A quoted item cannot hold a quote itself, and no name read from a file
-// holds both a quote and one of these (the reader's quoted item stops at its
-// quote, its unquoted one at the comma or line end): such a name is written
-// as it is.
-std::string nameText(const std::string& name) {
-    const bool needsQuotes = name.find_first_of(",\r\n") != std::string::npos;
-    if (!needsQuotes || name.find('"') != std::string::npos) {
-        return name;
+// Why the format cannot hold a name, or nullptr: a quoted item ends at its
+// next quote, a byte 26 ends the file wherever it stands, and the reader
+// takes no item longer than 32767 characters. A NUL, kept only inside
+// quotes and cut short by many tools that handle text, is refused too.
+const char* whyNameCannotBeWritten(const std::string& name) {
+    if (name.find('\0') != std::string::npos) {
+        return "a prism name holding a NUL byte, which a design file cannot hold";
     }
-    return '"' + name + '"';
+    if (name.find('\x1a') != std::string::npos) {
+        return "a prism name holding a byte 26, which ends a design file";
+    }
+    if (name.size() > 32767) {
+        return "a prism name longer than the 32767 characters a design file holds";
+    }
+    if (needsQuotes(name) && name.find('"') != std::string::npos) {
+        return "a prism name that needs quotes and holds a double quote itself";
+    }
+    return nullptr;
+}
+
+// Quoted whenever it would not read back as itself otherwise.
+std::string nameText(const std::string& name) {
+    if (const char* why = whyNameCannotBeWritten(name)) {
+        throw ProgramFailure(FailureReason::UnwritableName, why);
+    }
+    return needsQuotes(name) ? '"' + name + '"' : name;
 }
 
 }  // namespace
@@ -73,10 +81,13 @@ std::string designFileText(const Design& design) {
 
 WriteOutcome writeDesignFile(const std::string& name, const Design& design) {
     // The whole text first: a design that cannot be written touches no file.
-    if (!designHasFileText(design)) {
+    std::string text;
+    try {
+        text = designFileText(design);
+    } catch (const ProgramFailure&) {
         return WriteOutcome::Failed;
     }
-    return replaceFile(name, designFileText(design));
+    return replaceFile(name, text);
 }
 
 }  // namespace lumepath

@@ -10,12 +10,16 @@
 namespace lumepath {
 
 // The exact bytes of the design file for design: eight lines, each ended by
-// CR LF, the labels chosen by the prism-or-mirror rule.
+// CR LF, the labels chosen by the prism-or-mirror rule, the prism name in
+// quotes when it would not read back as itself without them. A value that
+// is not finite, or a name the format cannot hold (one with a NUL or a byte
+// 26, one that needs quotes and holds one, one too long), raises
+// ProgramFailure, whose message says why.
 std::string designFileText(const Design& design);
 
 // Replaces (or creates) the file of that name with designFileText(design),
-// the way replaceFile does. A design with a value that has no text form
-// fails before any file is touched.
+// the way replaceFile does. A design that has no file text fails before any
+// file is touched.
 [[nodiscard]] WriteOutcome writeDesignFile(const std::string& name, const Design& design);
 
 }  // namespace lumepath

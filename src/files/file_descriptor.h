@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
+
+#include "files/system_call_faults.h"
 
 namespace lumepath {
 
@@ -23,7 +26,19 @@ class FileDescriptor {
     int get() const { return descriptor_; }
 
     // A close can report a write that failed late (on network file systems).
-    [[nodiscard]] bool closeChecked() { return ::close(std::exchange(descriptor_, -1)) == 0; }
+    // It is never made again: Linux lets the descriptor go even when the
+    // close is interrupted, and the callers have synced the bytes before, so
+    // an interruption loses nothing.
+    [[nodiscard]] bool closeChecked() {
+        const int descriptor = std::exchange(descriptor_, -1);
+        if (const int error = detail::nextCallFault("close"); error != 0) {
+            ::close(descriptor);
+            errno = error;
+        } else if (::close(descriptor) == 0) {
+            return true;
+        }
+        return errno == EINTR;
+    }
 
   private:
     int descriptor_;

@@ -2,14 +2,17 @@
 // write the new bytes into an unnamed file beside it (or, where the file
 // system has none, an exclusive temporary file), give it the old file's
 // owner, mode and extended attributes, sync it, give it a hidden name, rename
-// that over the old one and sync the directory. Devices and FIFOs get their
-// bytes in place, and so does a regular file that renaming would harm (more
-// than one name, attributes that cannot be copied) or that the directory
-// does not let us replace.
+// that over the old one and sync the directory. A regular file that renaming
+// would harm (more than one name, attributes that cannot be copied) or that
+// the directory does not let us replace gets its bytes in place, once the
+// room for them is secured. Anything but a regular file is refused. Every
+// system call goes through the seam of system_call_faults.h.
 #include "files/replace_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -28,6 +31,7 @@
 #include "core/decimal_digits.h"
 #include "files/file_descriptor.h"
 #include "files/leftover_saves.h"
+#include "files/system_call_faults.h"
 
 namespace lumepath {
 namespace {
@@ -36,14 +40,18 @@ namespace {
 // save flow recovers in place, so no file error ever reaches the failure route.
 [[nodiscard]] bool writeAll(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        } else if (written == 0 || errno != EINTR) {
+        const ssize_t written =
+            systemCall("write", [&] { return ::write(descriptor, bytes.data(), bytes.size()); });
+        if (written <= 0) {
             return false;
         }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+[[nodiscard]] bool synced(int descriptor) {
+    return systemCall("fsync", [&] { return ::fsync(descriptor); }) == 0;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -57,7 +65,7 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-enum class TargetKind { NewFile, RegularFile, InPlace };
+enum class TargetKind { NewFile, RegularFile, NotRegularFile };
 
 // What a replacement writes to, after following symbolic links.
 struct ReplaceTarget {
@@ -71,7 +79,9 @@ constexpr int mostLinksFollowed = 40;
 
 std::optional<std::string> linkDestination(const std::string& linkPath) {
     std::string destination(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(linkPath.c_str(), destination.data(), destination.size());
+    const ssize_t length = systemCall("readlink", [&] {
+        return ::readlink(linkPath.c_str(), destination.data(), destination.size());
+    });
     if (length <= 0 || static_cast<std::size_t>(length) == destination.size()) {
         return std::nullopt;
     }
@@ -88,7 +98,8 @@ std::optional<ReplaceTarget> resolveReplaceTarget(const std::string& name) {
     ReplaceTarget target;
     target.path = name;
     for (int linksFollowed = 0; linksFollowed <= mostLinksFollowed; ++linksFollowed) {
-        if (::lstat(target.path.c_str(), &target.status) != 0) {
+        if (systemCall("lstat", [&] { return ::lstat(target.path.c_str(), &target.status); }) !=
+            0) {
             if (errno != ENOENT) {
                 return std::nullopt;
             }
@@ -96,8 +107,8 @@ std::optional<ReplaceTarget> resolveReplaceTarget(const std::string& name) {
             return target;
         }
         if (!S_ISLNK(target.status.st_mode)) {
-            target.kind =
-                S_ISREG(target.status.st_mode) ? TargetKind::RegularFile : TargetKind::InPlace;
+            target.kind = S_ISREG(target.status.st_mode) ? TargetKind::RegularFile
+                                                         : TargetKind::NotRegularFile;
             return target;
         }
         std::optional<std::string> destination = linkDestination(target.path);
@@ -155,45 +166,45 @@ class TemporaryNames {
 // system has no unnamed files.
 class TemporaryFile {
   public:
-    TemporaryFile(const std::string& directory, mode_t creationMode) {
-        TemporaryNames names(directory);
-        for (int attempt = 0; attempt < TemporaryNames::mostAttempts; ++attempt) {
-            const std::string path = names.next();
-            const int descriptor = ::open(
-                path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, creationMode);
-            if (descriptor >= 0) {
-                path_ = path;
-                descriptor_ = descriptor;
-                return;
-            }
-            if (errno != EEXIST) {
-                return;
-            }
-        }
-    }
+    TemporaryFile(const std::string& directory, mode_t creationMode)
+        : file_(createUnique(directory, creationMode, path_)) {}
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
         if (!path_.empty() && !renamed_) {
             ::unlink(path_.c_str());
         }
     }
 
-    bool isOpen() const { return descriptor_ >= 0; }
-    int descriptor() const { return descriptor_; }
-
-    [[nodiscard]] bool closeChecked() { return ::close(std::exchange(descriptor_, -1)) == 0; }
-
+    FileDescriptor& file() { return file_; }
     const std::string& path() const { return path_; }
     // Once renameIntoPlace has run, the name is either the target's or gone.
     void markGone() { renamed_ = true; }
 
   private:
+    // The descriptor of the new file, whose name goes into path; -1 when
+    // none could be made.
+    static int createUnique(const std::string& directory, mode_t creationMode, std::string& path) {
+        TemporaryNames names(directory);
+        for (int attempt = 0; attempt < TemporaryNames::mostAttempts; ++attempt) {
+            const std::string candidate = names.next();
+            const int descriptor = systemCall("open", [&] {
+                return ::open(candidate.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, creationMode);
+            });
+            if (descriptor >= 0) {
+                path = candidate;
+                return descriptor;
+            }
+            if (errno != EEXIST) {
+                return -1;
+            }
+        }
+        return -1;
+    }
+
     std::string path_;
-    int descriptor_ = -1;
+    FileDescriptor file_;
     bool renamed_ = false;
 };
 
@@ -216,13 +227,15 @@ Attempt refusalOf(int error) {
 // owner comes first, since a chown clears the set-user-ID and set-group-ID bits.
 [[nodiscard]] bool takeOverOwnerAndMode(int descriptor, const struct stat& oldStatus) {
     struct stat newStatus {};
-    if (::fstat(descriptor, &newStatus) != 0) {
+    if (systemCall("fstat", [&] { return ::fstat(descriptor, &newStatus); }) != 0) {
         return false;
     }
     if (newStatus.st_uid != oldStatus.st_uid || newStatus.st_gid != oldStatus.st_gid) {
-        static_cast<void>(::fchown(descriptor, oldStatus.st_uid, oldStatus.st_gid));
+        static_cast<void>(systemCall(
+            "fchown", [&] { return ::fchown(descriptor, oldStatus.st_uid, oldStatus.st_gid); }));
     }
-    return ::fchmod(descriptor, oldStatus.st_mode & 07777) == 0;
+    return systemCall("fchmod", [&] { return ::fchmod(descriptor, oldStatus.st_mode & 07777); }) ==
+           0;
 }
 
 #ifdef __linux__
@@ -282,31 +295,37 @@ Attempt attributeRefusalOf(int error) {
 Attempt takeOverAttributes(int descriptor, const std::string& oldPath) {
 #ifdef __linux__
     const char* old = oldPath.c_str();
-    const auto oldNames = attributeNames(readSized(
-        [old](char* buffer, std::size_t size) { return ::llistxattr(old, buffer, size); }));
+    const auto oldNames = attributeNames(readSized([old](char* buffer, std::size_t size) {
+        return systemCall("llistxattr", [&] { return ::llistxattr(old, buffer, size); });
+    }));
     if (!oldNames) {
         return attributeRefusalOf(errno);
     }
     const auto newNames = attributeNames(readSized([descriptor](char* buffer, std::size_t size) {
-        return ::flistxattr(descriptor, buffer, size);
+        return systemCall("flistxattr", [&] { return ::flistxattr(descriptor, buffer, size); });
     }));
     if (!newNames) {
         return attributeRefusalOf(errno);
     }
     for (const std::string& name : *newNames) {
         if (std::find(oldNames->begin(), oldNames->end(), name) == oldNames->end() &&
-            ::fremovexattr(descriptor, name.c_str()) != 0 && errno != ENODATA) {
+            systemCall("fremovexattr", [&] { return ::fremovexattr(descriptor, name.c_str()); }) !=
+                0 &&
+            errno != ENODATA) {
             return attributeRefusalOf(errno);
         }
     }
     for (const std::string& name : *oldNames) {
         const auto value = readSized([old, &name](char* buffer, std::size_t size) {
-            return ::lgetxattr(old, name.c_str(), buffer, size);
+            return systemCall("lgetxattr",
+                              [&] { return ::lgetxattr(old, name.c_str(), buffer, size); });
         });
         if (!value) {
             return attributeRefusalOf(errno);
         }
-        if (::fsetxattr(descriptor, name.c_str(), value->data(), value->size(), 0) != 0) {
+        if (systemCall("fsetxattr", [&] {
+                return ::fsetxattr(descriptor, name.c_str(), value->data(), value->size(), 0);
+            }) != 0) {
             return attributeRefusalOf(errno);
         }
     }
@@ -321,11 +340,12 @@ Attempt takeOverAttributes(int descriptor, const std::string& oldPath) {
 // reading, or a file system that cannot sync directories, is accepted: the
 // new contents are already in place by then.
 [[nodiscard]] bool syncDirectory(const std::string& directory) {
-    FileDescriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor handle(systemCall(
+        "open", [&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
     if (!handle.isOpen()) {
         return true;
     }
-    return ::fsync(handle.get()) == 0 || errno == EINVAL;
+    return systemCall("fsync", [&] { return ::fsync(handle.get()); }) == 0 || errno == EINVAL;
 }
 
 // The owner, mode, attributes and complete contents of the replacement, on disk.
@@ -339,8 +359,7 @@ Attempt fillReplacement(int descriptor, const ReplaceTarget& target, std::string
             return attributes;
         }
     }
-    return writeAll(descriptor, bytes) && ::fsync(descriptor) == 0 ? Attempt::Done
-                                                                   : Attempt::Failed;
+    return writeAll(descriptor, bytes) && synced(descriptor) ? Attempt::Done : Attempt::Failed;
 }
 
 // A new file is created with 0666 so that the umask (and any default ACL of
@@ -356,7 +375,8 @@ mode_t creationModeFor(const ReplaceTarget& target) {
 // a refusal, so the save can still go in place.
 Attempt renameIntoPlace(const std::string& temporaryName, const ReplaceTarget& target,
                         const std::string& directory) {
-    if (::rename(temporaryName.c_str(), target.path.c_str()) != 0) {
+    if (systemCall("rename",
+                   [&] { return ::rename(temporaryName.c_str(), target.path.c_str()); }) != 0) {
         const int error = errno;
         ::unlink(temporaryName.c_str());
         return refusalOf(error);
@@ -376,11 +396,16 @@ bool unnamedFilesMissing(int error) {
 [[nodiscard]] bool linkUnnamedFile(int descriptor, const std::string& name) {
     const std::string descriptorPath =
         "/proc/self/fd/" + decimalDigits(static_cast<std::uint64_t>(descriptor));
-    if (::linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
-        0) {
+    if (systemCall("linkat", [&] {
+            return ::linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD, name.c_str(),
+                            AT_SYMLINK_FOLLOW);
+        }) == 0) {
         return true;
     }
-    return errno == ENOENT && ::linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+    return errno == ENOENT &&
+           systemCall("linkat", [&] {
+               return ::linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+           }) == 0;
 }
 #endif
 
@@ -394,8 +419,9 @@ bool unnamedFilesMissing(int error) {
 Attempt replaceThroughUnnamedFile(const ReplaceTarget& target, const std::string& directory,
                                   std::string_view bytes) {
 #ifdef O_TMPFILE
-    FileDescriptor unnamed(
-        ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, creationModeFor(target)));
+    FileDescriptor unnamed(systemCall("open", [&] {
+        return ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, creationModeFor(target));
+    }));
     if (!unnamed.isOpen()) {
         return unnamedFilesMissing(errno) ? Attempt::NotPossibleHere : refusalOf(errno);
     }
@@ -431,39 +457,153 @@ Attempt replaceThroughUnnamedFile(const ReplaceTarget& target, const std::string
 Attempt replaceThroughNamedFile(const ReplaceTarget& target, const std::string& directory,
                                 std::string_view bytes) {
     TemporaryFile temporary(directory, creationModeFor(target));
-    if (!temporary.isOpen()) {
+    if (!temporary.file().isOpen()) {
         return refusalOf(errno);
     }
-    const Attempt filled = fillReplacement(temporary.descriptor(), target, bytes);
+    const Attempt filled = fillReplacement(temporary.file().get(), target, bytes);
     if (filled != Attempt::Done) {
         return filled;
     }
-    if (!temporary.closeChecked()) {
+    if (!temporary.file().closeChecked()) {
         return Attempt::Failed;
     }
     temporary.markGone();
     return renameIntoPlace(temporary.path(), target, directory);
 }
 
+// Makes sure that the new bytes cannot run out of room half-way through an
+// in-place write: the file-size limit first (a write past it fails with
+// EFBIG, SIGXFSZ being ignored), then the blocks themselves, reserved where
+// the file system can, else counted against the free space. A limit or a
+// free space the system cannot tell is no reason to refuse the save. The
+// browser's files have neither a limit nor a free space of their own (its
+// free-space call is made up), so there the write's own failure is all.
+[[nodiscard]] bool secureRoom(int descriptor, const struct stat& status, std::size_t size) {
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(descriptor);
+    static_cast<void>(status);
+    static_cast<void>(size);
+#else
+    struct rlimit limit {};
+    if (systemCall("getrlimit", [&] { return ::getrlimit(RLIMIT_FSIZE, &limit); }) == 0 &&
+        limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) {
+        errno = EFBIG;
+        return false;
+    }
+    if (size == 0) {
+        return true;
+    }
+#ifdef __linux__
+    // Reserved beyond the end without moving it, so that a refusal leaves
+    // the file exactly as it was.
+    if (systemCall("fallocate", [&] {
+            return ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+        }) == 0) {
+        return true;
+    }
+    if (errno != EOPNOTSUPP && errno != ENOSYS) {
+        return false;
+    }
+#endif
+    struct statvfs space {};
+    if (systemCall("fstatvfs", [&] { return ::fstatvfs(descriptor, &space); }) != 0) {
+        return true;
+    }
+    const auto allocated = static_cast<std::uintmax_t>(status.st_blocks) * 512U;
+    const auto free = static_cast<std::uintmax_t>(space.f_bavail) * space.f_frsize;
+    if (size > allocated && size - allocated > free) {
+        errno = ENOSPC;
+        return false;
+    }
+#endif
+    return true;
+}
+
+// The first length bytes of the file, for putting back should the in-place
+// write fail; nullopt when they cannot be read.
+std::optional<std::string> startOfFile(int descriptor, std::size_t length) {
+    std::string start(length, '\0');
+    std::size_t got = 0;
+    while (got < length) {
+        const ssize_t count = systemCall("pread", [&] {
+            return ::pread(descriptor, start.data() + got, length - got, static_cast<off_t>(got));
+        });
+        if (count < 0) {
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(count);
+    }
+    start.resize(got);
+    return start;
+}
+
+// After a failed in-place write: the old bytes and length again, as far as
+// the system lets us.
+void putBack(int descriptor, const std::optional<std::string>& oldStart, off_t oldSize) {
+    if (!oldStart) {
+        return;
+    }
+    if (systemCall("lseek", [&] { return ::lseek(descriptor, 0, SEEK_SET); }) == 0 &&
+        writeAll(descriptor, *oldStart) &&
+        systemCall("ftruncate", [&] { return ::ftruncate(descriptor, oldSize); }) == 0) {
+        static_cast<void>(synced(descriptor));
+    }
+}
+
+// Opened for reading too, so that the old bytes can be put back; a file its
+// owner may write but not read is still written, without that safety.
+int openForRewriting(const std::string& path, bool& readable) {
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int descriptor = systemCall("open", [&] { return ::open(path.c_str(), O_RDWR | flags); });
+    readable = descriptor >= 0;
+    if (descriptor >= 0 || errno != EACCES) {
+        return descriptor;
+    }
+    return systemCall("open", [&] { return ::open(path.c_str(), O_WRONLY | flags); });
+}
+
 // A file whose own bytes are overwritten and cut to the new length: one with
 // several names (each of which must see the new design), or a writable one
-// that the directory or its attributes keep from being replaced. A kill
-// half-way leaves a mixture of old and new, so this is only the last resort.
+// that the directory or its attributes keep from being replaced. The room is
+// secured before the first byte, and a write that fails all the same puts
+// the old bytes back; only a kill half-way leaves a mixture of old and new,
+// so this is the last resort.
 [[nodiscard]] bool rewriteRegularFile(const ReplaceTarget& target, std::string_view bytes) {
-    FileDescriptor file(
-        ::open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    bool readable = false;
+    FileDescriptor file(openForRewriting(target.path, readable));
     if (!file.isOpen()) {
         return false;
     }
     struct stat status {};
     // Only the very file that was checked, should the name have changed.
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_dev != target.status.st_dev || status.st_ino != target.status.st_ino) {
+    if (systemCall("fstat", [&] { return ::fstat(file.get(), &status); }) != 0 ||
+        !S_ISREG(status.st_mode) || status.st_dev != target.status.st_dev ||
+        status.st_ino != target.status.st_ino) {
         return false;
     }
-    return writeAll(file.get(), bytes) &&
-           ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) == 0 &&
-           ::fsync(file.get()) == 0 && file.closeChecked();
+    if (!secureRoom(file.get(), status, bytes.size())) {
+        return false;
+    }
+    const auto newSize = static_cast<off_t>(bytes.size());
+    std::optional<std::string> oldStart;
+    if (readable) {
+        oldStart = startOfFile(file.get(),
+                               std::min(bytes.size(), static_cast<std::size_t>(status.st_size)));
+        if (!oldStart) {
+            return false;
+        }
+    }
+    if (!writeAll(file.get(), bytes) || !synced(file.get()) ||
+        (newSize < status.st_size &&
+         systemCall("ftruncate", [&] { return ::ftruncate(file.get(), newSize); }) != 0)) {
+        putBack(file.get(), oldStart, status.st_size);
+        return false;
+    }
+    // From here the file holds the new bytes and nothing else.
+    return (newSize >= status.st_size || synced(file.get())) && file.closeChecked();
 }
 
 // The browser build has a single user, and its debug builds abort on
@@ -478,7 +618,9 @@ constexpr int accessCheckFlags = AT_EACCESS;
     // rename checks only the directory's permission, so a file its owner
     // made read-only would be replaced silently without this check.
     if (target.kind == TargetKind::RegularFile &&
-        ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, accessCheckFlags) != 0) {
+        systemCall("faccessat", [&] {
+            return ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, accessCheckFlags);
+        }) != 0) {
         return false;
     }
     // A rename would give only this name the new contents and leave the
@@ -497,30 +639,6 @@ constexpr int accessCheckFlags = AT_EACCESS;
     return attempt == Attempt::Done;
 }
 
-// A device or a FIFO cannot be replaced by renaming; it gets the bytes as
-// they are. O_NONBLOCK keeps a FIFO without a reader from blocking the open
-// (it fails with ENXIO instead); it is cleared again for the writing.
-[[nodiscard]] bool writeInPlace(const ReplaceTarget& target, std::string_view bytes) {
-    if (S_ISDIR(target.status.st_mode)) {
-        return false;
-    }
-    FileDescriptor file(::open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.isOpen()) {
-        return false;
-    }
-    struct stat status {};
-    // Had the name become a regular file meanwhile, writing without
-    // truncating would leave old bytes behind.
-    if (::fstat(file.get(), &status) != 0 || S_ISREG(status.st_mode)) {
-        return false;
-    }
-    const int flags = ::fcntl(file.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return false;
-    }
-    return writeAll(file.get(), bytes) && file.closeChecked();
-}
-
 }  // namespace
 
 WriteOutcome replaceFile(const std::string& path, std::string_view bytes) {
@@ -531,9 +649,12 @@ WriteOutcome replaceFile(const std::string& path, std::string_view bytes) {
     if (!target) {
         return WriteOutcome::Failed;
     }
-    const bool written = target->kind == TargetKind::InPlace ? writeInPlace(*target, bytes)
-                                                             : replaceWholeFile(*target, bytes);
-    return written ? WriteOutcome::Written : WriteOutcome::Failed;
+    // Known from lstat alone, so that no FIFO (which could block a write for
+    // good once its reader stops) and no device is ever opened for writing.
+    if (target->kind == TargetKind::NotRegularFile) {
+        return WriteOutcome::NotRegularFile;
+    }
+    return replaceWholeFile(*target, bytes) ? WriteOutcome::Written : WriteOutcome::Failed;
 }
 
 }  // namespace lumepath

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/key_texts.h"
 #include "files/design_file.h"
+#include "support/hang_watch.h"
 #include "support/screen_reader.h"
 #include "support/scripted_keys.h"
+#include "support/sparse_file.h"
 #include "support/working_directory.h"
 #include "tools/sample_designs.h"
 
@@ -169,6 +174,30 @@ TEST(Program, EveryFailureComesBackToThePromptWhereTheCursorStands) {
     EXPECT_EQ(last.view.currentFileName, "PLAN.DAT");
     EXPECT_EQ(rowText(again, 1, 21, 44), "CURRENT FILE:  PLAN.DAT ");
     EXPECT_EQ(rowText(again, 6, 29, 31), "eff");
+}
+
+// A design's name that leads to a file of a petabyte (a design, then a
+// hole) is refused at once like any file that is no design, and the next
+// name is asked for; the watch ends the test should the program read it all.
+TEST(Program, APetabyteFileAtThePromptIsRefusedAtOnce) {
+    TemporaryWorkingDirectory directory;
+    std::string lineFeedsOnly = designFileText(smallPrismRefractor());
+    std::erase(lineFeedsOnly, '\r');
+    const std::uint64_t size = testing::writeSparseFile("BIG.DAT", lineFeedsOnly);
+    std::atomic<std::uint64_t> progress{0};
+    const testing::HangWatch watch(progress, size, std::chrono::seconds(60));
+    Screen screen;
+    ScriptedKeys keys;
+    type(keys, "BIG.DAT");
+    LastRedraw last;
+    runProgram(screen, keys, recordInto(last));
+    EXPECT_EQ(last.count, 0);
+    int answered = 1;
+    while (answered < 29 && trimmedRow(screen, answered) != "Enter file name..? BIG.DAT") {
+        ++answered;
+    }
+    ASSERT_LT(answered, 29) << "BIG.DAT was not answered";
+    EXPECT_EQ(rowText(screen, answered + 1, 1, 19), "Enter file name..? ");
 }
 
 TEST(Program, CtrlCAtAQuestionEndsTheProgram) {

@@ -1,5 +1,6 @@
 // Tests of the item reader: hand-made files with their item rules, files cut
-// short anywhere, items too long, and names that are no regular file.
+// short anywhere, items too long, files far too large, and names that are no
+// regular file.
 #include "files/design_reader.h"
 
 #include <fcntl.h>
@@ -7,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <optional>
@@ -18,6 +21,8 @@
 #include "files/design_writer.h"
 #include "support/child_process.h"
 #include "support/design_description.h"
+#include "support/hang_watch.h"
+#include "support/sparse_file.h"
 #include "support/temporary_directory.h"
 #include "support/working_directory.h"
 #include "tools/sample_designs.h"
@@ -38,6 +43,8 @@ using testing::inChildProcess;
 using testing::openDescriptorCount;
 using testing::rootNeeded;
 using testing::TemporaryDirectory;
+using testing::writeFileBytes;
+using testing::writeSparseFile;
 
 // ---------------------------------------------------------------------------
 // Fixture files
@@ -121,6 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"lenient_numbers.dat", smallPrismRefractorWith([](Design& design) {
                         design.fieldStopDiameter = 0.0f;
                         design.stopDistance = 0.0f;
+                    })},
+        // The mark is passed over, not read as part of the diameter.
+        FixtureCase{"byte_order_mark.dat", prism},
+        FixtureCase{"byte_order_mark_line_feeds.dat", prism},
+        FixtureCase{"quoted_name_blanks_only.dat", smallPrismRefractorWith([](Design& design) {
+                        design.prismType = 7;
+                        design.prismName = "  lead and trail  ";
                     })}),
     [](const ::testing::TestParamInfo<FixtureCase>& info) {
         std::string name = info.param.file;
@@ -305,6 +319,53 @@ TEST(ReadDesignFile, NamesThatAreNoRegularFileFailAtOnce) {
         return failures;
     });
     EXPECT_EQ(report, "");
+}
+
+// A design is a few hundred bytes. A file that says it holds a petabyte (a
+// design and then a hole) is refused before a byte of it is read; the watch
+// ends the test should the reader scan it instead. Up to the bound a file is
+// read as ever, text after the eighth line included.
+TEST(ReadDesignFile, AFileLargerThanAnyDesignIsRefusedUnread) {
+    TemporaryDirectory directory;
+    const std::string text = designFileText(smallPrismRefractor());
+    std::string lineFeedsOnly = text;
+    std::erase(lineFeedsOnly, '\r');
+    const std::string big = directory / "BIG.DAT";
+    const std::uint64_t size = writeSparseFile(big, lineFeedsOnly);
+    ASSERT_GT(size, std::uint64_t{1} << 40U);
+    const std::string refusal = "larger than " + std::to_string(largestDesignBytes) + " bytes";
+    const auto expectRefused = [&](const auto& read) {
+        try {
+            Design design;
+            read(design);
+            ADD_FAILURE() << "read";
+        } catch (const ProgramFailure& failure) {
+            EXPECT_EQ(failure.reason(), FailureReason::FileTooLarge);
+            EXPECT_EQ(std::string(failure.what()), refusal);
+        }
+    };
+    {
+        std::atomic<std::uint64_t> progress{0};
+        const testing::HangWatch watch(progress, size, std::chrono::seconds(60));
+        expectRefused([&](Design& design) { readDesignFile(big, design); });
+    }
+
+    const std::string longest = text + std::string(largestDesignBytes - text.size(), 'x');
+    for (const std::string& bytes : {longest, longest + "x"}) {
+        SCOPED_TRACE(bytes.size());
+        const std::string name = directory / "long.dat";
+        writeFileBytes(name, bytes);
+        if (bytes.size() > largestDesignBytes) {
+            expectRefused([&](Design& design) { readDesignFile(name, design); });
+            expectRefused([&](Design& design) { readDesignText(bytes, design); });
+        } else {
+            Design design;
+            readDesignFile(name, design);
+            EXPECT_EQ(describeDesign(design), describeDesign(smallPrismRefractor()));
+            readDesignText(bytes, design);
+            EXPECT_EQ(describeDesign(design), describeDesign(smallPrismRefractor()));
+        }
+    }
 }
 
 TEST(ReadDesignFile, DescriptorsAreClosedOnSuccessAndFailure) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_failure.h"
 #include "files/design_reader.h"
 #include "numbers/number_text.h"
 #include "support/design_description.h"
@@ -139,9 +140,10 @@ TEST(DesignFileRoundTrip, WrittenDesignsReadBackUnchanged) {
     EXPECT_EQ(entriesOf(directory.path()), Names{"round.dat"});
 }
 
-// A name with a comma or a line end is written in quotes and reads back
-// whole, with every value after it in place; other names stay unquoted.
-TEST(DesignFileRoundTrip, NamesWithItemEndsAreQuoted) {
+// A name with a comma, a line end or a blank at either end is written in
+// quotes and reads back whole, with every value after it in place; other
+// names stay unquoted.
+TEST(DesignFileRoundTrip, NamesThatWouldNotReadBackAreQuoted) {
     TemporaryDirectory directory;
     const struct {
         std::string name;
@@ -152,6 +154,11 @@ TEST(DesignFileRoundTrip, NamesWithItemEndsAreQuoted) {
         {"line\nfeed", " 3 ,  \"line\nfeed\"\r\n"},
         {"cr\ronly", " 3 ,  \"cr\ronly\"\r\n"},
         {"6\" roof", " 3 ,  6\" roof\r\n"},
+        {"  lead and trail  ", " 3 ,  \"  lead and trail  \"\r\n"},
+        {" lead", " 3 ,  \" lead\"\r\n"},
+        {"trail ", " 3 ,  \"trail \"\r\n"},
+        {"inner  blanks\tand tab", " 3 ,  inner  blanks\tand tab\r\n"},
+        {"", " 3 ,  \r\n"},
     };
     for (const auto& [name, line3] : cases) {
         SCOPED_TRACE(name);
@@ -166,6 +173,54 @@ TEST(DesignFileRoundTrip, NamesWithItemEndsAreQuoted) {
         readDesignFile(path, read);
         EXPECT_EQ(describeDesign(read), describeDesign(original));
     }
+}
+
+// The issue's line, loaded and saved: the saved file is the loaded one, byte
+// for byte, and the name keeps its blanks.
+TEST(DesignFileRoundTrip, AQuotedNameWithBlanksAtItsEndsIsSavedAsLoaded) {
+    TemporaryDirectory directory;
+    const std::string fixture = designFixturePath("quoted_name_blanks_only.dat");
+    Design loaded;
+    readDesignFile(fixture, loaded);
+    ASSERT_EQ(loaded.prismName, "  lead and trail  ");
+    const std::string saved = directory / "saved.dat";
+    ASSERT_EQ(writeDesignFile(saved, loaded), WriteOutcome::Written);
+    EXPECT_EQ(readFileBytes(saved), readFileBytes(fixture));
+    Design again;
+    readDesignFile(saved, again);
+    EXPECT_EQ(describeDesign(again), describeDesign(loaded));
+}
+
+// A name no design file can hold is refused with its reason before any
+// file is touched: the old file stays, and no new one appears.
+TEST(WriteDesignFile, NameTheFormatCannotHoldIsRefusedWithAReason) {
+    TemporaryDirectory directory;
+    const std::string oldText = smallPrismRefractorFileText();
+    writeFileBytes(directory / "plan.dat", oldText);
+    const struct {
+        const char* what;
+        std::string name;
+    } cases[] = {
+        {"NUL", std::string("Amici\0roof", 10)}, {"byte 26", "Amici\x1a roof"},
+        {"quote and comma", "6\", coated"},      {"first quote", "\"roof\" prism"},
+        {"quote and end blank", "6\" roof "},    {"too long", std::string(32768, 'a')},
+    };
+    for (const auto& [what, name] : cases) {
+        SCOPED_TRACE(what);
+        const Design design =
+            smallPrismRefractorWith([&name](Design& changed) { changed.prismName = name; });
+        try {
+            static_cast<void>(designFileText(design));
+            ADD_FAILURE() << "the name was written";
+        } catch (const ProgramFailure& failure) {
+            EXPECT_EQ(failure.reason(), FailureReason::UnwritableName);
+            EXPECT_NE(std::string(failure.what()).find("prism name"), std::string::npos);
+        }
+        EXPECT_EQ(writeDesignFile(directory / "plan.dat", design), WriteOutcome::Failed);
+        EXPECT_EQ(writeDesignFile(directory / "new.dat", design), WriteOutcome::Failed);
+    }
+    EXPECT_EQ(readFileBytes(directory / "plan.dat"), oldText);
+    EXPECT_EQ(entriesOf(directory.path()), Names{"plan.dat"});
 }
 
 // Values with more digits than a file keeps come back within half a unit of

@@ -1,23 +1,27 @@
 // Tests of the durable file replacement, with bytes that mean nothing:
-// replacing and creating files, links, devices and FIFOs, and faults that
-// are really provoked (no permission, read-only or full file systems, a full
-// device), each of which must keep the old file and leave no other file.
+// replacing and creating files, links, the refusal of devices and FIFOs, and
+// faults that are really provoked (no permission, read-only or full file
+// systems, a file-size limit), each of which must keep the old file and leave
+// no other file.
 #include "files/replace_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "files/system_call_faults.h"
 #include "support/child_process.h"
 #include "support/temporary_directory.h"
 #include "support/working_directory.h"
@@ -44,7 +48,7 @@ using testing::writeFileBytes;
 const std::string newText = "the new contents\n";
 
 std::string expectReplaceFails(const std::string& path) {
-    if (replaceFile(path, newText) == WriteOutcome::Failed) {
+    if (replaceFile(path, newText) != WriteOutcome::Written) {
         return "";
     }
     return "replacing " + path + " succeeded";
@@ -113,35 +117,51 @@ TEST_F(ReplaceFileTest, SymbolicLinksStayAndTheFileTheyLeadToIsReplaced) {
     EXPECT_EQ(entriesOf(directory / "real"), (Names{"fresh.dat", "plan.dat"}));
 }
 
-TEST_F(ReplaceFileTest, DevicesAndFifosWithAReaderAreWrittenInPlace) {
-    struct stat before {};
-    ASSERT_EQ(::stat("/dev/null", &before), 0);
-    ASSERT_EQ(replaceFile("/dev/null", newText), WriteOutcome::Written);
-    struct stat after {};
-    ASSERT_EQ(::stat("/dev/null", &after), 0);
-    EXPECT_TRUE(S_ISCHR(after.st_mode));
-    EXPECT_EQ(after.st_rdev, before.st_rdev);
-
+// A FIFO whose reader has stopped would hold a save in its write for good,
+// and a device takes bytes without keeping them as a file: neither is opened
+// for writing, and neither changes. The child's hang watch ends a save that
+// blocks.
+TEST_F(ReplaceFileTest, AnythingButARegularFileIsRefusedUnopened) {
     const std::string fifo = directory / "plan.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    ASSERT_EQ(replaceFile(fifo, newText), WriteOutcome::Written);
-    std::string received(1000, '\0');
+    const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(filler, 0);
+    std::size_t filled = 0;
+    const std::string block(4096, 'f');
+    for (ssize_t count = 0; (count = ::write(filler, block.data(), block.size())) > 0;) {
+        filled += static_cast<std::size_t>(count);
+    }
+    ::close(filler);
+    fs::create_directory(directory / "folder");
+    for (const std::string& name :
+         {fifo, std::string("/dev/null"), std::string("/dev/full"), directory / "folder"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(inChildProcess([&]() -> std::string {
+                      return replaceFile(name, newText) == WriteOutcome::NotRegularFile
+                                 ? ""
+                                 : "not refused as no regular file";
+                  }),
+                  "");
+    }
+    std::string received(filled + 4096, '\0');
     const ssize_t count = ::read(reader, received.data(), received.size());
     ::close(reader);
-    ASSERT_GE(count, 0);
-    received.resize(static_cast<std::size_t>(count));
-    EXPECT_EQ(received, newText);
+    EXPECT_EQ(count, static_cast<ssize_t>(filled));
     struct stat fifoStatus {};
     ASSERT_EQ(::stat(fifo.c_str(), &fifoStatus), 0);
     EXPECT_TRUE(S_ISFIFO(fifoStatus.st_mode));
-    EXPECT_EQ(entriesOf(directory.path()), Names{"plan.fifo"});
+    struct stat device {};
+    ASSERT_EQ(::stat("/dev/full", &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    EXPECT_EQ(entriesOf(directory.path()), (Names{"folder", "plan.fifo"}));
+    EXPECT_EQ(entriesOf(directory / "folder"), Names{});
 }
 
 TEST_F(ReplaceFileTest, DescriptorsAreClosedOnSuccessAndFailure) {
     const int before = openDescriptorCount();
-    EXPECT_EQ(replaceFile("/dev/full", newText), WriteOutcome::Failed);
+    EXPECT_EQ(replaceFile("/dev/full", newText), WriteOutcome::NotRegularFile);
     EXPECT_EQ(replaceFile(directory / "missing/plan.dat", newText), WriteOutcome::Failed);
     ASSERT_EQ(replaceFile(directory / "plan.dat", newText), WriteOutcome::Written);
     ASSERT_EQ(replaceFile(directory / "plan.dat", newText), WriteOutcome::Written);
@@ -394,28 +414,11 @@ TEST_F(ReplaceFileFaults, NamesThatCannotBeSaved) {
          {std::string(), directory / "folder", directory / "missing/plan.dat",
           directory / "plan.dat/", directory / "loop-a"}) {
         SCOPED_TRACE("[" + name + "]");
-        EXPECT_EQ(replaceFile(name, newText), WriteOutcome::Failed);
+        EXPECT_NE(replaceFile(name, newText), WriteOutcome::Written);
     }
     EXPECT_EQ(readFileBytes(directory / "plan.dat"), oldText);
     EXPECT_EQ(entriesOf(directory.path()), (Names{"folder", "loop-a", "loop-b", "plan.dat"}));
     EXPECT_EQ(entriesOf(directory / "folder"), Names{});
-}
-
-TEST_F(ReplaceFileFaults, FullDeviceFails) {
-    EXPECT_EQ(replaceFile("/dev/full", newText), WriteOutcome::Failed);
-    struct stat status {};
-    ASSERT_EQ(::stat("/dev/full", &status), 0);
-    EXPECT_TRUE(S_ISCHR(status.st_mode));
-}
-
-TEST_F(ReplaceFileFaults, FifoWithoutReaderFailsAtOnce) {
-    const std::string fifo = directory / "plan.fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    EXPECT_EQ(inChildProcess([&] { return expectReplaceFails(fifo); }), "");
-    struct stat status {};
-    ASSERT_EQ(::stat(fifo.c_str(), &status), 0);
-    EXPECT_TRUE(S_ISFIFO(status.st_mode));
-    EXPECT_EQ(entriesOf(directory.path()), (Names{"plan.dat", "plan.fifo"}));
 }
 
 // Run as nobody, since root may write anything. The first case is the one
@@ -581,6 +584,105 @@ TEST_F(ReplaceFileFaults, FullFileSystemFailsAndKeepsTheOldFile) {
                   return problem + oldFileAloneReport(mountPoint);
               }),
               "");
+}
+
+// A file written in place (here one with two names) must not be cut short
+// by a file-size limit: the limit is checked before the first byte, so both
+// names keep the old design. SIGXFSZ is ignored as the programs ignore it.
+TEST_F(ReplaceFileFaults, FileSizeLimitKeepsAHardLinkedFileWhole) {
+    const std::string name = directory / "plan.dat";
+    const std::string link = directory / "link.dat";
+    ASSERT_EQ(::link(name.c_str(), link.c_str()), 0);
+    const std::string longer = oldText + oldText + oldText;
+    EXPECT_EQ(inChildProcess([&]() -> std::string {
+                  ::signal(SIGXFSZ, SIG_IGN);
+                  const rlimit limit{oldText.size() + 10, oldText.size() + 10};
+                  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                      return errorText("setrlimit");
+                  }
+                  errno = 0;
+                  if (replaceFile(name, longer) != WriteOutcome::Failed) {
+                      return "the save past the limit did not fail";
+                  }
+                  if (errno != EFBIG) {
+                      return errorText("a failure other than EFBIG");
+                  }
+                  return replaceFile(name, newText) == WriteOutcome::Written
+                             ? ""
+                             : "the save within the limit failed";
+              }),
+              "");
+    EXPECT_EQ(readFileBytes(name), newText);
+    EXPECT_EQ(readFileBytes(link), newText);
+    // The failed save in between is seen here: had it cut the file at the
+    // limit, the shorter save would still have succeeded, so the child
+    // checks the bytes after it too.
+    EXPECT_EQ(inChildProcess([&]() -> std::string {
+                  ::signal(SIGXFSZ, SIG_IGN);
+                  const rlimit limit{newText.size() + 10, newText.size() + 10};
+                  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                      return errorText("setrlimit");
+                  }
+                  static_cast<void>(replaceFile(link, longer));
+                  return readFileBytes(name) == newText && readFileBytes(link) == newText
+                             ? ""
+                             : "the file was cut short: [" + readFileBytes(name) + "]";
+              }),
+              "");
+    EXPECT_EQ(entriesOf(directory.path()), (Names{"link.dat", "plan.dat"}));
+}
+
+// A full disk under a hard-linked design: the room is secured before the
+// first byte, by reserving the blocks, or, where the file system cannot
+// (told here through the seam), by counting the free space.
+TEST_F(ReplaceFileFaults, FullFileSystemKeepsAHardLinkedFileWhole) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << rootNeeded;
+    }
+    const std::string mountPoint = directory / "mount";
+    fs::create_directory(mountPoint);
+    for (const bool reservationRefused : {false, true}) {
+        SCOPED_TRACE(reservationRefused ? "no reservation: free space counted" : "reserved");
+        EXPECT_EQ(inChildProcess([&]() -> std::string {
+                      std::string problem = mountPrivateTmpfs(mountPoint, "size=16k");
+                      if (!problem.empty()) {
+                          return problem;
+                      }
+                      const std::string name = mountPoint + "/plan.dat";
+                      writeFileBytes(name, oldText);
+                      if (::link(name.c_str(), (mountPoint + "/link.dat").c_str()) != 0) {
+                          return errorText("link");
+                      }
+                      // The rest of the file system filled, page by page.
+                      const int filler = ::open((mountPoint + "/filler").c_str(),
+                                                O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                      const std::string page(4096, 'x');
+                      while (::write(filler, page.data(), page.size()) > 0) {
+                      }
+                      ::close(filler);
+                      if (reservationRefused) {
+                          injectSystemCallFault(
+                              {.callNumber = 1, .error = EOPNOTSUPP, .callName = "fallocate"});
+                      }
+                      const std::string larger(3 * 4096, 'n');
+                      const WriteOutcome outcome = replaceFile(name, larger);
+                      const int error = errno;
+                      const bool reservationAsked = systemCallsMade() == 1;
+                      injectSystemCallFault({});
+                      if (outcome != WriteOutcome::Failed || error != ENOSPC) {
+                          return "the save did not fail for want of room";
+                      }
+                      if (reservationRefused && !reservationAsked) {
+                          return "no reservation was asked for";
+                      }
+                      if (readFileBytes(name) != oldText ||
+                          readFileBytes(mountPoint + "/link.dat") != oldText) {
+                          return "the design was cut: [" + readFileBytes(name) + "]";
+                      }
+                      return "";
+                  }),
+                  "");
+    }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The report's pictures as files: the names a picture may have, standard
 // output, one file per design even when two designs share a name, a write
 // that fails leaving the old picture whole, and the PNG's pixels.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -176,13 +179,24 @@ TEST(ReportPictures, DashIsStandardOutput) {
 }
 
 // A file size limit stands in for a full disk: the write fails part-way,
-// and the picture that was there before is still there, whole.
+// and the picture that was there before is still there, whole, also when it
+// has a second name and so is written in place.
 TEST(ReportPictures, FailedWriteLeavesTheOldPictureWhole) {
     const ExampleFolder folder;
     const std::string old = "the picture of an earlier run";
-    for (const std::string name : {"page.svg", "page.png"}) {
+    const struct {
+        std::string name;
+        std::string secondName;  // a hard link to it, or none
+    } cases[] = {{"page.svg", ""},
+                 {"page.png", ""},
+                 {"linked.svg", "other.svg"},
+                 {"linked.png", "other.png"}};
+    for (const auto& [name, secondName] : cases) {
         SCOPED_TRACE(name);
         writeFileBytes(name, old);
+        if (!secondName.empty()) {
+            fs::create_hard_link(name, secondName);
+        }
         const std::string option = name.ends_with(".svg") ? "--svg" : "--png";
         EXPECT_EQ(::lumepath::testing::inChildProcess([&]() -> std::string {
                       const rlimit limit{4096, 4096};
@@ -199,8 +213,38 @@ TEST(ReportPictures, FailedWriteLeavesTheOldPictureWhole) {
                   }),
                   "");
         EXPECT_EQ(readFileBytes(name), old);
+        if (!secondName.empty()) {
+            EXPECT_EQ(readFileBytes(secondName), old);
+        }
     }
-    EXPECT_EQ(entriesOf("."), (Names{"PORRO.DAT", "PRISM.DAT", "page.png", "page.svg"}));
+    EXPECT_EQ(entriesOf("."), (Names{"PORRO.DAT", "PRISM.DAT", "linked.png", "linked.svg",
+                                     "other.png", "other.svg", "page.png", "page.svg"}));
+}
+
+// A FIFO whose reader has stopped would hold the report in its write for
+// good; the child's hang watch ends a report that blocks.
+TEST(ReportPictures, PictureToAFifoIsRefused) {
+    const ExampleFolder folder;
+    ASSERT_EQ(::mkfifo("page.svg", 0644), 0);
+    const int reader = ::open("page.svg", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const int filler = ::open("page.svg", O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(filler, 0);
+    const std::string block(4096, 'f');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+    ::close(filler);
+    EXPECT_EQ(
+        ::lumepath::testing::inChildProcess([&]() -> std::string {
+            const RunResult result = testing::runReportWith({"PRISM.DAT", "--svg", "page.svg"});
+            const std::string said =
+                "lumepath-report: page.svg: cannot write (not a regular file)\n";
+            return result.status == 1 && result.err == said
+                       ? ""
+                       : "exit " + std::to_string(result.status) + ": " + result.err;
+        }),
+        "");
+    ::close(reader);
 }
 
 // Pixels of six distinct colours, so that a swapped channel, a row read

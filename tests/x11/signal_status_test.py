@@ -8,18 +8,29 @@ program is started in a folder of designs, and once it has taken over the
 four ending signals (as /proc/PID/status shows) it is sent one; it must end
 with status 129, 130, 131 or 143 (SIGHUP 1, SIGINT 2, SIGQUIT 3, SIGTERM 15).
 
-Then in Xvfb, with keys typed as a keyboard would: a design is loaded and
-saved under the name of a FIFO whose pipe the test has filled, so the save
-stands still in its write. SIGTERM sent then must not end the program before
-the save is done: once the test drains the pipe, the whole design comes out
-of it and the program ends with 143. Last, Ctrl+C typed at the file-name
-prompt is the program's own ending and gives status 0.
+Then in Xvfb, with keys typed as a keyboard would, saves and loads that once
+hung or killed the program, each followed by what shows that the program
+went on (a save under a new name and SIGTERM, which must end it with 143, or
+a Quit):
 
-Needs what real_window_test.py needs (Xvfb, xdotool, x11-utils, ...).
+- a save under the name of a FIFO whose reader has stopped (the test fills
+  its pipe) is refused before the FIFO is opened for writing, and another
+  name is asked for;
+- a save under a file-size limit of 0 (`prlimit --fsize=0:unlimited` on the
+  running program) fails with EFBIG instead of a kill by SIGXFSZ, the design
+  file stays as it was, and another name is asked for (declined with E, then
+  a confirmed Quit gives status 0);
+- a design file of a petabyte (a design with LF line ends, then a hole;
+  smaller where the file system cannot hold that) typed at the file-name
+  prompt is refused at once, and the next name is read.
+
+Last, Ctrl+C typed at the file-name prompt is the program's own ending and
+gives status 0.
+
+Needs what real_window_test.py needs (Xvfb, xdotool, x11-utils, ...) and
+prlimit (util-linux).
 """
 
-import errno
-import fcntl
 import os
 import shutil
 import signal
@@ -40,6 +51,9 @@ from real_window_test import (  # noqa: E402
     require_tools,
     typed,
 )
+
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
+from sparse_design import write_sparse_design  # noqa: E402
 
 LIMIT_S = 10
 # The statuses worked out from Linux's signal numbers, not from the signal module.
@@ -134,11 +148,38 @@ def blocked_in_pipe_write(pid):
         return False
 
 
-def signal_during_a_save(session):
+def read_bytes(path):
+    try:
+        with open(path, "rb") as saved:
+            return saved.read()
+    except FileNotFoundError:
+        return None
+
+
+def saved_under_a_new_name(session, name):
+    """Types name at the question for another name and waits until the
+    design is saved under it: the program has gone on."""
+    for action in (typed(name), enter()):
+        session.perform(action)
+    path = os.path.join(session.folder, name)
+    wait_until(lambda: read_bytes(path) == PRISM_BYTES, f"{name} saved whole", session.program)
+
+
+def ends_with_sigterm(session, after):
+    session.program.send_signal(signal.SIGTERM)
+    status = wait_for_status(session.program, f"SIGTERM {after}")
+    print(f"SIGTERM {after}: status {status}")
+    if status != EXPECTED_STATUS["SIGTERM"]:
+        raise Failure(
+            f"status {status} after SIGTERM {after}, expected " f"{EXPECTED_STATUS['SIGTERM']}"
+        )
+
+
+def save_to_a_stopped_fifo(session):
     fifo = os.path.join(session.folder, FIFO_NAME)
     os.mkfifo(fifo)
-    # The test's own reader lets the save open the FIFO; its own writer fills
-    # the pipe, so the save's write has to wait for the test to read.
+    # The test's own reader, which never reads, and its own writer, which
+    # fills the pipe: a save that wrote to the FIFO would wait for good.
     reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
     filler = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
     filled = 0
@@ -148,53 +189,90 @@ def signal_during_a_save(session):
     except BlockingIOError:
         pass
     os.close(filler)
+    try:
+        session.start_program()
+        for action in (
+            typed("PRISM.DAT"),
+            enter(),
+            typed("s"),
+            typed("n"),
+            enter(),
+            typed(FIFO_NAME),
+            enter(),
+        ):
+            session.perform(action)
+        try:
+            saved_under_a_new_name(session, "AFTER-FIFO.DAT")
+        except Failure:
+            if blocked_in_pipe_write(session.program.pid):
+                raise Failure("the save stands still in its write to the FIFO")
+            raise
+        received = b""
+        try:
+            while True:
+                piece = os.read(reader, 65536)
+                if not piece:
+                    break
+                received += piece
+        except BlockingIOError:
+            pass
+        if len(received) != filled:
+            raise Failure(f"the FIFO got {len(received) - filled} bytes of a save")
+        ends_with_sigterm(session, "after a save to a FIFO was refused")
+    finally:
+        os.close(reader)
+        os.unlink(fifo)
 
+
+def save_under_a_size_limit(session):
     session.start_program()
-    program = session.program
+    for action in (typed("PRISM.DAT"), enter()):
+        session.perform(action)
+    # The soft limit only; the program keeps it to its end.
+    session.tool("prlimit", "--pid", str(session.program.pid), "--fsize=0:unlimited")
+    # The overwrite fails and another name is asked for, which E declines;
+    # only then does the Quit question come, and its yes gives status 0. A
+    # kill by SIGXFSZ gives 153, and a failure that went to the file-name
+    # prompt would take E and Q as file names and never quit.
     for action in (
-        typed("PRISM.DAT"),
-        enter(),
         typed("s"),
-        typed("n"),
+        typed("o"),
         enter(),
-        typed(FIFO_NAME),
+        typed("E"),
+        enter(),
+        typed("q"),
+        typed("y"),
         enter(),
     ):
         session.perform(action)
-    wait_until(lambda: blocked_in_pipe_write(program.pid), "save waiting in its write", program)
-    program.send_signal(signal.SIGTERM)
-    time.sleep(0.5)
-    if program.poll() is not None:
-        raise Failure(f"SIGTERM ended the save half-way (status {program.returncode})")
+    status = wait_for_status(session.program, "a save under a size limit, E and a quit")
+    print(f"a save under a size limit, E and a quit: status {status}")
+    if status != 0:
+        raise Failure(f"status {status} after a save under a size limit, expected 0 from Quit")
+    if read_bytes(os.path.join(session.folder, "PRISM.DAT")) != PRISM_BYTES:
+        raise Failure("PRISM.DAT changed in the save that failed")
 
-    received = b""
-    fcntl.fcntl(reader, fcntl.F_SETFL, fcntl.fcntl(reader, fcntl.F_GETFL) & ~os.O_NONBLOCK)
-    while program.poll() is None or len(received) < filled + len(PRISM_BYTES):
-        try:
-            piece = os.read(reader, 65536)
-        except OSError as error:
-            if error.errno != errno.EINTR:
-                raise
-            continue
-        if not piece:
-            break
-        received += piece
-    os.close(reader)
-    status = wait_for_status(program, "SIGTERM and the save")
-    print(
-        f"SIGTERM during a save: status {status}, {len(received) - filled} bytes after the "
-        f"{filled} that filled the pipe"
-    )
-    if received[filled:] != PRISM_BYTES:
-        raise Failure(
-            f"the FIFO got {received[filled:]!r} after the filling, expected the "
-            f"whole design {PRISM_BYTES!r}"
-        )
-    if status != EXPECTED_STATUS["SIGTERM"]:
-        raise Failure(
-            f"status {status} after SIGTERM during a save, expected "
-            f"{EXPECTED_STATUS['SIGTERM']}"
-        )
+
+def petabyte_design_at_the_prompt(session):
+    big = os.path.join(session.folder, "BIG.DAT")
+    size = write_sparse_design(big)
+    print(f"BIG.DAT of {size} bytes")
+    try:
+        session.start_program()
+        for action in (
+            typed("BIG.DAT"),
+            enter(),
+            typed("PRISM.DAT"),
+            enter(),
+            typed("s"),
+            typed("n"),
+            enter(),
+        ):
+            session.perform(action)
+        saved_under_a_new_name(session, "AFTER-BIG.DAT")
+        ends_with_sigterm(session, "after a petabyte design file was refused")
+    finally:
+        os.unlink(big)
 
 
 def ctrl_c_at_the_prompt(session):
@@ -219,7 +297,12 @@ def main():
         os.makedirs(session.folder)
         shutil.copy(os.path.join(SOURCE_ROOT, "examples", "PRISM.DAT"), session.folder)
         session.start_server()
-        for check in (signal_during_a_save, ctrl_c_at_the_prompt):
+        for check in (
+            save_to_a_stopped_fifo,
+            save_under_a_size_limit,
+            petabyte_design_at_the_prompt,
+            ctrl_c_at_the_prompt,
+        ):
             try:
                 check(session)
             except Failure as failure:

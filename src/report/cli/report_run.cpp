@@ -47,7 +47,11 @@ void writePicture(const std::string& name, const std::string& bytes, std::ostrea
         return;
     }
     errno = 0;
-    if (replaceFile(name, bytes) != WriteOutcome::Written) {
+    const WriteOutcome outcome = replaceFile(name, bytes);
+    if (outcome == WriteOutcome::NotRegularFile) {
+        throw ReportFailure("cannot write (not a regular file)");
+    }
+    if (outcome != WriteOutcome::Written) {
         throw ReportFailure("cannot write " + writeFailureReason());
     }
 }

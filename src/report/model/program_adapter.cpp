@@ -28,6 +28,8 @@ std::string designFileFailureText(const ProgramFailure& failure) {
             return "a directory, not a design file";
         case FailureReason::NotRegularFile:
             return "not a regular file";
+        case FailureReason::FileTooLarge:
+            return std::string("not a design file: ") + failure.what();
         case FailureReason::Unreadable:
             return failure.systemError() != 0 ? std::string("cannot be read (") +
                                                     std::strerror(failure.systemError()) + ")"
