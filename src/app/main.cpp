@@ -17,10 +17,6 @@ namespace {
 int runInWindow(lumepath::SdlWindow& window, lumepath::Screen& screen, lumepath::Program& program) {
     lumepath::StepOutcome outcome = program.start();
     for (;;) {
-        for (int bell = 0; bell < outcome.bells; ++bell) {
-            window.bell();
-        }
-        outcome.bells = 0;
         if (outcome.ended) {
             return outcome.status;
         }

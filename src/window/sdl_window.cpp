@@ -75,9 +75,9 @@ struct SdlWindow::Impl {
 
     bool endRequested = false;
     std::deque<std::string> keys;
-    // The picture version on the window; none after anything (a resize, an
-    // expose, full screen) that calls for presenting again.
-    std::optional<std::uint64_t> presentedVersion;
+    // Set by anything (a resize, an expose, full screen) that calls for
+    // presenting again though the picture has not changed.
+    bool presentAgain = true;
     FollowingText followingText = FollowingText::Accept;
 
     // Without a window there is no program to run: this is reported to the
@@ -143,9 +143,8 @@ struct SdlWindow::Impl {
 
     // Converts the rows that changed since the last present straight into
     // the texture, widened to its scale.
-    void uploadChangedRows(const Screen& screen) {
+    void uploadRows(const Screen& screen, RowSpan rows) {
         const PalettePixels colours = argbPalette(screen.palette());
-        const RowSpan rows = takeChangedRows(converted, screen);
         if (rows.rowCount == 0) {
             return;
         }
@@ -170,10 +169,18 @@ struct SdlWindow::Impl {
     // size; so the size is asked of the window system itself.
     void measureOutput() {
         outputSizes = measureOutputSizes(window, renderer);
-        presentedVersion.reset();
+        presentAgain = true;
     }
 
-    void present(const Screen& screen) {
+    void ring() {
+        if (!bell.ring()) {
+            SDL_FlashWindow(window, SDL_FLASH_BRIEFLY);
+        }
+    }
+
+    // Rings the bells rung since the last present and shows the picture if
+    // it changed since, or the window asks for it again.
+    void presentIfNeeded(Screen& screen) {
         if (renderer == nullptr) {
             return;
         }
@@ -182,7 +189,14 @@ struct SdlWindow::Impl {
         if (texture == nullptr) {
             return;
         }
-        uploadChangedRows(screen);
+        const ScreenChanges changes = takeChangesToPresent(converted, screen);
+        for (int bell = 0; bell < changes.bells; ++bell) {
+            ring();
+        }
+        if (changes.rows.rowCount == 0 && !presentAgain) {
+            return;
+        }
+        uploadRows(screen, changes.rows);
         // The bars around the picture are drawn anew each time, since the
         // back buffer holds nothing defined after a present; a picture that
         // covers the whole window leaves no bars to draw.
@@ -194,13 +208,7 @@ struct SdlWindow::Impl {
         const SDL_Rect target{placed.xPx, placed.yPx, placed.widthPx, placed.heightPx};
         SDL_RenderCopy(renderer, texture, nullptr, &target);
         SDL_RenderPresent(renderer);
-        presentedVersion = screen.pictureVersion();
-    }
-
-    void presentIfNeeded(const Screen& screen) {
-        if (presentedVersion != screen.pictureVersion()) {
-            present(screen);
-        }
+        presentAgain = false;
     }
 
     void toggleFullscreen() {
@@ -268,13 +276,13 @@ struct SdlWindow::Impl {
                 break;
             case SDL_RENDER_TARGETS_RESET:
                 converted.forget();
-                presentedVersion.reset();
+                presentAgain = true;
                 break;
             case SDL_RENDER_DEVICE_RESET:
                 // The renderer lost its textures along with the device.
                 destroyTexture();
                 createTexture();
-                presentedVersion.reset();
+                presentAgain = true;
                 break;
             default:
                 break;
@@ -299,7 +307,7 @@ struct SdlWindow::Impl {
             sdlStarted = false;
         }
         restoreX11ErrorHandler();
-        presentedVersion.reset();
+        presentAgain = true;
         followingText = FollowingText::Accept;
         keys.clear();
     }
@@ -311,10 +319,10 @@ SdlWindow::~SdlWindow() {
     impl_->release();
 }
 
-void SdlWindow::show(const Screen& screen) {
+void SdlWindow::show(Screen& screen) {
     Impl& impl = *impl_;
     if (impl.window != nullptr) {
-        impl.presentedVersion.reset();
+        impl.presentAgain = true;
         impl.presentIfNeeded(screen);
         return;
     }
@@ -378,10 +386,10 @@ void SdlWindow::show(const Screen& screen) {
     impl.measureOutput();
     SDL_StartTextInput();
 
-    impl.present(screen);
+    impl.presentIfNeeded(screen);
 }
 
-void SdlWindow::collectKeys(const Screen& screen) {
+void SdlWindow::collectKeys(Screen& screen) {
     Impl& impl = *impl_;
     if (impl.window == nullptr) {
         return;
@@ -398,7 +406,7 @@ void SdlWindow::collectKeys(const Screen& screen) {
     }
 }
 
-void SdlWindow::awaitInput(const Screen& screen) {
+void SdlWindow::awaitInput(Screen& screen) {
     Impl& impl = *impl_;
     if (impl.window == nullptr) {
         return;
@@ -446,9 +454,7 @@ void SdlWindow::bell() {
     if (impl.window == nullptr) {
         return;
     }
-    if (!impl.bell.ring()) {
-        SDL_FlashWindow(impl.window, SDL_FLASH_BRIEFLY);
-    }
+    impl.ring();
 }
 
 void SdlWindow::hide() {

@@ -28,15 +28,16 @@ class SdlWindow final {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Opens the window (or presents again when it is open already).
-    void show(const Screen& screen);
+    void show(Screen& screen);
     // Without waiting: handles the events that have arrived, keeping their
-    // key texts for takeKey, and presents the picture if it changed since it
-    // was last presented and no key is waiting to change it again.
-    void collectKeys(const Screen& screen);
+    // key texts for takeKey, and, once no key is waiting to change the
+    // picture again, takes the screen's changes: rings their bells and
+    // presents the picture if it changed.
+    void collectKeys(Screen& screen);
     // Presents if needed, then sleeps until something arrives (a key, a
     // window event, a request to end) and collects it. Spurious wake-ups are
     // allowed.
-    void awaitInput(const Screen& screen);
+    void awaitInput(Screen& screen);
     // The oldest key text collected, or an empty text when none is waiting.
     std::string takeKey();
     bool keyWaiting() const;

@@ -98,7 +98,7 @@ double threadCpuSeconds() {
 // back after a present, unlike a GL back buffer) and the dummy audio driver,
 // which always has a device. Hints of default priority yield to the
 // environment; SDL_Quit forgets them, so they are given before every show.
-void showHeadless(SdlWindow& window, const Screen& screen) {
+void showHeadless(SdlWindow& window, Screen& screen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
