@@ -366,8 +366,9 @@ TEST_F(SdlWindowTest, QuitCloseAndSignalsRequestTheEnd) {
 
 // The wait has no time limit: one wait, without a limit, returns for the
 // event that another thread sends while the window waits. (Under the dummy
-// driver SDL polls inside the wait; under X11 it sleeps in the kernel, which
-// scripts/window_figures.sh counts as wake-ups per second, and times.)
+// driver SDL polls inside the wait; under X11 it sleeps in the kernel, where
+// scripts/window_figures.sh counts its wake-ups per second and times the end
+// after SIGTERM.)
 TEST_F(SdlWindowTest, IdleWaitReturnsOnlyForAnEvent) {
     const SdlWaits before = sdlWaits;
     std::thread sender([] {
