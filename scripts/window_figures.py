@@ -7,9 +7,9 @@ Called by window_figures.sh, which builds REFERENCE from window_reference.c.
 Prints, at 1x and at 2x, for each program, the processor time per key (keys a
 person types, and 100 keys sent at once), the time from start to the first
 frame on the screen, the resident memory, and at 1x the wake-ups per second
-while it waits, each with its ratio to the floor (REFERENCE's floor mode): the
-least work that presents the indexed picture on every key with SDL's software
-renderer. At 2x the reference's presenting paths come too.
+while it waits and the time from SIGTERM during the wait to its end, each with
+its ratio to the floor (REFERENCE's floor mode): the least work that presents
+the indexed picture on every key with SDL's software renderer. At 2x the reference's presenting paths come too.
 """
 
 import ctypes
@@ -233,7 +233,19 @@ class Program:
         figures["rss_mb"] = resident_kb(pid) / 1024
         if idle:
             figures["main_wakeups"] = self.wakeups(pid)
-        self.stop(process)
+            settle(pid)
+            # An ending signal has to wake the idle wait: the time to the
+            # end of the process, its closing down included.
+            began = time.monotonic()
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+                figures["signal_exit_ms"] = 1000 * (time.monotonic() - began)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        else:
+            self.stop(process)
         return figures
 
     def wakeups(self, pid):
@@ -262,6 +274,7 @@ ROWS = [
     ("rss_mb", "resident memory", "MB"),
     ("prompt_wakeups", f"wake-ups/s waiting at the prompt ({IDLE_SECONDS:.0f} s)", "/s"),
     ("main_wakeups", f"wake-ups/s waiting on the main screen ({IDLE_SECONDS:.0f} s)", "/s"),
+    ("signal_exit_ms", "SIGTERM while waiting to the end of the process", "ms"),
 ]
 
 

@@ -2,9 +2,9 @@
 # Prints what LUMEPATH's window costs next to minimal SDL2 programs, run in
 # the same Xvfb, as ratios to the floor (the indexed picture filled into a
 # streaming texture, scaled and presented with SDL's software renderer on
-# every key): CPU per key, start-up, memory, idle wake-ups, and the presenting
-# paths (GL, SDL's software renderer, own scaling into the window surface) at
-# 1x and 2x. A measurement, not a test: figures vary by machine.
+# every key): CPU per key, start-up, memory, idle wake-ups, the end after
+# SIGTERM, and the presenting paths (GL, SDL's software renderer, own scaling
+# into the window surface) at 1x and 2x. A measurement, not a test: figures vary by machine.
 #   scripts/window_figures.sh [BUILD-DIR] [OLD-LUMEPATH]
 # Needs xvfb, xdotool, gcc and libsdl2-dev.
 set -euo pipefail

@@ -1,6 +1,8 @@
 // Writes the files the first frame waits for into PAGE-DIR: index.html with
 // its stylesheet written in, and page.mjs as one module that holds the
-// program's JS glue, the key mapping and the page's own script. After the
+// program's JS glue, the key mapping (KEYS, as lumepath-key-table writes it
+// from the page's source and the program's table of keys) and the page's own
+// script. After the
 // document, the first frame then waits for two files (page.mjs and
 // lumepath.wasm) instead of five: each file asked for is a request the
 // server and the browser handle before the frame, however small it is.
@@ -9,12 +11,12 @@
 // with the build it belongs to: page.mjs refuses to run with another build's
 // document, program or modules, which a server or a worker half way to a new
 // build could hand it.
-//   node assemble_page.mjs PAGE-DIR PAGE-SOURCES GLUE WASM MODULE...
+//   node assemble_page.mjs PAGE-DIR PAGE-SOURCES KEYS GLUE WASM MODULE...
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-const [pageDir, sources, gluePath, wasmPath, ...modules] = process.argv.slice(2);
+const [pageDir, sources, keysPath, gluePath, wasmPath, ...modules] = process.argv.slice(2);
 
 // Text put in place of what must stand in the source exactly once.
 function replacedOnce(text, what, by, file) {
@@ -28,12 +30,13 @@ function replacedOnce(text, what, by, file) {
 const source = (name) => readFileSync(join(sources, name), 'utf8');
 const glue = readFileSync(gluePath, 'utf8');
 const wasm = readFileSync(wasmPath);
+const keys = readFileSync(keysPath, 'utf8');
 
 // The build's mark: the first 16 hex digits of SHA-256 over everything
 // written here, before it is marked.
 const hash = createHash('sha256');
-for (const [name, bytes] of [['glue', glue], ['wasm', wasm],
-    ...['index.html', 'page.css', 'page.mjs', 'keys.mjs', ...modules].map((name) => [name, source(name)])]) {
+for (const [name, bytes] of [['glue', glue], ['wasm', wasm], ['keys.mjs', keys],
+    ...['index.html', 'page.css', 'page.mjs', ...modules].map((name) => [name, source(name)])]) {
     hash.update(`${name}\n${bytes.length}\n`);
     hash.update(bytes);
 }
@@ -53,7 +56,7 @@ let page = source('page.mjs');
 page = replacedOnce(page, "import createLumepath from './lumepath.js';\n", '', 'page.mjs');
 page = replacedOnce(page, "import { keyTextOf } from './keys.mjs';\n", '', 'page.mjs');
 page = replacedOnce(page, "const pageBuild = 'unassembled';", `const pageBuild = '${build}';`, 'page.mjs');
-writeFileSync(join(pageDir, 'page.mjs'), `${glue}\n${source('keys.mjs')}\n${page}`);
+writeFileSync(join(pageDir, 'page.mjs'), `${glue}\n${keys}\n${page}`);
 
 // The program's mark is a custom section of its own at its end, which the
 // browser passes over when it compiles the program.

@@ -51,9 +51,6 @@ std::string answerText;
 using lumepath::linkScratchPath;
 
 void showOutcome(const lumepath::StepOutcome& outcome) {
-    for (int bell = 0; bell < outcome.bells; ++bell) {
-        host.bell();
-    }
     host.presentIfChanged(screen);
     if (outcome.ended) {
         pageProgramEnded();
