@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "app/commands.h"
+#include "app/file_selection.h"
 #include "core/palette.h"
 #include "core/program_end.h"
 #include "core/program_failure.h"
-#include "files/file_selection.h"
 #include "panel/diagram_input.h"
 #include "panel/text_panel.h"
 

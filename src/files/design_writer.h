@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/design.h"
-#include "files/replace_file.h"
+#include "folder/replace_file.h"
 
 namespace lumepath {
 

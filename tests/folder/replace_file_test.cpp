@@ -2,7 +2,7 @@
 // replacing and creating files, links, devices and FIFOs, and faults that
 // are really provoked (no permission, read-only or full file systems, a full
 // device), each of which must keep the old file and leave no other file.
-#include "files/replace_file.h"
+#include "folder/replace_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

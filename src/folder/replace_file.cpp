@@ -6,7 +6,7 @@
 // bytes in place, and so does a regular file that renaming would harm (more
 // than one name, attributes that cannot be copied) or that the directory
 // does not let us replace.
-#include "files/replace_file.h"
+#include "folder/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,7 +27,7 @@
 
 #include "core/decimal_digits.h"
 #include "files/file_descriptor.h"
-#include "files/leftover_saves.h"
+#include "folder/leftover_saves.h"
 
 namespace lumepath {
 namespace {

@@ -1,6 +1,6 @@
 // The file list screen and the file-name prompt that guards against program
 // and system files.
-#include "files/file_selection.h"
+#include "app/file_selection.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -23,7 +23,7 @@
 #include "core/program_failure.h"
 #include "core/utf8.h"
 #include "files/design_file.h"
-#include "files/leftover_saves.h"
+#include "folder/leftover_saves.h"
 #include "line_input/line_input.h"
 
 namespace lumepath {

@@ -1,6 +1,6 @@
 // The file list screen, the cells of the listing, and the file-name prompt
 // with its extension guard.
-#include "files/file_selection.h"
+#include "app/file_selection.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
