@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "folder/posix_folder.h"
 #include "window/sdl_window.h"
 
 namespace {
@@ -44,7 +45,8 @@ int runInWindow(lumepath::SdlWindow& window, lumepath::Screen& screen, lumepath:
 int main() {
     lumepath::SdlWindow window;
     lumepath::Screen screen;
-    lumepath::Program program(screen);
+    lumepath::PosixFolder folder;
+    lumepath::Program program(screen, folder);
     try {
         window.show(screen);
         const int status = runInWindow(window, screen, program);

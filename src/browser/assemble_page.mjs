@@ -1,6 +1,8 @@
 // Writes the files the first frame waits for into PAGE-DIR: index.html with
 // its stylesheet written in, and page.mjs as one module that holds the
-// program's JS glue, the key mapping and the page's own script. After the
+// program's JS glue, the key mapping and the page's own modules, each a job
+// of its own (firstFrameModules below), with page.mjs, the start-up, last.
+// After the
 // document, the first frame then waits for two files (page.mjs and
 // lumepath.wasm) instead of five: each file asked for is a request the
 // server and the browser handle before the frame, however small it is.
@@ -26,6 +28,9 @@ function replacedOnce(text, what, by, file) {
 }
 
 const source = (name) => readFileSync(join(sources, name), 'utf8');
+// In the order they are bundled: each after those it imports.
+const firstFrameModules = ['keys.mjs', 'program.mjs', 'screen.mjs', 'keyboard.mjs', 'folder_store.mjs',
+    'uploads.mjs', 'build_check.mjs', 'downloads.mjs', 'page.mjs'];
 const glue = readFileSync(gluePath, 'utf8');
 const wasm = readFileSync(wasmPath);
 
@@ -33,7 +38,7 @@ const wasm = readFileSync(wasmPath);
 // written here, before it is marked.
 const hash = createHash('sha256');
 for (const [name, bytes] of [['glue', glue], ['wasm', wasm],
-    ...['index.html', 'page.css', 'page.mjs', 'keys.mjs', ...modules].map((name) => [name, source(name)])]) {
+    ...['index.html', 'page.css', ...firstFrameModules, ...modules].map((name) => [name, source(name)])]) {
     hash.update(`${name}\n${bytes.length}\n`);
     hash.update(bytes);
 }
@@ -49,11 +54,14 @@ writeFileSync(join(pageDir, 'index.html'), html);
 if (!glue.startsWith('//# allFunctionsCalledOnLoad\n')) {
     throw new Error(`${gluePath}: the compile hint is not its first line`);
 }
-let page = source('page.mjs');
-page = replacedOnce(page, "import createLumepath from './lumepath.js';\n", '', 'page.mjs');
-page = replacedOnce(page, "import { keyTextOf } from './keys.mjs';\n", '', 'page.mjs');
-page = replacedOnce(page, "const pageBuild = 'unassembled';", `const pageBuild = '${build}';`, 'page.mjs');
-writeFileSync(join(pageDir, 'page.mjs'), `${glue}\n${source('keys.mjs')}\n${page}`);
+// One module of them all: their imports of each other (and of the glue)
+// are taken out, and what they export stays inside it. Each import is one
+// line, and their top-level names are all different.
+const bundled = firstFrameModules.map((name) => source(name)
+    .replace(/^import .* from '\.\/[a-z_]+\.m?js';\n/gm, '')
+    .replace(/^export (?=(async )?(function|const|let) )/gm, '')).join('\n');
+const page = replacedOnce(bundled, "const pageBuild = 'unassembled';", `const pageBuild = '${build}';`, 'build_check.mjs');
+writeFileSync(join(pageDir, 'page.mjs'), `${glue}\n${page}`);
 
 // The program's mark is a custom section of its own at its end, which the
 // browser passes over when it compiles the program.

@@ -1,8 +1,6 @@
-// The eight lines of a design file, each a value text and its label, and the
-// save that writes them through the durable file replacement.
+// The eight lines of a design file, each a value text and its label.
 #include "files/design_writer.h"
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -10,19 +8,6 @@
 
 namespace lumepath {
 namespace {
-
-// Every stored value of a design is finite; a design that is not has no file
-// text, and saving it must fail before any file is touched.
-bool designHasFileText(const Design& design) {
-    for (const float value : {design.objectiveDiameter, design.objectiveFocalLength,
-                              design.frontAperture, design.rearAperture, design.prismThickness,
-                              design.fieldStopDiameter, design.stopDistance}) {
-        if (!std::isfinite(value)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // A name with a comma or a line end in it would end its item early and shift
 // every later value, so it is put in quotes, which the reader keeps as they
@@ -63,14 +48,6 @@ std::string designFileText(const Design& design) {
     addLine(formatNumber(design.stopDistance), mirror ? "Diagonal center-to-field stop distance"
                                                       : "Prism rear-to-field stop distance");
     return text;
-}
-
-WriteOutcome writeDesignFile(const std::string& name, const Design& design) {
-    // The whole text first: a design that cannot be written touches no file.
-    if (!designHasFileText(design)) {
-        return WriteOutcome::Failed;
-    }
-    return replaceFile(name, designFileText(design));
 }
 
 }  // namespace lumepath

@@ -10,6 +10,7 @@
 
 #include "core/key_texts.h"
 #include "files/design_file.h"
+#include "folder/posix_folder.h"
 #include "support/screen_reader.h"
 #include "support/scripted_keys.h"
 #include "support/working_directory.h"
@@ -17,6 +18,9 @@
 
 namespace lumepath {
 namespace {
+
+// The tests work in the current directory, as the program does.
+PosixFolder workingFolder;
 
 using samples::smallPrismRefractor;
 using testing::cellColour;
@@ -188,7 +192,7 @@ TEST(Program, TellsItsHostAfterEachKeyWhetherToPresentRingOrEnd) {
     TemporaryWorkingDirectory directory;
     writeFileBytes("PLAN.DAT", designFileText(smallPrismRefractor()));
     Screen screen;
-    Program program(screen);
+    Program program(screen, workingFolder);
     const StepOutcome started = program.start();
     EXPECT_TRUE(started.pictureChanged);  // the listing and the prompt
     EXPECT_FALSE(started.ended);

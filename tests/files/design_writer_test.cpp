@@ -14,6 +14,8 @@
 
 #include "files/design_reader.h"
 #include "files/number_text.h"
+#include "folder/design_save.h"
+#include "folder/posix_folder.h"
 #include "support/design_description.h"
 #include "support/temporary_directory.h"
 #include "support/working_directory.h"
@@ -21,6 +23,9 @@
 
 namespace lumepath {
 namespace {
+
+// The tests work in the current directory, as the program does.
+PosixFolder workingFolder;
 
 using samples::diagonalRefractor;
 using samples::smallPrismRefractor;
@@ -124,7 +129,7 @@ TEST(DesignFileRoundTrip, WrittenDesignsReadBackUnchanged) {
     for (const Design& original : designs) {
         SCOPED_TRACE(describeDesign(original));
         const std::string name = directory / "round.dat";
-        ASSERT_EQ(writeDesignFile(name, original), WriteOutcome::Written);
+        ASSERT_EQ(writeDesignFile(workingFolder, name, original), WriteOutcome::Written);
         EXPECT_EQ(readFileBytes(name), designFileText(original));
         Design read;
         readDesignFile(name, read);
@@ -158,7 +163,7 @@ TEST(DesignFileRoundTrip, NamesWithItemEndsAreQuoted) {
         const Design original =
             smallPrismRefractorWith([&](Design& design) { design.prismName = name; });
         const std::string path = directory / "quoted.dat";
-        ASSERT_EQ(writeDesignFile(path, original), WriteOutcome::Written);
+        ASSERT_EQ(writeDesignFile(workingFolder, path, original), WriteOutcome::Written);
         const std::string bytes = readFileBytes(path);
         const std::size_t line3Start = bytes.find("\r\n", bytes.find("\r\n") + 2) + 2;
         EXPECT_EQ(bytes.substr(line3Start, line3.size()), line3);
@@ -194,8 +199,10 @@ TEST(WriteDesignFile, DesignThatHasNoTextLeavesTheFileAlone) {
          {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         Design broken = diagonalRefractor();
         broken.stopDistance = value;
-        EXPECT_EQ(writeDesignFile(directory / "plan.dat", broken), WriteOutcome::Failed);
-        EXPECT_EQ(writeDesignFile(directory / "new.dat", broken), WriteOutcome::Failed);
+        EXPECT_EQ(writeDesignFile(workingFolder, directory / "plan.dat", broken),
+                  WriteOutcome::Failed);
+        EXPECT_EQ(writeDesignFile(workingFolder, directory / "new.dat", broken),
+                  WriteOutcome::Failed);
     }
     EXPECT_EQ(readFileBytes(directory / "plan.dat"), oldText);
     EXPECT_EQ(entriesOf(directory.path()), Names{"plan.dat"});
