@@ -61,7 +61,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # from the test build in build/.
 run_web_tests() {
     install_web_test_modules
-    build_web -DLUMEPATH_REPLAY="$root/build/tools/lumepath-replay" -DLUMEPATH_REPORT="$root/build/lumepath-report"
+    build_web -DLUMEPATH_BUILD_TESTS=ON -DLUMEPATH_REPLAY="$root/build/tools/lumepath-replay" \
+        -DLUMEPATH_REPORT="$root/build/lumepath-report"
     ctest --test-dir "$root/build-web" -L web --output-on-failure --no-tests=error -j "$jobs"
 }
 
@@ -133,7 +134,7 @@ case "$command" in
         ;;
     web)
         install_missing "${web_packages[@]}"
-        build_web
+        build_web -DLUMEPATH_BUILD_TESTS=OFF
         port=${2:-8080}
         echo "LUMEPATH in a web browser: http://127.0.0.1:$port/  (Ctrl+C stops the server)"
         exec python3 -B -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web/page"

@@ -13,6 +13,6 @@ cmake --build "$root/build-web" >/dev/null
 # The settings of project.sh's build_web, but without the report.
 emcmake cmake -S "$root" -B "$root/build-web-bare" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node \
-    -DLUMEPATH_WERROR=ON -DLUMEPATH_PAGE_REPORT=OFF >/dev/null
+    -DLUMEPATH_WERROR=ON -DLUMEPATH_PAGE_REPORT=OFF -DLUMEPATH_BUILD_TESTS=OFF >/dev/null
 cmake --build "$root/build-web-bare" --target lumepath_page >/dev/null
 exec node "$root/scripts/web_figures.mjs" "$root/build-web/page" "$root/build-web-bare/page" "$@"
