@@ -1,49 +1,76 @@
-// lumepath-key-table: prints the desktop window's key texts for the keys a
-// browser names too, as JSON, for the test that holds the page's key mapping
-// against them. Each key text is an array of its bytes; null is no key.
+// lumepath-key-table: writes the page's key mapping with the table of keys by
+// position (core/key_positions.h) written into it, so that the page gives the
+// same key texts as the window for the same keys. The mapping's source holds
+// the table's line empty, and that line exactly once:
 //
-//   {"positions": {"ArrowUp": {"plain": [0, 72], "withCtrl": [0, 141]}, ...},
-//    "ctrlLetters": {"a": null, ..., "c": [3], ...}}
+//   const keyTable = { positions: {}, ctrlC: [] };
+//
+// Each key text is written as an array of its bytes.
+//
+//   lumepath-key-table KEYS-SOURCE OUTPUT
 #include <cstdio>
-#include <optional>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 
-#include "window/named_key_texts.h"
+#include "core/key_positions.h"
+#include "core/key_texts.h"
 
 namespace {
 
-std::string bytesJson(const std::optional<std::string>& keyText) {
-    if (!keyText) {
-        return "null";
+constexpr std::string_view emptyTableLine = "const keyTable = { positions: {}, ctrlC: [] };\n";
+
+std::string bytesJs(std::string_view keyText) {
+    std::string js = "[";
+    for (const char byte : keyText) {
+        js += js.size() > 1 ? ", " : "";
+        js += std::to_string(static_cast<unsigned char>(byte));
     }
-    std::string json = "[";
-    for (const char byte : *keyText) {
-        json += json.size() > 1 ? ", " : "";
-        json += std::to_string(static_cast<unsigned char>(byte));
+    return js + "]";
+}
+
+// The positions are UI Events codes: letters and digits, which need neither
+// quotes nor escapes as property names.
+std::string tableLines() {
+    std::string js = "const keyTable = {\n    positions: {\n";
+    for (const lumepath::PositionKey& key : lumepath::positionKeys()) {
+        js += "        " + std::string{key.position} + ": { plain: " + bytesJs(key.plain) +
+              ", withCtrl: " + bytesJs(key.withCtrl) +
+              ", keypadCursor: " + (key.keypadCursor ? "true" : "false") + " },\n";
     }
-    return json + "]";
+    js += "    },\n    ctrlC: " + bytesJs(lumepath::keys::ctrlC) + ",\n};\n";
+    return js;
 }
 
 }  // namespace
 
-int main() {
-    // The names are UI Events codes and single letters: nothing in them
-    // needs escaping in a JSON string.
-    std::string json = "{\"positions\": {";
-    const char* separator = "\n  ";
-    for (const lumepath::NamedKeyTexts& key : lumepath::namedKeyTexts()) {
-        json += separator;
-        json += "\"" + key.position + "\": {\"plain\": " + bytesJson(key.plain) +
-                ", \"withCtrl\": " + bytesJson(key.withCtrl) + "}";
-        separator = ",\n  ";
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: lumepath-key-table KEYS-SOURCE OUTPUT\n", stderr);
+        return 2;
     }
-    json += "},\n\"ctrlLetters\": {";
-    separator = "\n  ";
-    for (const lumepath::CtrlLetterText& letter : lumepath::ctrlLetterTexts()) {
-        json += separator;
-        json += std::string{"\""} + letter.letter + "\": " + bytesJson(letter.keyText);
-        separator = ",\n  ";
+    std::ifstream input(argv[1], std::ios::binary);
+    const std::string source{std::istreambuf_iterator<char>(input), {}};
+    if (!input.is_open() || input.bad()) {
+        std::fprintf(stderr, "lumepath-key-table: cannot read %s\n", argv[1]);
+        return 1;
     }
-    json += "}}\n";
-    return std::fputs(json.c_str(), stdout) < 0 ? 1 : 0;
+    const std::size_t at = source.find(emptyTableLine);
+    if (at == std::string::npos || source.find(emptyTableLine, at + 1) != std::string::npos) {
+        std::fprintf(stderr,
+                     "lumepath-key-table: %s does not hold the empty table's line exactly once\n",
+                     argv[1]);
+        return 1;
+    }
+    std::string output = source;
+    output.replace(at, emptyTableLine.size(), tableLines());
+    std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
+    file << output;
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "lumepath-key-table: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
 }

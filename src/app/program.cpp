@@ -108,31 +108,26 @@ Program::Program(Screen& screen, Folder& folder, RedrawObserver afterRedraw)
       flow_(programFlow(screen_, keys_, folder_, design_, view_, derived_, afterRedraw_)) {}
 
 StepOutcome Program::start() {
-    const std::uint64_t pictureBefore = screen_.pictureVersion();
-    const std::uint64_t bellsBefore = screen_.bellCount();
     if (!started_) {
         started_ = true;
         flow_.start();
     }
-    return runUntilWait(pictureBefore, bellsBefore);
+    return runUntilWait();
 }
 
 StepOutcome Program::feedKey(std::string_view keyText) {
-    const std::uint64_t pictureBefore = screen_.pictureVersion();
-    const std::uint64_t bellsBefore = screen_.bellCount();
     if (!keyText.empty() && keys_.waiting()) {
         keys_.deliver(std::string(keyText));
     }
-    return runUntilWait(pictureBefore, bellsBefore);
+    return runUntilWait();
 }
 
-StepOutcome Program::runUntilWait(std::uint64_t pictureBefore, std::uint64_t bellsBefore) {
+StepOutcome Program::runUntilWait() {
     if (!ended_ && flow_.done()) {
         ended_ = true;
         status_ = flow_.result();  // rethrows what no failure route caught
     }
-    return {screen_.pictureVersion() != pictureBefore,
-            static_cast<int>(screen_.bellCount() - bellsBefore), ended_, status_};
+    return {ended_, status_};
 }
 
 }  // namespace lumepath

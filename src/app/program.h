@@ -2,7 +2,6 @@
 // at a time.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -20,12 +19,11 @@ namespace lumepath {
 using RedrawObserver =
     std::function<void(const Design&, const ViewState&, const DerivedQuantities&)>;
 
-// What the host should do once the program has taken a key (or started).
+// Whether the program ended with the key it has taken (or its start). What
+// there is to present, and the bells, the host takes from the Screen.
 struct StepOutcome {
-    bool pictureChanged = false;  // present the Screen again
-    int bells = 0;                // ring the bell this many times
-    bool ended = false;           // the user quit (or pressed Ctrl+C at a question)
-    int status = 0;               // the exit status, once ended
+    bool ended = false;  // the user quit (or pressed Ctrl+C at a question)
+    int status = 0;      // the exit status, once ended
 };
 
 // LUMEPATH on a Screen that is not open yet, in the folder its host gives
@@ -49,7 +47,7 @@ class Program {
     const ViewState& view() const { return view_; }
 
   private:
-    StepOutcome runUntilWait(std::uint64_t pictureBefore, std::uint64_t bellsBefore);
+    StepOutcome runUntilWait();
 
     Screen& screen_;
     Folder& folder_;

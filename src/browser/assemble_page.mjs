@@ -1,8 +1,9 @@
 // Writes the files the first frame waits for into PAGE-DIR: index.html with
 // its stylesheet written in, and page.mjs as one module that holds the
-// program's JS glue, the key mapping and the page's own modules, each a job
-// of its own (firstFrameModules below), with page.mjs, the start-up, last.
-// After the
+// program's JS glue, the key mapping (KEYS, as lumepath-key-table writes it
+// from the page's source and the program's table of keys) and the page's own
+// modules, each a job of its own (firstFrameModules below), with page.mjs,
+// the start-up, last. After the
 // document, the first frame then waits for two files (page.mjs and
 // lumepath.wasm) instead of five: each file asked for is a request the
 // server and the browser handle before the frame, however small it is.
@@ -11,12 +12,12 @@
 // with the build it belongs to: page.mjs refuses to run with another build's
 // document, program or modules, which a server or a worker half way to a new
 // build could hand it.
-//   node assemble_page.mjs PAGE-DIR PAGE-SOURCES GLUE WASM MODULE...
+//   node assemble_page.mjs PAGE-DIR PAGE-SOURCES KEYS GLUE WASM MODULE...
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-const [pageDir, sources, gluePath, wasmPath, ...modules] = process.argv.slice(2);
+const [pageDir, sources, keysPath, gluePath, wasmPath, ...modules] = process.argv.slice(2);
 
 // Text put in place of what must stand in the source exactly once.
 function replacedOnce(text, what, by, file) {
@@ -29,15 +30,16 @@ function replacedOnce(text, what, by, file) {
 
 const source = (name) => readFileSync(join(sources, name), 'utf8');
 // In the order they are bundled: each after those it imports.
-const firstFrameModules = ['keys.mjs', 'program.mjs', 'screen.mjs', 'keyboard.mjs', 'folder_store.mjs',
+const firstFrameModules = ['program.mjs', 'screen.mjs', 'keyboard.mjs', 'folder_store.mjs',
     'uploads.mjs', 'build_check.mjs', 'downloads.mjs', 'page.mjs'];
 const glue = readFileSync(gluePath, 'utf8');
 const wasm = readFileSync(wasmPath);
+const keys = readFileSync(keysPath, 'utf8');
 
 // The build's mark: the first 16 hex digits of SHA-256 over everything
 // written here, before it is marked.
 const hash = createHash('sha256');
-for (const [name, bytes] of [['glue', glue], ['wasm', wasm],
+for (const [name, bytes] of [['glue', glue], ['wasm', wasm], ['keys.mjs', keys],
     ...['index.html', 'page.css', ...firstFrameModules, ...modules].map((name) => [name, source(name)])]) {
     hash.update(`${name}\n${bytes.length}\n`);
     hash.update(bytes);
@@ -57,7 +59,7 @@ if (!glue.startsWith('//# allFunctionsCalledOnLoad\n')) {
 // One module of them all: their imports of each other (and of the glue)
 // are taken out, and what they export stays inside it. Each import is one
 // line, and their top-level names are all different.
-const bundled = firstFrameModules.map((name) => source(name)
+const bundled = [keys, ...firstFrameModules.map(source)].map((text) => text
     .replace(/^import .* from '\.\/[a-z_]+\.m?js';\n/gm, '')
     .replace(/^export (?=(async )?(function|const|let) )/gm, '')).join('\n');
 const page = replacedOnce(bundled, "const pageBuild = 'unassembled';", `const pageBuild = '${build}';`, 'build_check.mjs');

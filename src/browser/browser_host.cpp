@@ -21,18 +21,17 @@ EM_JS(void, pageBell, (), { Module.page.bell(); });
 
 }  // namespace
 
-void BrowserHost::bell() {
-    pageBell();
-}
-
-void BrowserHost::presentIfChanged(const Screen& screen) {
-    if (presentedVersion_ == screen.pictureVersion()) {
+void BrowserHost::presentIfChanged(Screen& screen) {
+    const ScreenChanges changes = screen.takeChanges();
+    for (int bell = 0; bell < changes.bells; ++bell) {
+        pageBell();
+    }
+    if (changes.rows.rowCount == 0) {
         return;
     }
     paletteFrame(screen, rgbaPalette(screen.palette()),
                  std::span<std::uint32_t, screenWidthPx * screenHeightPx>(rgbaPixels_));
     pagePresent(rgbaPixels_.data(), static_cast<int>(rgbaPixels_.size() * sizeof(std::uint32_t)));
-    presentedVersion_ = screen.pictureVersion();
 }
 
 }  // namespace lumepath

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "display/screen.h"
@@ -13,11 +12,11 @@ namespace lumepath {
 
 class BrowserHost final {
   public:
-    void presentIfChanged(const Screen& screen);
-    void bell();
+    // Takes the screen's changes: rings their bells, and hands the page the
+    // frame when a row of it changed.
+    void presentIfChanged(Screen& screen);
 
   private:
-    std::optional<std::uint64_t> presentedVersion_;
     // The canvas's pixels, kept between frames so that the page's view of
     // them needs no allocation; on the heap, as the frame is 1.2 MB.
     std::vector<std::uint32_t> rgbaPixels_ =

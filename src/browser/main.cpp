@@ -36,9 +36,6 @@ lumepath::Program program(screen, folder,
 std::string answerText;
 
 void showOutcome(const lumepath::StepOutcome& outcome) {
-    for (int bell = 0; bell < outcome.bells; ++bell) {
-        host.bell();
-    }
     host.presentIfChanged(screen);
     if (outcome.ended) {
         pageProgramEnded();

@@ -3,15 +3,15 @@
 
 namespace lumepath {
 
-RowSpan takeChangedRows(ConvertedFrame& converted, const Screen& screen) {
+ScreenChanges takeChangesToPresent(ConvertedFrame& converted, Screen& screen) {
     // Taken in either case, so that what was drawn before the conversion is
     // not reported again after it.
-    const RowSpan drawn = screen.takeChangedRows();
+    ScreenChanges changes = screen.takeChanges();
     if (!converted.held) {
         converted.held = true;
-        return {0, screenHeightPx};
+        changes.rows = {0, screenHeightPx};
     }
-    return drawn;
+    return changes;
 }
 
 }  // namespace lumepath

@@ -1,5 +1,5 @@
-// Which rows of the picture a presenter must convert again. The Framebuffer
-// keeps the span of rows its primitives drew on; the presenter adds only
+// What a presenter must convert again. The Screen keeps the span of rows
+// drawn on since its host last took the changes; the presenter adds only
 // whether its converted pixels are still there.
 #pragma once
 
@@ -16,9 +16,9 @@ struct ConvertedFrame {
     void forget() { held = false; }
 };
 
-// The rows drawn on since the presenter last took them, as one span (none:
-// rowCount 0); the whole picture when nothing is held. The picture then
-// counts as converted.
-RowSpan takeChangedRows(ConvertedFrame& converted, const Screen& screen);
+// The screen's changes since they were last taken, with every row of the
+// picture when the presenter holds no conversion. The picture then counts as
+// converted.
+ScreenChanges takeChangesToPresent(ConvertedFrame& converted, Screen& screen);
 
 }  // namespace lumepath

@@ -278,9 +278,6 @@ void Framebuffer::drawTextRow(int topPx, const TextRowCells& cells, const Column
     // keeps the ink colour where the row has ink. Text is most of the work of
     // a full redraw.
     constexpr std::size_t glyphWidthPx = sizeof(std::uint64_t);
-    if (which.any()) {
-        markRows(topPx, topPx + static_cast<int>(std::tuple_size_v<GlyphRows>) - 1);
-    }
     const AsciiGlyphTable& ascii = asciiGlyphTable();
     std::uint8_t* const rowStart = &pixels_[static_cast<std::size_t>(topPx) * screenWidthPx];
     const auto paint = [&](std::size_t column) {
@@ -323,7 +320,18 @@ void Framebuffer::scrollBandUp(int heightPx, int byPx) {
               pixels_.begin() + static_cast<std::ptrdiff_t>(rowBytes * band), pixels_.begin());
     std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(rowBytes * (band - by)),
               pixels_.begin() + static_cast<std::ptrdiff_t>(rowBytes * band), 0);
-    markRows(0, heightPx - 1);
+}
+
+RowSpan joinedRows(RowSpan a, RowSpan b) {
+    if (a.rowCount <= 0) {
+        return b;
+    }
+    if (b.rowCount <= 0) {
+        return a;
+    }
+    const int first = std::min(a.firstRow, b.firstRow);
+    const int end = std::max(a.firstRow + a.rowCount, b.firstRow + b.rowCount);
+    return {first, end - first};
 }
 
 void Framebuffer::markRows(std::int64_t top, std::int64_t bottom) {
@@ -341,7 +349,7 @@ void Framebuffer::markRows(std::int64_t top, std::int64_t bottom) {
     changedLast_ = std::max(changedLast_, static_cast<int>(high));
 }
 
-RowSpan Framebuffer::takeChangedRows() {
+RowSpan Framebuffer::takeDrawnRows() {
     const RowSpan taken = changedFirst_ <= changedLast_
                               ? RowSpan{changedFirst_, changedLast_ - changedFirst_ + 1}
                               : RowSpan{};

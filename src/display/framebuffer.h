@@ -20,6 +20,9 @@ struct RowSpan {
     bool operator==(const RowSpan&) const = default;
 };
 
+// The one span from the first row of either to the last (either may be empty).
+RowSpan joinedRows(RowSpan a, RowSpan b);
+
 class Framebuffer {
   public:
     using Pixels = std::array<std::uint8_t, screenWidthPx * screenHeightPx>;
@@ -38,7 +41,9 @@ class Framebuffer {
                     std::uint8_t colour);
     // The cells of one text row whose bits are set in which, each an 8 x 16
     // glyph in its cell's colour with the rest 0; the row's top pixel row is
-    // topPx, which must leave the whole row on the picture.
+    // topPx, which must leave the whole row on the picture. Text is painted
+    // later than it is written, so these two leave the drawn rows alone: the
+    // writer of the text notes its rows.
     void drawTextRow(int topPx, const TextRowCells& cells, const ColumnSet& which);
     // Pixel rows [0, heightPx) move up by byPx rows; the rows that come free
     // at the bottom of that band turn 0.
@@ -47,13 +52,11 @@ class Framebuffer {
     std::uint8_t pixel(int x, int y) const;  // 0 outside the picture
     const Pixels& pixels() const { return pixels_; }
 
-    // The rows drawn on since the last take, as one span from the first to
-    // the last of them (none: rowCount 0), so that a presenter converts only
-    // those without keeping a copy of the picture to compare with. A new
-    // picture counts as drawn all over.
-    RowSpan takeChangedRows();
-    // For a change the indices do not show, such as a palette entry.
-    void markAllRowsChanged() { markRows(0, screenHeightPx - 1); }
+    // The rows the drawing primitives drew on since the last take, as one
+    // span from the first to the last of them (none: rowCount 0), so that a
+    // presenter converts only those without keeping a copy of the picture to
+    // compare with. A new picture counts as drawn all over.
+    RowSpan takeDrawnRows();
 
   private:
     // Widens the changed span by pixel rows [top, bottom], clipped to the picture.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "core/program_failure.h"
 #include "core/utf8.h"
@@ -60,7 +61,8 @@ std::uint8_t levelTo8Bit(int level) {
     return static_cast<std::uint8_t>((level * 255 * 2 + 63) / (63 * 2));
 }
 
-Screen::Screen() : palette_(defaultPalette) {}
+// The new picture counts as drawn all over.
+Screen::Screen() : palette_(defaultPalette), untakenRows_(frame_.takeDrawnRows()) {}
 
 void Screen::open() {
     frame_.fill(0);
@@ -71,7 +73,7 @@ void Screen::open() {
     cursorRow_ = 1;
     cursorColumn_ = 1;
     open_ = true;
-    ++pictureVersion_;
+    noteChanged(frame_.takeDrawnRows());
 }
 
 void Screen::close() {
@@ -92,8 +94,7 @@ void Screen::setPaletteEntry(int index, std::int32_t colour) {
                                                  static_cast<std::uint8_t>(green),
                                                  static_cast<std::uint8_t>(blue)};
     // The indices stay, but every pixel of this colour now looks different.
-    frame_.markAllRowsChanged();
-    ++pictureVersion_;
+    noteChanged({0, screenHeightPx});
 }
 
 void Screen::setTextColour(int colour) {
@@ -117,7 +118,7 @@ void Screen::clear() {
     unpaintedScrolls_ = 0;
     cursorRow_ = 1;
     cursorColumn_ = 1;
-    ++pictureVersion_;
+    noteChanged(frame_.takeDrawnRows());
 }
 
 void Screen::writeText(std::string_view text) {
@@ -141,8 +142,8 @@ void Screen::writeText(std::string_view text) {
         const auto room = static_cast<std::size_t>(textColumns + 1 - cursorColumn_);
         const std::string_view stretch = text.substr(0, room);
         text_.putAscii(cursorRow_, cursorColumn_, stretch, colour);
+        noteTextRowChanged(cursorRow_);
         cursorColumn_ += static_cast<int>(stretch.size());
-        ++pictureVersion_;
         text.remove_prefix(stretch.size());
     }
 }
@@ -175,8 +176,8 @@ void Screen::writeCodePoint(char32_t codePoint) {
     // The glyph is looked up only when the cell is painted: most of a long
     // listing scrolls away before that.
     text_.put(cursorRow_, cursorColumn_, {codePoint, static_cast<std::uint8_t>(textColour_)});
+    noteTextRowChanged(cursorRow_);
     ++cursorColumn_;
-    ++pictureVersion_;
 }
 
 void Screen::newLine() {
@@ -194,7 +195,15 @@ void Screen::scrollUp() {
     text_.scrollUp();
     ++unpaintedScrolls_;
     ++scrollCount_;
-    ++pictureVersion_;
+    noteChanged({0, scrolledTextRows * cellHeightPx});
+}
+
+void Screen::noteChanged(RowSpan rows) {
+    untakenRows_ = joinedRows(untakenRows_, rows);
+}
+
+void Screen::noteTextRowChanged(int row) {
+    noteChanged({(row - 1) * cellHeightPx, cellHeightPx});
 }
 
 void Screen::paintText() const {
@@ -219,7 +228,7 @@ void Screen::drawLine(PixelCoordinate x1, PixelCoordinate y1, PixelCoordinate x2
                       PixelCoordinate y2, int colour) {
     paintText();
     frame_.drawLine(x1.value(), y1.value(), x2.value(), y2.value(), drawingColour(colour));
-    ++pictureVersion_;
+    noteChanged(frame_.takeDrawnRows());
 }
 
 void Screen::drawBox(PixelCoordinate x1, PixelCoordinate y1, PixelCoordinate x2, PixelCoordinate y2,
@@ -230,20 +239,20 @@ void Screen::drawBox(PixelCoordinate x1, PixelCoordinate y1, PixelCoordinate x2,
     frame_.drawLine(x1.value(), y1.value(), x2.value(), y1.value(), ink);
     frame_.drawLine(x2.value(), y1.value(), x2.value(), y2.value(), ink);
     frame_.drawLine(x1.value(), y1.value(), x1.value(), y2.value(), ink);
-    ++pictureVersion_;
+    noteChanged(frame_.takeDrawnRows());
 }
 
 void Screen::setPixel(PixelCoordinate x, PixelCoordinate y, int colour) {
     paintText();
     frame_.setPixel(x.value(), y.value(), drawingColour(colour));
-    ++pictureVersion_;
+    noteChanged(frame_.takeDrawnRows());
 }
 
 void Screen::fillRect(PixelCoordinate x1, PixelCoordinate y1, PixelCoordinate x2,
                       PixelCoordinate y2, int colour) {
     paintText();
     frame_.fillRect(x1.value(), y1.value(), x2.value(), y2.value(), drawingColour(colour));
-    ++pictureVersion_;
+    noteChanged(frame_.takeDrawnRows());
 }
 
 void Screen::drawCircle(PixelCoordinate x, PixelCoordinate y, float radius, int colour) {
@@ -257,13 +266,13 @@ void Screen::drawCircle(PixelCoordinate x, PixelCoordinate y, float radius, int 
     const auto radiusPx = static_cast<std::int64_t>(rounded);
     const std::int64_t centreX = x.value();
     const std::int64_t centreY = y.value();
-    ++pictureVersion_;
     paintText();
     frame_.drawCircle(centreX, centreY, radiusPx, drawingColour(colour));
+    noteChanged(frame_.takeDrawnRows());
 }
 
 void Screen::ringBell() {
-    ++bellCount_;
+    ++untakenBells_;
 }
 
 std::uint8_t Screen::pixel(int x, int y) const {
@@ -276,9 +285,8 @@ const Screen::Pixels& Screen::pixels() const {
     return frame_.pixels();
 }
 
-RowSpan Screen::takeChangedRows() const {
-    paintText();
-    return frame_.takeChangedRows();
+ScreenChanges Screen::takeChanges() {
+    return {std::exchange(untakenRows_, RowSpan{}), std::exchange(untakenBells_, 0)};
 }
 
 const Framebuffer& Screen::framebuffer() const {

@@ -50,6 +50,15 @@ struct PaletteLevels {
 // The 6-bit level shown on an 8-bit channel: round(L * 255 / 63).
 std::uint8_t levelTo8Bit(int level);
 
+// What a host has to show since it last took the changes: the picture's
+// rows drawn on (a palette change counts as every row), as one span, and the
+// bells rung. A host that presents converts those rows and rings those bells.
+struct ScreenChanges {
+    RowSpan rows;  // rowCount 0: no pixel changed
+    int bells = 0;
+    bool operator==(const ScreenChanges&) const = default;
+};
+
 class Screen {
   public:
     using Pixels = Framebuffer::Pixels;
@@ -77,7 +86,7 @@ class Screen {
                   int colour);
     void drawCircle(PixelCoordinate x, PixelCoordinate y, float radius, int colour);
     void close();
-    // Counted only: the host rings as many bells as the count grew by.
+    // Counted only: the host rings them when it next takes the changes.
     void ringBell();
 
     // Cursor to column 1 of the next row; from row 29 or 30 rows 1-29 scroll
@@ -90,22 +99,19 @@ class Screen {
     const Pixels& pixels() const;
     const Framebuffer& framebuffer() const;
     const TextGrid& text() const { return text_; }
-    // The picture's rows drawn on since the last take, the text written since
-    // painted first; for the one presenter that shows this Screen.
-    RowSpan takeChangedRows() const;
     PaletteLevels paletteEntry(int index) const { return palette_.at(index); }
     const std::array<PaletteLevels, paletteSize>& palette() const { return palette_; }
     int cursorRow() const { return cursorRow_; }
     int cursorColumn() const { return cursorColumn_; }
     int textColour() const { return textColour_; }
     bool isOpen() const { return open_; }
-    // Bumped by every change of a pixel or palette entry, so a presenter can
-    // tell whether the picture changed.
-    std::uint64_t pictureVersion() const { return pictureVersion_; }
     // How many times the scroll region has moved up; lets the line input keep
     // track of its own rows when echo scrolls them.
     std::uint64_t scrollCount() const { return scrollCount_; }
-    std::uint64_t bellCount() const { return bellCount_; }
+
+    // What changed since the host last took it, handed over once: the next
+    // take reports only what came after.
+    ScreenChanges takeChanges();
 
   private:
     void writeCodePoint(char32_t codePoint);
@@ -113,12 +119,17 @@ class Screen {
     // a row of its own.
     void startRowFor(std::size_t length);
     void scrollUp();
+    // Widens the span of rows the host has not taken yet.
+    void noteChanged(RowSpan rows);
+    void noteTextRowChanged(int row);
     // Brings the pixels up to date with the grid: the scrolls since the last
     // time as one move, then the cells written since.
     void paintText() const;
 
     // The pixels are a picture of the grid kept up to date on demand, which
-    // a read of the picture may do; so they change in const views too.
+    // a read of the picture may do; so they change in const views too. The
+    // rows a host has to take are noted when the text is written, so that
+    // painting it later changes nothing the host sees.
     mutable Framebuffer frame_;
     mutable TextGrid text_;
     mutable int unpaintedScrolls_ = 0;
@@ -127,9 +138,9 @@ class Screen {
     int cursorColumn_ = 1;
     int textColour_ = palette::white;
     bool open_ = false;
-    std::uint64_t pictureVersion_ = 0;
     std::uint64_t scrollCount_ = 0;
-    std::uint64_t bellCount_ = 0;
+    RowSpan untakenRows_;
+    int untakenBells_ = 0;
 };
 
 }  // namespace lumepath

@@ -1,13 +1,13 @@
 // SDL's keyboard events as the key texts of the key queue: one character for
-// a character key, NUL and a PC scan code for a key without one. Pure, a
-// table from SDL's keys to the key texts of core/key_texts.h, so that it can
-// be tested without a window and compared with the page's own mapping.
+// a character key, NUL and a PC scan code for a key without one. Pure, so
+// that it can be tested without a window: SDL's scan codes are placed in the
+// table of keys by position (core/key_positions.h) that the page's key
+// mapping is generated from.
 #pragma once
 
 #include <SDL_keyboard.h>
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,20 +32,6 @@ struct TranslatedKeyPress {
 };
 
 TranslatedKeyPress translateKeyPress(const KeyPress& press);
-
-// A key that brings no text of its own, told apart by its position, and the
-// key texts it gives plain and with Ctrl. The position's name is the key's
-// code in the UI Events list of keyboard codes, which is what the page goes
-// by; a key that no browser names has none.
-struct PositionKey {
-    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
-    std::string_view position;
-    std::string plain;
-    std::string withCtrl;
-};
-
-// The table translateKeyPress looks such keys up in.
-std::span<const PositionKey> positionKeys();
 
 // The key texts of one text event: each code point's own bytes, leaving out
 // control characters and malformed bytes, which are no keys.

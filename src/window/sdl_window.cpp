@@ -1,28 +1,22 @@
-// The SDL2 window behind the Screen: opens and closes it, presents the
-// 640 x 480 picture of palette indices, scaled up without smoothing, and
-// keeps SDL's keyboard events, translated into key texts, for its host loop.
-// While the program waits for a key nothing runs: the wait has no time limit
-// unless the bell's tone is playing.
+// The SDL2 window's life: SDL started and the window opened with the
+// program's hints, its events handed to the presenting and the input, the
+// wait for the next one, and all of it closed again. While the program waits
+// for a key nothing runs: the wait has no time limit unless the bell's tone
+// is playing.
 #include "window/sdl_window.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
-#include <deque>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "display/argb_frame.h"
-#include "display/changed_rows.h"
-#include "display/scaled_rows.h"
 #include "window/bell.h"
 #include "window/end_signals.h"
-#include "window/key_translation.h"
-#include "window/renderer_choice.h"
+#include "window/window_input.h"
+#include "window/window_presenter.h"
 #include "window/x11_wakeup_errors.h"
-#include "window/x11_window_size.h"
 
 namespace lumepath {
 namespace {
@@ -54,31 +48,10 @@ std::string realVideoDrivers() {
 struct SdlWindow::Impl {
     bool sdlStarted = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    RowOrigin rowOrigin = RowOrigin::Top;
-    // SDL's software renderer scales on the processor: there the texture is
-    // made at the picture's whole scale and filled already widened, and it is
-    // made in the window surface's own format, so that presenting it is a
-    // plain copy. A GPU scales for nothing and takes ARGB8888 everywhere.
-    bool softwareRenderer = false;
-    Uint32 textureFormat = SDL_PIXELFORMAT_ARGB8888;
-    int textureScale = 1;
+    WindowPresenter presenter;
+    WindowInput input;
     EndSignals endSignals;
     Bell bell;
-
-    // What the texture holds, to convert only the rows that changed since.
-    ConvertedFrame converted;
-    // SDL's idea of the window and the part of it that the window system
-    // really gives it, measured whenever the size may have changed.
-    OutputSizes outputSizes;
-
-    bool endRequested = false;
-    std::deque<std::string> keys;
-    // The picture version on the window; none after anything (a resize, an
-    // expose, full screen) that calls for presenting again.
-    std::optional<std::uint64_t> presentedVersion;
-    FollowingText followingText = FollowingText::Accept;
 
     // Without a window there is no program to run: this is reported to the
     // person who started it, not taken to the file-name prompt.
@@ -88,208 +61,30 @@ struct SdlWindow::Impl {
         throw WindowUnavailable(reason);
     }
 
-    bool createRendererForWindow() {
-        renderer = createRenderer(window);
-        if (renderer == nullptr) {
-            return false;
-        }
-        rowOrigin = rowOriginOf(renderer);
-        softwareRenderer = scalesOnProcessor(renderer);
-        textureFormat = SDL_PIXELFORMAT_ARGB8888;
-        // Both layouts keep red, green and blue in the same bytes, so the
-        // colour table serves either; the unused top byte of RGB888 is ignored.
-        if (softwareRenderer && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) {
-            textureFormat = SDL_PIXELFORMAT_RGB888;
-        }
-        return true;
-    }
-
-    bool createTexture() {
-        converted.forget();
-        texture = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING,
-                                    screenWidthPx * textureScale, screenHeightPx * textureScale);
-        if (texture == nullptr) {
-            return false;
-        }
-        // The scale-quality hint is read only when a texture is created; set
-        // the mode on the texture as well so that pixels stay sharp squares.
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-        // The picture is opaque: copying it costs less than blending it.
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        return true;
-    }
-
-    void destroyTexture() {
-        if (texture != nullptr) {
-            SDL_DestroyTexture(texture);
-            texture = nullptr;
-        }
-    }
-
-    // A texture at the scale the picture is shown at, where the processor
-    // scales; should one that large not be had, SDL scales the picture-sized one.
-    void fitTextureScale(const PictureRect& placed) {
-        const int wanted = softwareRenderer ? wholeScale(placed) : 1;
-        if (wanted == textureScale) {
-            return;
-        }
-        destroyTexture();
-        textureScale = wanted;
-        if (!createTexture() && textureScale != 1) {
-            textureScale = 1;
-            createTexture();
-        }
-    }
-
-    // Converts the rows that changed since the last present straight into
-    // the texture, widened to its scale.
-    void uploadChangedRows(const Screen& screen) {
-        const PalettePixels colours = argbPalette(screen.palette());
-        const RowSpan rows = takeChangedRows(converted, screen);
-        if (rows.rowCount == 0) {
-            return;
-        }
-        const SDL_Rect area{0, rows.firstRow * textureScale, screenWidthPx * textureScale,
-                            rows.rowCount * textureScale};
-        void* pixels = nullptr;
-        int pitchBytes = 0;
-        if (SDL_LockTexture(texture, &area, &pixels, &pitchBytes) != 0) {
-            converted.forget();
-            return;
-        }
-        const auto pitchPx = static_cast<std::size_t>(pitchBytes) / sizeof(std::uint32_t);
-        const std::size_t lockedPx =
-            (static_cast<std::size_t>(area.h) - 1) * pitchPx + static_cast<std::size_t>(area.w);
-        scaledPaletteRows(screen, colours, rows, textureScale,
-                          std::span(static_cast<std::uint32_t*>(pixels), lockedPx), pitchPx);
-        SDL_UnlockTexture(texture);
-    }
-
-    // SDL takes the size it asked for as granted. Without a window manager a
-    // full-screen request changes nothing, yet SDL draws for the screen's
-    // size; so the size is asked of the window system itself.
-    void measureOutput() {
-        outputSizes = measureOutputSizes(window, renderer);
-        presentedVersion.reset();
-    }
-
-    void present(const Screen& screen) {
-        if (renderer == nullptr) {
-            return;
-        }
-        const PictureRect placed = placedPicture(outputSizes, rowOrigin);
-        fitTextureScale(placed);
-        if (texture == nullptr) {
-            return;
-        }
-        uploadChangedRows(screen);
-        // The bars around the picture are drawn anew each time, since the
-        // back buffer holds nothing defined after a present; a picture that
-        // covers the whole window leaves no bars to draw.
-        if (placed !=
-            PictureRect{0, 0, outputSizes.believed.widthPx, outputSizes.believed.heightPx}) {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-            SDL_RenderClear(renderer);
-        }
-        const SDL_Rect target{placed.xPx, placed.yPx, placed.widthPx, placed.heightPx};
-        SDL_RenderCopy(renderer, texture, nullptr, &target);
-        SDL_RenderPresent(renderer);
-        presentedVersion = screen.pictureVersion();
-    }
-
-    void presentIfNeeded(const Screen& screen) {
-        if (presentedVersion != screen.pictureVersion()) {
-            present(screen);
-        }
-    }
-
     void toggleFullscreen() {
         const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
         SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        measureOutput();
-    }
-
-    void handleKeyDown(const SDL_KeyboardEvent& key) {
-        // The modifiers come from the event itself: they are the state at the
-        // moment of this key press, which SDL's global state is not once
-        // several events wait in the queue.
-        TranslatedKeyPress translated =
-            translateKeyPress({key.keysym.scancode, key.keysym.sym, key.keysym.mod});
-        followingText = translated.followingText;
-        if (key.keysym.scancode == SDL_SCANCODE_F11) {
-            if (key.repeat == 0) {
-                toggleFullscreen();
-            }
-            return;
-        }
-        if (translated.keyText && !translated.keyText->empty()) {
-            keys.push_back(std::move(*translated.keyText));
-        }
-    }
-
-    void handleWindowEvent(const SDL_WindowEvent& windowEvent) {
-        switch (windowEvent.event) {
-            // A window manager may grant a new size without SDL passing it
-            // on as a size change, but the window is exposed anew then.
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_RESTORED:
-                measureOutput();
-                break;
-            case SDL_WINDOWEVENT_CLOSE:
-                endRequested = true;
-                break;
-            default:
-                break;
-        }
+        presenter.measureOutput();
     }
 
     void handleEvent(const SDL_Event& event) {
-        switch (event.type) {
-            case SDL_QUIT:  // the last window closed, or one of the ending signals
-                endRequested = true;
-                break;
-            case SDL_WINDOWEVENT:
-                handleWindowEvent(event.window);
-                break;
-            case SDL_KEYDOWN:
-                handleKeyDown(event.key);
-                break;
-            case SDL_TEXTINPUT:
-                if (followingText == FollowingText::Accept) {
-                    for (std::string& keyText : textKeys(event.text.text)) {
-                        if (!keyText.empty()) {
-                            keys.push_back(std::move(keyText));
-                        }
-                    }
-                }
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-                converted.forget();
-                presentedVersion.reset();
-                break;
-            case SDL_RENDER_DEVICE_RESET:
-                // The renderer lost its textures along with the device.
-                destroyTexture();
-                createTexture();
-                presentedVersion.reset();
-                break;
-            default:
-                break;
+        presenter.handleEvent(event);
+        input.handleEvent(event);
+        if (input.takeFullScreenSwitch()) {
+            toggleFullscreen();
+        }
+    }
+
+    void ring() {
+        if (!bell.ring()) {
+            SDL_FlashWindow(window, SDL_FLASH_BRIEFLY);
         }
     }
 
     void release() {
         endSignals.stop();
         bell.reset();
-        destroyTexture();
-        textureScale = 1;
-        if (renderer != nullptr) {
-            SDL_DestroyRenderer(renderer);
-            renderer = nullptr;
-        }
+        presenter.close();
         if (window != nullptr) {
             SDL_DestroyWindow(window);
             window = nullptr;
@@ -299,9 +94,7 @@ struct SdlWindow::Impl {
             sdlStarted = false;
         }
         restoreX11ErrorHandler();
-        presentedVersion.reset();
-        followingText = FollowingText::Accept;
-        keys.clear();
+        input.reset();
     }
 };
 
@@ -311,11 +104,11 @@ SdlWindow::~SdlWindow() {
     impl_->release();
 }
 
-void SdlWindow::show(const Screen& screen) {
+void SdlWindow::show(Screen& screen) {
     Impl& impl = *impl_;
     if (impl.window != nullptr) {
-        impl.presentedVersion.reset();
-        impl.presentIfNeeded(screen);
+        impl.presenter.measureOutput();
+        present(screen);
         return;
     }
     SDL_SetHint(SDL_HINT_APP_NAME, windowTitle);
@@ -349,7 +142,7 @@ void SdlWindow::show(const Screen& screen) {
         impl.failToOpen("cannot start the video system");
     }
     impl.sdlStarted = true;
-    impl.endRequested = false;
+    impl.input.reset();
 
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
@@ -365,23 +158,20 @@ void SdlWindow::show(const Screen& screen) {
     ignoreWakeupsToWindow(impl.window);
     SDL_SetWindowMinimumSize(impl.window, minimumWindowSize().widthPx,
                              minimumWindowSize().heightPx);
-    if (!impl.createRendererForWindow()) {
-        impl.failToOpen("cannot draw into the window");
-    }
-    if (!impl.createTexture()) {
-        impl.failToOpen("cannot create the picture texture");
+    if (const char* failedStep = impl.presenter.open(impl.window)) {
+        impl.failToOpen(failedStep);
     }
     if (!impl.endSignals.start()) {
         SDL_SetError("no pipe for the signal wake-up");
         impl.failToOpen("cannot watch for signals");
     }
-    impl.measureOutput();
+    impl.presenter.measureOutput();
     SDL_StartTextInput();
 
-    impl.present(screen);
+    present(screen);
 }
 
-void SdlWindow::collectKeys(const Screen& screen) {
+void SdlWindow::collectKeys() {
     Impl& impl = *impl_;
     if (impl.window == nullptr) {
         return;
@@ -391,19 +181,23 @@ void SdlWindow::collectKeys(const Screen& screen) {
         impl.handleEvent(event);
     }
     impl.bell.closeOncePlayed();
-    // Every key is drawn, but a picture that the next waiting key replaces
-    // at once is not worth presenting.
-    if (impl.keys.empty()) {
-        impl.presentIfNeeded(screen);
-    }
 }
 
-void SdlWindow::awaitInput(const Screen& screen) {
+void SdlWindow::present(Screen& screen) {
     Impl& impl = *impl_;
     if (impl.window == nullptr) {
         return;
     }
-    impl.presentIfNeeded(screen);
+    for (int bells = impl.presenter.present(screen); bells > 0; --bells) {
+        impl.ring();
+    }
+}
+
+void SdlWindow::awaitInput() {
+    Impl& impl = *impl_;
+    if (impl.window == nullptr) {
+        return;
+    }
     // Always hand the wait an event to fill: SDL 2.26 can lose the next poll
     // after a wait without one. Only a playing bell sets a time limit, to
     // close the audio device once the tone is over.
@@ -417,38 +211,23 @@ void SdlWindow::awaitInput(const Screen& screen) {
     if (got == 1) {
         impl.handleEvent(event);
     }
-    collectKeys(screen);
+    collectKeys();
 }
 
 std::string SdlWindow::takeKey() {
-    if (impl_->keys.empty()) {
-        return {};
-    }
-    std::string key = std::move(impl_->keys.front());
-    impl_->keys.pop_front();
-    return key;
+    return impl_->input.takeKey();
 }
 
 bool SdlWindow::keyWaiting() const {
-    return !impl_->keys.empty();
+    return impl_->input.keyWaiting();
 }
 
 bool SdlWindow::endRequested() const {
-    return impl_->endRequested || impl_->endSignals.signalled();
+    return impl_->input.endRequested() || impl_->endSignals.signalled();
 }
 
 int SdlWindow::endingSignal() const {
     return impl_->endSignals.receivedSignal();
-}
-
-void SdlWindow::bell() {
-    Impl& impl = *impl_;
-    if (impl.window == nullptr) {
-        return;
-    }
-    if (!impl.bell.ring()) {
-        SDL_FlashWindow(impl.window, SDL_FLASH_BRIEFLY);
-    }
 }
 
 void SdlWindow::hide() {

@@ -1,6 +1,6 @@
 // The desktop window that shows the Screen and turns key presses into the key
-// texts its host loop feeds to the program. It is the only part of the program that talks to
-// SDL, and this header keeps SDL out of everything that includes it.
+// texts its host loop (window_host.h) feeds to the program. It is the only part of the program that
+// talks to SDL, and this header keeps SDL out of everything that includes it.
 #pragma once
 
 #include <cstdint>
@@ -28,21 +28,22 @@ class SdlWindow final {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Opens the window (or presents again when it is open already).
-    void show(const Screen& screen);
+    void show(Screen& screen);
     // Without waiting: handles the events that have arrived, keeping their
-    // key texts for takeKey, and presents the picture if it changed since it
-    // was last presented and no key is waiting to change it again.
-    void collectKeys(const Screen& screen);
-    // Presents if needed, then sleeps until something arrives (a key, a
-    // window event, a request to end) and collects it. Spurious wake-ups are
-    // allowed.
-    void awaitInput(const Screen& screen);
+    // key texts for takeKey.
+    void collectKeys();
+    // Takes the screen's changes: rings their bells, converts the rows that
+    // changed and presents the picture if any did, or if the window needs it
+    // shown again (a resize, an expose).
+    void present(Screen& screen);
+    // Sleeps until something arrives (a key, a window event, a request to
+    // end) and collects it. Spurious wake-ups are allowed.
+    void awaitInput();
     // The oldest key text collected, or an empty text when none is waiting.
     std::string takeKey();
     bool keyWaiting() const;
     // True once the user has asked the program to end (window closed, an ending signal).
     bool endRequested() const;
-    void bell();
     void hide();
 
     // The number of the signal (SIGHUP, SIGINT, SIGQUIT or SIGTERM) that

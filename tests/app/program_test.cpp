@@ -188,13 +188,13 @@ TEST(Program, CtrlCAtAQuestionEndsTheProgram) {
 
 // The host's view of the program: what each key asks of it, and the design
 // it can read between two keys.
-TEST(Program, TellsItsHostAfterEachKeyWhetherToPresentRingOrEnd) {
+TEST(Program, LeavesItsHostAfterEachKeyWhatToPresentRingOrEnd) {
     TemporaryWorkingDirectory directory;
     writeFileBytes("PLAN.DAT", designFileText(smallPrismRefractor()));
     Screen screen;
     Program program(screen, workingFolder);
     const StepOutcome started = program.start();
-    EXPECT_TRUE(started.pictureChanged);  // the listing and the prompt
+    EXPECT_GT(screen.takeChanges().rows.rowCount, 0);  // the listing and the prompt
     EXPECT_FALSE(started.ended);
     EXPECT_EQ(program.view().currentFileName, "");
 
@@ -227,8 +227,9 @@ TEST(Program, TellsItsHostAfterEachKeyWhetherToPresentRingOrEnd) {
         } else {
             outcome = program.feedKey(step.key);
         }
-        EXPECT_EQ(outcome.pictureChanged, step.pictureChanged);
-        EXPECT_EQ(outcome.bells, step.bells);
+        const ScreenChanges changes = screen.takeChanges();
+        EXPECT_EQ(changes.rows.rowCount > 0, step.pictureChanged);
+        EXPECT_EQ(changes.bells, step.bells);
         EXPECT_EQ(outcome.ended, step.ended);
         EXPECT_EQ(outcome.status, 0);
         if (step.key == "x") {

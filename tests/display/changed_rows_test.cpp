@@ -1,6 +1,7 @@
-// The rows a presenter must convert again: the span from the first to the
-// last row any primitive drew on since it last took them, after clipping, and
-// the whole picture after a palette change or when it holds nothing.
+// What a presenter must show again: the span from the first to the last row
+// any primitive or text drew on since it last took the changes, after
+// clipping, and the whole picture after a palette change or when it holds
+// nothing; and the bells rung since.
 #include "display/changed_rows.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ struct ChangeCase {
     RowSpan expected;
 };
 
-TEST(TakeChangedRows, SpanOfTheRowsDrawnOnAfterClipping) {
+TEST(TakeChangesToPresent, SpanOfTheRowsDrawnOnAfterClipping) {
     const ChangeCase cases[] = {
         {"nothing drawn", [](Screen&, ConvertedFrame&) {}, {}},
         {"the first pixel",
@@ -79,6 +80,15 @@ TEST(TakeChangedRows, SpanOfTheRowsDrawnOnAfterClipping) {
              screen.writeText("A");
          },
          {464, 16}},
+        // Painting the text for a look at the picture is no change of its own.
+        {"a letter looked at before the take",
+         [](Screen& screen, ConvertedFrame&) {
+             screen.moveCursor(2, 1);
+             screen.writeText("A");
+             static_cast<void>(screen.pixel(0, 16));
+             screen.setPixel(0, 40, 3);
+         },
+         {16, 25}},
         // The scrolled band is text rows 1 to 29, pixel rows 0 to 463; the
         // new letter lands on row 29, inside it.
         {"a scroll",
@@ -104,21 +114,36 @@ TEST(TakeChangedRows, SpanOfTheRowsDrawnOnAfterClipping) {
         screen.open();
         screen.setPixel(300, 200, 5);
         ConvertedFrame converted;
-        EXPECT_EQ(takeChangedRows(converted, screen), (RowSpan{0, screenHeightPx}));
+        EXPECT_EQ(takeChangesToPresent(converted, screen).rows, (RowSpan{0, screenHeightPx}));
         changeCase.change(screen, converted);
-        EXPECT_EQ(takeChangedRows(converted, screen), changeCase.expected);
+        EXPECT_EQ(takeChangesToPresent(converted, screen).rows, changeCase.expected);
         // Taken once, a change is not reported again.
-        EXPECT_EQ(takeChangedRows(converted, screen), RowSpan{});
+        EXPECT_EQ(takeChangesToPresent(converted, screen).rows, RowSpan{});
     }
+}
+
+// Bells are handed over once, with the rows or without any.
+TEST(TakeChangesToPresent, BellsRungSinceTheLastTake) {
+    Screen screen;
+    screen.open();
+    ConvertedFrame converted;
+    EXPECT_EQ(takeChangesToPresent(converted, screen).bells, 0);
+    screen.ringBell();
+    screen.ringBell();
+    EXPECT_EQ(takeChangesToPresent(converted, screen), (ScreenChanges{{}, 2}));
+    EXPECT_EQ(takeChangesToPresent(converted, screen), ScreenChanges{});
+    screen.ringBell();
+    screen.setPixel(1, 7, 4);
+    EXPECT_EQ(takeChangesToPresent(converted, screen), (ScreenChanges{{7, 1}, 1}));
 }
 
 // Random primitives, round after round, against a naive pixel by pixel
 // comparison with a copy kept here: every changed row lies in the span.
-TEST(TakeChangedRows, NeverMissesAChangedRow) {
+TEST(TakeChangesToPresent, NeverMissesAChangedRow) {
     Screen screen;
     screen.open();
     ConvertedFrame converted;
-    takeChangedRows(converted, screen);
+    takeChangesToPresent(converted, screen).rows;
     Screen::Pixels shown = screen.pixels();
     std::mt19937 random(20261225);
     std::uniform_int_distribution<int> column(-200, screenWidthPx + 200);
@@ -145,7 +170,7 @@ TEST(TakeChangedRows, NeverMissesAChangedRow) {
                     break;
             }
         }
-        const RowSpan span = takeChangedRows(converted, screen);
+        const RowSpan span = takeChangesToPresent(converted, screen).rows;
         for (int y = 0; y < screenHeightPx; ++y) {
             bool changed = false;
             for (int x = 0; x < screenWidthPx; ++x) {

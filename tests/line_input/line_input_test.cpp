@@ -146,6 +146,7 @@ TEST_F(LineInputTest, EchoShowsTheEditedLineAndTheAnswerComesFromAllOfIt) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         screen.clear();
+        screen.takeChanges();
         EXPECT_EQ(answer(test.keys), test.expected);
         std::string row = "Q? " + test.shown;
         row.erase(row.find_last_not_of(' ') + 1);
@@ -153,7 +154,7 @@ TEST_F(LineInputTest, EchoShowsTheEditedLineAndTheAnswerComesFromAllOfIt) {
         EXPECT_EQ(screen.cursorRow(), 3);
         EXPECT_EQ(screen.cursorColumn(), 1);
         EXPECT_FALSE(keys.waiting());
-        EXPECT_EQ(screen.bellCount(), 0u);
+        EXPECT_EQ(screen.takeChanges().bells, 0);
     }
 }
 
@@ -165,7 +166,7 @@ TEST_F(LineInputTest, RefusedKeysRingTheBell) {
         const char* what;
         Script keys;
         std::string expected;
-        std::uint64_t bells;
+        int bells;
     };
     const std::vector<Case> cases = {
         {"256th character refused", {full, "b"}, full, 1},
@@ -181,9 +182,9 @@ TEST_F(LineInputTest, RefusedKeysRingTheBell) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         screen.clear();
-        const std::uint64_t bellsBefore = screen.bellCount();
+        screen.takeChanges();
         EXPECT_EQ(answer(test.keys), test.expected);
-        EXPECT_EQ(screen.bellCount() - bellsBefore, test.bells);
+        EXPECT_EQ(screen.takeChanges().bells, test.bells);
     }
 }
 

@@ -156,7 +156,7 @@ int SoakDriver::run(Screen& screen) {
     Program program(screen, folder, observer());
     StepOutcome outcome = program.start();
     for (;;) {
-        figures_.bells += static_cast<std::uint64_t>(outcome.bells);
+        figures_.bells += static_cast<std::uint64_t>(screen.takeChanges().bells);
         if (outcome.ended) {
             return outcome.status;
         }

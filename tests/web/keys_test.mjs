@@ -1,8 +1,17 @@
-// The page's key mapping against the key texts the desktop window gives for
-// the same keys (one character, or NUL and a PC scan code).
+// The page's key mapping, as the build writes it with the program's table of
+// keys, against the key texts the desktop window gives for the same keys
+// (one character, or NUL and a PC scan code), worked out by hand.
+//
+//   node keys_test.mjs KEYS-MODULE
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { keyTextOf } from '../../src/browser/page/keys.mjs';
+import { pathToFileURL } from 'node:url';
+
+if (!process.argv[2]) {
+    console.error('usage: keys_test.mjs KEYS-MODULE');
+    process.exit(2);
+}
+const { keyTextOf } = await import(pathToFileURL(process.argv[2]).href);
 
 const keypad = 3;
 const scan = (code) => [0, code];

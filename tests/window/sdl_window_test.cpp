@@ -7,9 +7,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -68,11 +69,39 @@ SDL_Event windowEvent(SDL_WindowEventID id) {
     return event;
 }
 
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec * 1e-9;
+// Every wait the window asks of SDL, counted by wrapping SDL's two waits at
+// link time (tests/CMakeLists.txt): a wait with a limit ends by itself, one
+// without ends only for an event.
+struct SdlWaits {
+    int unlimited = 0;
+    int limited = 0;
+    int longestLimitMs = 0;
+    bool unlimitedReturnAtOnce = false;
+};
+SdlWaits sdlWaits;
+
+}  // namespace
+}  // namespace lumepath
+
+extern "C" int __real_SDL_WaitEvent(SDL_Event* event);
+extern "C" int __real_SDL_WaitEventTimeout(SDL_Event* event, int timeoutMs);
+
+extern "C" int __wrap_SDL_WaitEvent(SDL_Event* event) {
+    ++lumepath::sdlWaits.unlimited;
+    if (lumepath::sdlWaits.unlimitedReturnAtOnce) {
+        return __real_SDL_WaitEventTimeout(event, 0);
+    }
+    return __real_SDL_WaitEvent(event);
 }
+
+extern "C" int __wrap_SDL_WaitEventTimeout(SDL_Event* event, int timeoutMs) {
+    ++lumepath::sdlWaits.limited;
+    lumepath::sdlWaits.longestLimitMs = std::max(lumepath::sdlWaits.longestLimitMs, timeoutMs);
+    return __real_SDL_WaitEventTimeout(event, timeoutMs);
+}
+
+namespace lumepath {
+namespace {
 
 // Under a real X server SDL loads Mesa's GL driver and unloads it again in
 // SDL_Quit. LeakSanitizer then finds the driver's one-time allocations with no
@@ -98,7 +127,7 @@ double threadCpuSeconds() {
 // back after a present, unlike a GL back buffer) and the dummy audio driver,
 // which always has a device. Hints of default priority yield to the
 // environment; SDL_Quit forgets them, so they are given before every show.
-void showHeadless(SdlWindow& window, const Screen& screen) {
+void showHeadless(SdlWindow& window, Screen& screen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -112,7 +141,7 @@ class SdlWindowTest : public ::testing::Test {
     void SetUp() override {
         screen.open();
         showHeadless(window, screen);
-        window.collectKeys(screen);  // the window's own start-up events
+        window.collectKeys();  // the window's own start-up events
         ASSERT_TRUE(takeKeys().empty());
     }
 
@@ -125,6 +154,19 @@ class SdlWindowTest : public ::testing::Test {
             event.window.windowID = window.windowId();
         }
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    // What the host loop does once no key is waiting.
+    void collectAndPresent() {
+        window.collectKeys();
+        window.present(screen);
+    }
+
+    // A bell as the program rings it: on the Screen, rung by the window
+    // when it next presents.
+    void ringBell() {
+        screen.ringBell();
+        window.present(screen);
     }
 
     std::vector<std::string> takeKeys() {
@@ -165,7 +207,7 @@ class SdlWindowTest : public ::testing::Test {
         int shownWidthPx = 0;
         int shownHeightPx = 0;
         do {
-            window.collectKeys(screen);
+            collectAndPresent();
             SDL_GetWindowSize(sdlWindow(), &shownWidthPx, &shownHeightPx);
         } while ((shownWidthPx != widthPx || shownHeightPx != heightPx) &&
                  Clock::now() - start < 2s);
@@ -218,7 +260,7 @@ TEST_F(SdlWindowTest, EventSequencesBecomeKeyTexts) {
         for (const SDL_Event& event : sequence.events) {
             push(event);
         }
-        window.collectKeys(screen);
+        window.collectKeys();
         EXPECT_EQ(takeKeys(), sequence.expected);
     }
 }
@@ -245,10 +287,10 @@ TEST_F(SdlWindowTest, BurstOfKeysKeepsItsOrder) {
                 break;
         }
         if (i == 150) {
-            window.collectKeys(screen);  // the program looks in while keys keep coming
+            window.collectKeys();  // the program looks in while keys keep coming
         }
     }
-    window.collectKeys(screen);
+    window.collectKeys();
     EXPECT_EQ(takeKeys(), expected);
 }
 
@@ -259,17 +301,17 @@ TEST_F(SdlWindowTest, F11TogglesFullScreenAndGivesNoKey) {
     };
     ASSERT_FALSE(fullscreen());
     push(keyDown(SDL_SCANCODE_F11));
-    window.collectKeys(screen);
+    window.collectKeys();
     EXPECT_TRUE(fullscreen());
 
     SDL_Event held = keyDown(SDL_SCANCODE_F11);
     held.key.repeat = 1;  // holding the key down does not flicker between the two
     push(held);
-    window.collectKeys(screen);
+    window.collectKeys();
     EXPECT_TRUE(fullscreen());
 
     push(keyDown(SDL_SCANCODE_F11));
-    window.collectKeys(screen);
+    window.collectKeys();
     EXPECT_FALSE(fullscreen());
     EXPECT_TRUE(takeKeys().empty());
 }
@@ -310,11 +352,11 @@ TEST_F(SdlWindowTest, QuitCloseAndSignalsRequestTheEnd) {
         SCOPED_TRACE(endCase.name);
         window.hide();
         showHeadless(window, screen);
-        window.collectKeys(screen);
+        window.collectKeys();
         ASSERT_FALSE(window.endRequested());
         ASSERT_EQ(window.endingSignal(), 0);
         endCase.cause(*this);
-        window.collectKeys(screen);
+        window.collectKeys();
         EXPECT_TRUE(window.endRequested());
         EXPECT_EQ(window.endingSignal(), endCase.signalNumber);
         window.hide();
@@ -322,27 +364,28 @@ TEST_F(SdlWindowTest, QuitCloseAndSignalsRequestTheEnd) {
     }
 }
 
-// The wait has no time limit: it returns for an event and not before. (Under
-// the dummy driver SDL polls inside the wait; under X11 it sleeps in the
-// kernel, which scripts/window_figures.sh counts.)
+// The wait has no time limit: one wait, without a limit, returns for the
+// event that another thread sends while the window waits. (Under the dummy
+// driver SDL polls inside the wait; under X11 it sleeps in the kernel, which
+// scripts/window_figures.sh counts as wake-ups per second, and times.)
 TEST_F(SdlWindowTest, IdleWaitReturnsOnlyForAnEvent) {
-    const auto start = Clock::now();
-    const double cpuStart = threadCpuSeconds();
+    const SdlWaits before = sdlWaits;
     std::thread sender([] {
-        std::this_thread::sleep_for(600ms);
+        std::this_thread::sleep_for(200ms);  // most likely inside the wait by then
         SDL_Event text = textInput("w");
         SDL_PushEvent(&text);
     });
-    window.awaitInput(screen);
-    const auto waited = Clock::now() - start;
+    window.awaitInput();
     sender.join();
-    EXPECT_GE(waited, 550ms);
-    EXPECT_LT(waited, 1500ms);
-    EXPECT_LT(threadCpuSeconds() - cpuStart, 0.25 * std::chrono::duration<double>(waited).count());
+    EXPECT_EQ(sdlWaits.unlimited - before.unlimited, 1);
+    EXPECT_EQ(sdlWaits.limited - before.limited, 0);
     EXPECT_EQ(takeKeys(), std::vector<std::string>{"w"});
     EXPECT_FALSE(window.endRequested());
 }
 
+// A key from another thread and an ending signal each end the wait they
+// arrive in: one wait, and what arrived is there after it. Should the wake-up
+// be lost, a later event ends the wait instead and shows that it was.
 TEST_F(SdlWindowTest, IdleWaitWakesForAKeyOrASignal) {
     struct WakeCase {
         const char* name;
@@ -361,17 +404,25 @@ TEST_F(SdlWindowTest, IdleWaitWakesForAKeyOrASignal) {
     };
     for (const WakeCase& wakeCase : cases) {
         SCOPED_TRACE(wakeCase.name);
-        const auto start = Clock::now();
-        std::thread sender([&wakeCase] {
+        const SdlWaits before = sdlWaits;
+        std::atomic<bool> woken = false;
+        std::thread sender([&wakeCase, &woken] {
             std::this_thread::sleep_for(100ms);
             wakeCase.cause();
+            for (int look = 0; look < 1000 && !woken; ++look) {
+                std::this_thread::sleep_for(10ms);
+            }
+            if (!woken) {
+                SDL_Event late = textInput("L");
+                SDL_PushEvent(&late);
+            }
         });
-        while (!wakeCase.arrived(*this) && Clock::now() - start < 3s) {
-            window.awaitInput(screen);
-        }
+        window.awaitInput();
+        woken = true;
         sender.join();
         EXPECT_TRUE(wakeCase.arrived(*this));
-        EXPECT_LT(Clock::now() - start, 400ms);
+        EXPECT_EQ(sdlWaits.unlimited - before.unlimited, 1);
+        EXPECT_EQ(sdlWaits.limited - before.limited, 0);
     }
     EXPECT_EQ(takeKeys(), std::vector<std::string>{"q"});
 }
@@ -393,7 +444,7 @@ TEST_F(SdlWindowTest, PresentedColoursFollowThePaletteAndItsChanges) {
         }
     };
     const auto checkRows = [this](int redBase, int greenBase, int blueBase) {
-        window.collectKeys(screen);
+        collectAndPresent();
         const ReadBack picture = readBack();
         ASSERT_EQ(picture.widthPx, screenWidthPx);
         ASSERT_EQ(picture.heightPx, screenHeightPx);
@@ -417,7 +468,7 @@ TEST_F(SdlWindowTest, StartUpGreyShowsAs142) {
     resizeWindow(screenWidthPx, screenHeightPx);
     fillPicture(palette::grey);
     screen.setPaletteEntry(palette::grey, palette::greyLevels);  // level 35 in each channel
-    window.collectKeys(screen);
+    collectAndPresent();
     EXPECT_EQ(readBack().at(320, 240), 0xFF8E8E8Eu);  // 35 -> 142
 }
 
@@ -427,7 +478,7 @@ TEST_F(SdlWindowTest, StartUpGreyShowsAs142) {
 TEST_F(SdlWindowTest, PresentsAgainAfterExposeOrResize) {
     resizeWindow(screenWidthPx, screenHeightPx);
     fillPicture(4);
-    window.collectKeys(screen);
+    collectAndPresent();
     const std::uint32_t red = expectedArgb(42, 0, 0);
     ASSERT_EQ(readBack().at(320, 240), red);
 
@@ -444,7 +495,7 @@ TEST_F(SdlWindowTest, PresentsAgainAfterExposeOrResize) {
         SDL_SetRenderDrawColor(renderer(), 0, 255, 0, 255);  // what a lost back buffer might hold
         SDL_RenderClear(renderer());
         push(windowEvent(presentCase.event));
-        window.collectKeys(screen);
+        collectAndPresent();
         EXPECT_EQ(readBack().at(320, 240), presentCase.presents ? red : 0xFF00FF00u);
     }
 }
@@ -504,7 +555,7 @@ TEST_F(SdlWindowTest, EveryWindowPixelShowsItsPicturePixel) {
         }
     }
     const auto checkWindow = [this](const SDL_Rect& picture) {
-        window.collectKeys(screen);
+        collectAndPresent();
         const ReadBack shown = readBack();
         int wrong = 0;
         for (int y = 0; y < shown.heightPx; ++y) {
@@ -583,8 +634,8 @@ TEST_F(SdlWindowTest, HideLeavesNothingBehindAndCanBeRepeated) {
     EXPECT_EQ(window.audioDeviceId(), 0u);
     EXPECT_EQ(SDL_WasInit(0), 0u);
     window.hide();
-    window.collectKeys(screen);  // harmless once hidden
-    window.bell();
+    window.collectKeys();  // harmless once hidden
+    ringBell();
     EXPECT_EQ(SDL_WasInit(0), 0u);
 
     showHeadless(window, screen);  // and the window can come back
@@ -595,27 +646,34 @@ TEST_F(SdlWindowTest, BellOpensTheSoundOnlyWhileATonePlays) {
     // Nothing of the sound system runs before the first bell.
     EXPECT_EQ(window.audioDeviceId(), 0u);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    window.bell();
+    ringBell();
     const SDL_AudioDeviceID device = window.audioDeviceId();
     ASSERT_NE(device, 0u);
     EXPECT_GT(SDL_GetQueuedAudioSize(device), 0u);
     for (int i = 0; i < 50; ++i) {
-        window.bell();
+        screen.ringBell();
     }
+    window.present(screen);
     // 80 ms of 48 kHz 16-bit mono is 7680 bytes; a burst must not pile up.
     EXPECT_LE(SDL_GetQueuedAudioSize(device), 7680u * 3 / 2);
 
-    // The waits end by themselves once the tone has played, and the device
-    // and the sound system are closed then.
-    const auto start = Clock::now();
-    while (window.audioDeviceId() != 0 && Clock::now() - start < 3s) {
-        window.awaitInput(screen);
+    // While the tone plays the waits have a limit, so that they end by
+    // themselves with no event; the device and the sound system are closed
+    // once it has played. (A wait without a limit is counted and made to
+    // return at once here, so that the fault shows instead of hanging.)
+    const SdlWaits before = sdlWaits;
+    sdlWaits.unlimitedReturnAtOnce = true;
+    for (int wait = 0; wait < 1000 && window.audioDeviceId() != 0; ++wait) {
+        window.awaitInput();
     }
+    sdlWaits.unlimitedReturnAtOnce = false;
     EXPECT_EQ(window.audioDeviceId(), 0u);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    EXPECT_LT(Clock::now() - start, 1s);
+    EXPECT_EQ(sdlWaits.unlimited - before.unlimited, 0);
+    EXPECT_GT(sdlWaits.limited - before.limited, 0);
+    EXPECT_LE(sdlWaits.longestLimitMs, 1000);
 
-    window.bell();  // and the next bell opens it again
+    ringBell();  // and the next bell opens it again
     EXPECT_NE(window.audioDeviceId(), 0u);
 }
 
@@ -626,8 +684,10 @@ TEST(SdlWindowWithoutSound, OpensAndRingsWithoutAnAudioDevice) {
     SdlWindow window;
     showHeadless(window, screen);
     EXPECT_NE(window.windowId(), 0u);
-    window.bell();  // flashes the window instead, where the driver can
-    window.bell();  // without trying the sound system again
+    screen.ringBell();
+    window.present(screen);  // flashes the window instead, where the driver can
+    screen.ringBell();
+    window.present(screen);  // without trying the sound system again
     EXPECT_EQ(window.audioDeviceId(), 0u);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     window.hide();
@@ -641,7 +701,7 @@ TEST(SdlWindowWithoutVideo, ShowFailsAndLeavesNothingOpen) {
     EXPECT_THROW(window.show(screen), WindowUnavailable);
     EXPECT_EQ(window.windowId(), 0u);
     EXPECT_EQ(SDL_WasInit(0), 0u);
-    window.collectKeys(screen);  // nothing to collect from, and no failure either
+    window.collectKeys();  // nothing to collect from, and no failure either
     EXPECT_FALSE(window.endRequested());
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // SDL never started, so nothing else forgets it
 }
