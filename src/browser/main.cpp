@@ -35,8 +35,7 @@ lumepath::Program program(screen, folder,
                              const lumepath::DerivedQuantities&) { designShown = true; });
 std::string answerText;
 
-void showOutcome(const lumepath::StepOutcome& outcome) {
-    host.presentIfChanged(screen);
+void tellIfEnded(const lumepath::StepOutcome& outcome) {
     if (outcome.ended) {
         pageProgramEnded();
     }
@@ -59,14 +58,18 @@ EMSCRIPTEN_KEEPALIVE bool lumepath_write_examples() {
 }
 
 EMSCRIPTEN_KEEPALIVE void lumepath_start() {
-    showOutcome(program.start());
+    tellIfEnded(program.start());
 }
 
 EMSCRIPTEN_KEEPALIVE void lumepath_key(const char* keyText, int size) {
     if (size <= 0 || program.ended()) {
         return;
     }
-    showOutcome(program.feedKey(std::string_view(keyText, static_cast<std::size_t>(size))));
+    tellIfEnded(program.feedKey(std::string_view(keyText, static_cast<std::size_t>(size))));
+}
+
+EMSCRIPTEN_KEEPALIVE void lumepath_present() {
+    host.present(screen);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* lumepath_current_file_name() {

@@ -1,8 +1,9 @@
 // What the page calls in the program: the whole of it, exported from the
-// module. The page pushes the keys in one at a time; the program presents
-// its frames and rings its bell through the page (browser_host.h) and keeps
-// its designs in the page's folder (page_folder.h); a design crosses as the
-// bytes a save would write.
+// module. The page pushes the keys in one at a time and asks for the picture
+// once no key waits; the program hands it the rows that changed and rings
+// its bell through the page (browser_host.h) and keeps its designs in the
+// page's folder (page_folder.h); a design crosses as the bytes a save would
+// write.
 #pragma once
 
 #include "core/design.h"
@@ -17,9 +18,13 @@ bool lumepath_write_examples();
 // has filled it.
 void lumepath_start();
 
+// Rings the bells rung since the last call and hands the page the rows of
+// the picture drawn on since then (all of them the first time).
+void lumepath_present();
+
 // Runs the program on with one key text (a UTF-8 character, or NUL and a
 // scan code) of size bytes, until it waits for the next key or ends. Keys
-// after the end are ignored.
+// after the end are ignored. Nothing is presented until lumepath_present.
 void lumepath_key(const char* keyText, int size);
 
 // The name of the design in use, empty while no main screen has shown one

@@ -9,7 +9,7 @@ import { downloadAll, downloadCurrent, makeLink, offerDownload, takeLinkedDesign
 import { createFolder, fillFolder, markFolderStored, openStore, writeBack } from './folder_store.mjs';
 import { listenForKeys } from './keyboard.mjs';
 import { programCalls } from './program.mjs';
-import { createScreen, fitCanvas, mirrorScreen, presentFrame, ringBell, toggleFullscreen } from './screen.mjs';
+import { createScreen, fitCanvas, mirrorScreen, presentRows, ringBell, toggleFullscreen } from './screen.mjs';
 import { addDesigns, droppedItems, pickedItems } from './uploads.mjs';
 
 // Where the time before the first frame goes (the figures script reads these).
@@ -84,8 +84,8 @@ const firstFramePainting = new Promise((resolve) => {
     firstFramePainted = resolve;
 });
 
-function present(rgba) {
-    presentFrame(screen, rgba);
+function present(firstRow, rowCount, rgba) {
+    presentRows(screen, firstRow, rowCount, rgba);
     state.frames += 1;
     if (state.firstFrameMs === null) {
         state.firstFrameMs = performance.now();
@@ -116,8 +116,9 @@ function afterFrame() {
     }, 0));
 }
 
-// The program takes each key as it comes and draws the frame before it
-// returns; keys typed before it has started wait for it.
+// The program takes each key as it comes; once no key waits, it hands over
+// the rows that changed, before the browser paints. Keys typed before it has
+// started wait for it.
 function pushKey(keyText) {
     keys.push(keyText);
     keyArrivedMs ??= performance.now();
@@ -132,6 +133,7 @@ function feedKeys() {
         program.key(keys.shift());
     }
     keys.length = 0;
+    program.present();
     afterFrame();
     if (keyArrivedMs !== null) {
         state.keyMs.push(performance.now() - keyArrivedMs);

@@ -8,6 +8,7 @@ export function programCalls(calls) {
     return {
         writeExamples: () => Boolean(calls._lumepath_write_examples()),
         start: () => calls._lumepath_start(),
+        present: () => calls._lumepath_present(),
         key: (keyText) => calls.ccall('lumepath_key', null, ['array', 'number'], [keyText, keyText.length]),
         currentFileName: () => calls.UTF8ToString(calls._lumepath_current_file_name()),
         // The design in use as a save would write it, or null.

@@ -21,9 +21,10 @@ export function createScreen(document) {
     };
 }
 
-// rgba: the program's frame, already in the canvas's byte order.
-export function presentFrame(screen, rgba) {
-    screen.context.putImageData(new ImageData(rgba, widthPx, heightPx), 0, 0);
+// rgba: rows firstRow to firstRow + rowCount of the program's frame, already
+// in the canvas's byte order; the other rows keep what they show.
+export function presentRows(screen, firstRow, rowCount, rgba) {
+    screen.context.putImageData(new ImageData(rgba, widthPx, rowCount), 0, firstRow);
 }
 
 // Whole multiples of device pixels while the picture fits at least once,
