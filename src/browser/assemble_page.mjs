@@ -30,7 +30,7 @@ function replacedOnce(text, what, by, file) {
 
 const source = (name) => readFileSync(join(sources, name), 'utf8');
 // In the order they are bundled: each after those it imports.
-const firstFrameModules = ['program.mjs', 'screen.mjs', 'keyboard.mjs', 'folder_store.mjs',
+const firstFrameModules = ['program.mjs', 'screen.mjs', 'keyboard.mjs', 'message_line.mjs', 'folder_store.mjs',
     'uploads.mjs', 'build_check.mjs', 'downloads.mjs', 'page.mjs'];
 const glue = readFileSync(gluePath, 'utf8');
 const wasm = readFileSync(wasmPath);
@@ -62,6 +62,15 @@ if (!glue.startsWith('//# allFunctionsCalledOnLoad\n')) {
 const bundled = [keys, ...firstFrameModules.map(source)].map((text) => text
     .replace(/^import .* from '\.\/[a-z_]+\.m?js';\n/gm, '')
     .replace(/^export (?=(async )?(function|const|let) )/gm, '')).join('\n');
+// Two modules declaring one name would make the bundle a module that does
+// not load: told here instead, with the name.
+const declared = new Set();
+for (const [, name] of bundled.matchAll(/^(?:async )?(?:function|const|let|class) ([A-Za-z_$][\w$]*)/gm)) {
+    if (declared.has(name)) {
+        throw new Error(`${name} is declared at the top of two of the page's modules`);
+    }
+    declared.add(name);
+}
 const page = replacedOnce(bundled, "const pageBuild = 'unassembled';", `const pageBuild = '${build}';`, 'build_check.mjs');
 writeFileSync(join(pageDir, 'page.mjs'), `${glue}\n${page}`);
 

@@ -8,6 +8,7 @@ import { forgetMixedBuildReload, ofThisBuild, ownModule } from './build_check.mj
 import { downloadAll, downloadCurrent, makeLink, offerDownload, takeLinkedDesign } from './downloads.mjs';
 import { createFolder, fillFolder, markFolderStored, openStore, writeBack } from './folder_store.mjs';
 import { listenForKeys } from './keyboard.mjs';
+import { createMessageLine, errorText, forgetStaleMessage, sayOn } from './message_line.mjs';
 import { programCalls } from './program.mjs';
 import { createScreen, fitCanvas, mirrorScreen, presentRows, ringBell, toggleFullscreen } from './screen.mjs';
 import { addDesigns, droppedItems, pickedItems } from './uploads.mjs';
@@ -35,45 +36,17 @@ window.lumepath = state;
 
 const screen = createScreen(document);
 const folder = createFolder(early.folder);
-const message = document.getElementById('message');
-const keys = [];  // key texts that came before the program started
 let program = null;  // programCalls, once the program runs
-let keyArrivedMs = null;
-let messageHolds = null;  // what was true when the message was said, or null for a lasting one
-let updatePanel = null;
-let afterFramePending = false;
-
-// ---- the message line -------------------------------------------------------
-
-// A message about the designs holds only while the folder and the design in
-// use stay as they were when it was said ("Added X" is stale once X is
-// loaded); a lasting one (about the browser itself) stays until replaced.
-function say(text, { lasting = false } = {}) {
-    message.textContent = text;
-    messageHolds = lasting ? null : pageMoment();
-}
-
-// Null until the program runs: a message said before then lasts.
-function pageMoment() {
-    return program ? { file: program.currentFileName(), folder: folder.version } : null;
-}
-
-function forgetStaleMessage() {
-    if (messageHolds === null) {
-        return;
-    }
-    const now = pageMoment();
-    if (now === null || now.file !== messageHolds.file || now.folder !== messageHolds.folder) {
-        messageHolds = null;
-        message.textContent = '';
-    }
-}
-
-// What went wrong, in words for the message line: an error's message
-// without its type's name.
-function errorText(error) {
-    return error?.message ?? String(error);
-}
+const messageLine = createMessageLine(document.getElementById('message'),
+    () => (program ? { file: program.currentFileName(), folder: folder.version } : null));
+const say = (text, options) => sayOn(messageLine, text, options);
+// The keys on their way to the program, and the page's work after a frame.
+const feeding = {
+    keys: [],  // key texts not taken yet (those that came before the program started)
+    arrivedMs: null,  // when the first of them came
+    afterFramePending: false,
+    updatePanel: null,  // the report panel's, once it has come
+};
 
 // ---- the frames and the keys ------------------------------------------------
 
@@ -91,7 +64,7 @@ function present(firstRow, rowCount, rgba) {
         state.firstFrameMs = performance.now();
         requestAnimationFrame(() => setTimeout(firstFramePainted, 0));
     }
-    forgetStaleMessage();
+    forgetStaleMessage(messageLine);
 }
 
 // What is beside the screen is rendered from the first frame's paint on;
@@ -105,14 +78,14 @@ function showPageAround() {
 // Once per burst of keys, after the frame they drew has been painted, so
 // that neither the screen's text nor the report ever holds the screen back.
 function afterFrame() {
-    if (afterFramePending) {
+    if (feeding.afterFramePending) {
         return;
     }
-    afterFramePending = true;
+    feeding.afterFramePending = true;
     requestAnimationFrame(() => setTimeout(() => {
-        afterFramePending = false;
+        feeding.afterFramePending = false;
         mirrorScreen(screen, program.screenText());
-        updatePanel?.();
+        feeding.updatePanel?.();
     }, 0));
 }
 
@@ -120,8 +93,8 @@ function afterFrame() {
 // the rows that changed, before the browser paints. Keys typed before it has
 // started wait for it.
 function pushKey(keyText) {
-    keys.push(keyText);
-    keyArrivedMs ??= performance.now();
+    feeding.keys.push(keyText);
+    feeding.arrivedMs ??= performance.now();
     feedKeys();
 }
 
@@ -129,15 +102,15 @@ function feedKeys() {
     if (program === null) {
         return;
     }
-    while (keys.length > 0 && !state.ended) {
-        program.key(keys.shift());
+    while (feeding.keys.length > 0 && !state.ended) {
+        program.key(feeding.keys.shift());
     }
-    keys.length = 0;
+    feeding.keys.length = 0;
     program.present();
     afterFrame();
-    if (keyArrivedMs !== null) {
-        state.keyMs.push(performance.now() - keyArrivedMs);
-        keyArrivedMs = null;
+    if (feeding.arrivedMs !== null) {
+        state.keyMs.push(performance.now() - feeding.arrivedMs);
+        feeding.arrivedMs = null;
     }
     // A save has completed by now: the folder can go back to storage.
     if (folder.programWrote) {
@@ -278,13 +251,13 @@ async function startProgram(created) {
     calls.start();
     // The linked design's name is typed at the file-name prompt, for Enter
     // to load it, ahead of any key that came meanwhile.
-    keys.unshift(...[...linkedName ?? ''].map((character) => new TextEncoder().encode(character)));
+    feeding.keys.unshift(...[...linkedName ?? ''].map((character) => new TextEncoder().encode(character)));
     // The panel's code comes after the first frame; a page built without
     // the report has none, and no panel.
     if (calls.hasReport) {
         state.panelReady = Promise.all([ownModule('report_panel.mjs'), ownModule('report_picture.mjs')])
             .then(([{ connectReportPanel }]) => {
-                updatePanel = connectReportPanel(created, state, afterFrame, offerDownload).update;
+                feeding.updatePanel = connectReportPanel(created, state, afterFrame, offerDownload).update;
             });
     } else {
         document.getElementById('report').hidden = true;
@@ -315,7 +288,7 @@ state.folder = folder.path;
 state.folderFiles = () => Object.fromEntries([...folder.files].map(([name, { bytes }]) => [name, Array.from(bytes)]));
 state.storageIdle = () => folder.storage;
 state.afterFrameIdle = () => new Promise((done) => {
-    const look = () => (afterFramePending ? setTimeout(look, 10) : done());
+    const look = () => (feeding.afterFramePending ? setTimeout(look, 10) : done());
     look();
 });
 // The modules the page uses only on demand, loaded before a new build may
