@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/key_texts.h"
+#include "core/program_failure.h"
 #include "files/design_file.h"
+#include "folder/folder.h"
 #include "folder/posix_folder.h"
 #include "support/screen_reader.h"
 #include "support/scripted_keys.h"
@@ -124,6 +128,66 @@ TEST(Program, AWholeSessionEditsSavesLoadsAndQuits) {
     // One redraw for each load, edit and toggle: 2 loads, 5 edits, 1 toggle.
     EXPECT_EQ(last.count, 8);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);
+}
+
+// A folder held in memory, as a host other than the desktop keeps one: the
+// program must list, read and save through it alone.
+class MemoryFolder final : public Folder {
+  public:
+    std::map<std::string, std::string> files;
+    std::set<std::string> refused;  // names whose writes fail
+
+    std::string path() const override { return "/in/memory"; }
+    std::vector<FolderEntry> entries() override {
+        std::vector<FolderEntry> entries;
+        for (const auto& [name, bytes] : files) {
+            entries.push_back({name, EntryKind::File});
+        }
+        return entries;
+    }
+    std::int64_t freeBytes() const override { return 1234; }
+    void readDesign(const std::string& name, Design& design) const override {
+        const auto file = files.find(name);
+        if (file == files.end()) {
+            throw ProgramFailure(FailureReason::FileMissing, "no such file");
+        }
+        readDesignText(file->second, design);
+    }
+    WriteOutcome replaceFile(const std::string& name, std::string_view bytes) override {
+        if (refused.contains(name)) {
+            return WriteOutcome::Failed;
+        }
+        files[name] = bytes;
+        return WriteOutcome::Written;
+    }
+};
+
+TEST(Program, ListsReadsAndSavesThroughTheFolderItsHostGivesIt) {
+    TemporaryWorkingDirectory directory;  // stays empty
+    MemoryFolder folder;
+    folder.files["PLAN.DAT"] = designFileText(smallPrismRefractor());
+    folder.refused.insert("FULL.DAT");
+    Screen screen;
+    Program program(screen, folder);
+    program.start();
+    EXPECT_EQ(trimmedRow(screen, 3), "/in/memory");
+    EXPECT_EQ(trimmedRow(screen, 4), "PLAN    .DAT");
+    EXPECT_EQ(trimmedRow(screen, 5), " 1234 Bytes free");
+
+    ScriptedKeys keys;
+    type(keys, "MISSING.DAT");  // not in the folder, whatever the directory holds
+    type(keys, "PLAN.DAT");
+    keys.type("s");
+    type(keys, "N");
+    type(keys, "FULL.DAT");  // the write fails: another name is asked for
+    type(keys, "COPY.DAT");
+    while (keys.waiting()) {
+        program.feedKey(keys.take());
+    }
+    EXPECT_EQ(program.view().currentFileName, "COPY.DAT");
+    EXPECT_EQ(folder.files.at("COPY.DAT"), designFileText(smallPrismRefractor()));
+    EXPECT_FALSE(folder.files.contains("FULL.DAT"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 0);
 }
 
 TEST(Program, EveryFailureComesBackToThePromptWhereTheCursorStands) {
