@@ -249,6 +249,8 @@ async function startProgram(created) {
     folder.programWrote = false;
     storeFolder();
     calls.start();
+    program = calls;
+    calls.present();  // the first frame, before anything else is asked for
     // The linked design's name is typed at the file-name prompt, for Enter
     // to load it, ahead of any key that came meanwhile.
     feeding.keys.unshift(...[...linkedName ?? ''].map((character) => new TextEncoder().encode(character)));
@@ -263,7 +265,6 @@ async function startProgram(created) {
         document.getElementById('report').hidden = true;
         state.panelReady = Promise.resolve();
     }
-    program = calls;
     state.waiting = true;  // between two keys the program always waits
     feedKeys();
 }
