@@ -247,10 +247,10 @@ def key_scripts(keys_path):
     for line in lines:
         match = CHECK_LINE.match(line)
         if match:
-            scripts.append((match.group(1), "".join(l + "\n" for l in so_far)))
+            scripts.append((match.group(1), "".join(kept + "\n" for kept in so_far)))
         else:
             so_far.append(line)
-    scripts.append((None, "".join(l + "\n" for l in so_far)))
+    scripts.append((None, "".join(kept + "\n" for kept in so_far)))
     return scripts
 
 
@@ -275,8 +275,10 @@ def run_scripts(scenario_dir, replay, name, folder_path, output_dir, update):
             [replay, folder_path, script_path, actual_prefix], capture_output=True, text=True
         )
         if run.returncode != 0:
-            print(f"{name} [{label}]: lumepath-replay failed ({run.returncode}): "
-                  f"{run.stderr.strip()}")
+            print(
+                f"{name} [{label}]: lumepath-replay failed ({run.returncode}): "
+                f"{run.stderr.strip()}"
+            )
             failed = True
             continue
         if "keys left over" in run.stdout:

@@ -56,14 +56,19 @@ def main():
     folders = [folder_of(FEW), folder_of(MANY)]
     server = Server(1024, 768)
     try:
-        kind = subprocess.run(["stat", "-f", "-c", "%T", BASE], capture_output=True,
-                              text=True).stdout.strip()
-        print(f"== start to first frame, median of {STARTS} (Xvfb 1024x768, no window manager),"
-              f" folders in {BASE} ({kind})")
+        kind = subprocess.run(
+            ["stat", "-f", "-c", "%T", BASE], capture_output=True, text=True
+        ).stdout.strip()
+        print(
+            f"== start to first frame, median of {STARTS} (Xvfb 1024x768, no window manager),"
+            f" folders in {BASE} ({kind})"
+        )
         for label, path in programs:
             few, many = startup_ms(path, folders, server)
-            print(f"LUMEPATH {label:6}  {FEW:5} files: {few:7.1f} ms   {MANY} files: "
-                  f"{many:7.1f} ms   ratio x{many / few:.2f}")
+            print(
+                f"LUMEPATH {label:6}  {FEW:5} files: {few:7.1f} ms   {MANY} files: "
+                f"{many:7.1f} ms   ratio x{many / few:.2f}"
+            )
     finally:
         server.close()
         for folder in folders:

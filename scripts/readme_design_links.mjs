@@ -13,11 +13,13 @@ const readmePath = join(root, 'README.md');
 const start = '<!-- design links -->';
 const end = '<!-- /design links -->';
 
-const lines = readdirSync(join(root, 'examples')).sort().map((name) => {
-    const packed = deflateRawSync(readFileSync(join(root, 'examples', name)), { level: 9 });
-    const fragment = new URLSearchParams({ name, design: packed.toString('base64url') });
-    return `- [${name}](index.html#${fragment})`;
-});
+const lines = readdirSync(join(root, 'examples'))
+    .sort()
+    .map((name) => {
+        const packed = deflateRawSync(readFileSync(join(root, 'examples', name)), { level: 9 });
+        const fragment = new URLSearchParams({ name, design: packed.toString('base64url') });
+        return `- [${name}](index.html#${fragment})`;
+    });
 
 const readme = readFileSync(readmePath, 'utf8');
 const from = readme.indexOf(start);
@@ -26,5 +28,8 @@ if (from < 0 || to < from) {
     console.error(`README.md has no ${start} ... ${end} to write the links between`);
     process.exit(1);
 }
-writeFileSync(readmePath, `${readme.slice(0, from + start.length)}\n${lines.join('\n')}\n${readme.slice(to)}`);
+writeFileSync(
+    readmePath,
+    `${readme.slice(0, from + start.length)}\n${lines.join('\n')}\n${readme.slice(to)}`,
+);
 console.log(lines.join('\n'));

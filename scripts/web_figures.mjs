@@ -8,13 +8,26 @@
 // frame of that page too (the page built without the report panel, as
 // scripts/web_figures.sh does).
 //   node scripts/web_figures.mjs [PAGE-DIR [PAGE-DIR-WITHOUT-REPORT]]     (default build-web/page)
-import { mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import {
+    mkdtempSync,
+    readFileSync,
+    readdirSync,
+    rmSync,
+    symlinkSync,
+    writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { launchChromium, openPage, pressKey, serveFolder, settle, type }
-    from '../tests/web/browser.mjs';
+import {
+    launchChromium,
+    openPage,
+    pressKey,
+    serveFolder,
+    settle,
+    type,
+} from '../tests/web/browser.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -62,12 +75,14 @@ window.addEventListener('keydown', (event) => {
 // before the program does anything, the browser's fetch and compile of its
 // code. Our first frame is shown against it too, so that what is left above
 // the reference can be told apart from what the program itself costs.
-const compileOnlyPage = referencePage.replace('draw();\nstate.firstFrameMs = performance.now();\n',
+const compileOnlyPage = referencePage.replace(
+    'draw();\nstate.firstFrameMs = performance.now();\n',
     `WebAssembly.compileStreaming(fetch(new URLSearchParams(location.search).get('wasm'))).then(() => {
     draw();
     state.firstFrameMs = performance.now();
 });
-`);
+`,
+);
 if (compileOnlyPage === referencePage) {
     throw new Error('the compile-only page is the reference page: its draw was not found');
 }
@@ -79,7 +94,10 @@ function median(values) {
 
 function trimmedMean(values) {
     const sorted = [...values].sort((a, b) => a - b);
-    const kept = sorted.slice(Math.floor(sorted.length / 10), sorted.length - Math.floor(sorted.length / 10));
+    const kept = sorted.slice(
+        Math.floor(sorted.length / 10),
+        sorted.length - Math.floor(sorted.length / 10),
+    );
     return kept.reduce((sum, value) => sum + value, 0) / kept.length;
 }
 
@@ -98,7 +116,9 @@ function programSize(folder) {
 function sizeOf(names, folder = pageDir) {
     const raw = names.reduce((sum, name) => sum + readFileSync(join(folder, name)).length, 0);
     const gzipped = names.reduce(
-        (sum, name) => sum + gzipSync(readFileSync(join(folder, name)), { level: 9 }).length, 0);
+        (sum, name) => sum + gzipSync(readFileSync(join(folder, name)), { level: 9 }).length,
+        0,
+    );
     return { raw, gzipped };
 }
 
@@ -109,17 +129,24 @@ function sizeOf(names, folder = pageDir) {
 async function oneFirstFrame(browser, url, marks = {}) {
     const context = await browser.createBrowserContext();
     const { page } = await openPage(context, url);
-    await page.waitForFunction(() => window.lumepath.firstFrameMs !== null
-        && performance.getEntriesByName('first-contentful-paint').length > 0);
+    await page.waitForFunction(
+        () =>
+            window.lumepath.firstFrameMs !== null &&
+            performance.getEntriesByName('first-contentful-paint').length > 0,
+    );
     // paintTime is when the renderer painted; startTime, the frame's
     // presentation, is rounded to 4 ms for a page that is not cross-origin
     // isolated.
     const frame = await page.evaluate(() => {
         const paint = performance.getEntriesByName('first-contentful-paint')[0];
-        return { handed: window.lumepath.firstFrameMs, painted: paint.paintTime ?? paint.startTime };
+        return {
+            handed: window.lumepath.firstFrameMs,
+            painted: paint.paintTime ?? paint.startTime,
+        };
     });
-    const set = await page.evaluate(() => performance.getEntriesByType('mark')
-        .map(({ name, startTime }) => [name, startTime]));
+    const set = await page.evaluate(() =>
+        performance.getEntriesByType('mark').map(({ name, startTime }) => [name, startTime]),
+    );
     for (const [name, startTime] of set) {
         (marks[name] ??= []).push(startTime);
     }
@@ -176,7 +203,7 @@ async function pressKeys(opened, count) {
 async function closeKeyPage(opened) {
     const { page } = opened;
     const times = await page.evaluate(() => window.lumepath.keyMs);
-    await new Promise((done) => setTimeout(done, 500));  // the last picture
+    await new Promise((done) => setTimeout(done, 500)); // the last picture
     times.panelMs = await page.evaluate(() => window.lumepath.panelMs ?? []);
     times.reportMs = await page.evaluate(() => window.lumepath.reportMs ?? []);
     times.panelChanged = await page.evaluate(() => window.lumepath.panelChanged ?? []);
@@ -203,37 +230,67 @@ try {
     const firstFrameFiles = ['index.html', 'page.mjs', 'lumepath.wasm'];
     const firstFrame = sizeOf(firstFrameFiles);
     const wholePage = sizeOf(readdirSync(pageDir));
-    const reference = { raw: Buffer.byteLength(referencePage),
-        gzipped: gzipSync(referencePage, { level: 9 }).length };
+    const reference = {
+        raw: Buffer.byteLength(referencePage),
+        gzipped: gzipSync(referencePage, { level: 9 }).length,
+    };
     const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
     const ratio = (ours, theirs) => `x${(ours / theirs).toFixed(2)}`;
-    console.log(`size .wasm + .js:      ${kb(program.raw)} raw, ${kb(program.gzipped)} gzipped` +
-        ` (target: under 300 KB gzipped)`);
-    console.log(`size of the first frame's files (${firstFrameFiles.join(', ')}): ${kb(firstFrame.raw)} raw,` +
-        ` ${kb(firstFrame.gzipped)} gzipped`);
-    console.log(`size of the whole page: ${kb(wholePage.raw)} raw, ${kb(wholePage.gzipped)} gzipped`);
-    console.log(`  reference page:       ${kb(reference.raw)} raw, ${kb(reference.gzipped)} gzipped;` +
-        ` ratio ${ratio(program.gzipped, reference.gzipped)} gzipped`);
+    console.log(
+        `size .wasm + .js:      ${kb(program.raw)} raw, ${kb(program.gzipped)} gzipped` +
+            ` (target: under 300 KB gzipped)`,
+    );
+    console.log(
+        `size of the first frame's files (${firstFrameFiles.join(', ')}): ${kb(firstFrame.raw)} raw,` +
+            ` ${kb(firstFrame.gzipped)} gzipped`,
+    );
+    console.log(
+        `size of the whole page: ${kb(wholePage.raw)} raw, ${kb(wholePage.gzipped)} gzipped`,
+    );
+    console.log(
+        `  reference page:       ${kb(reference.raw)} raw, ${kb(reference.gzipped)} gzipped;` +
+            ` ratio ${ratio(program.gzipped, reference.gzipped)} gzipped`,
+    );
 
     // Warm the server and the browser's compile cache alike for the pages;
     // the page without the report, when there is one, loaded by turns too.
-    const urls = [server.url, `${server.url}reference.html`, `${server.url}compile-only.html?wasm=lumepath.wasm`];
+    const urls = [
+        server.url,
+        `${server.url}reference.html`,
+        `${server.url}compile-only.html?wasm=lumepath.wasm`,
+    ];
     if (before) {
-        urls.push(`${beforeServer.url}index.html`, `${server.url}compile-only.html?wasm=without-report.wasm`);
+        urls.push(
+            `${beforeServer.url}index.html`,
+            `${server.url}compile-only.html?wasm=without-report.wasm`,
+        );
     }
     await firstFramesByTurns(browser, ...urls);
-    const [ours, theirs, compileOnly, bareFrames, bareCompileOnly] = await firstFramesByTurns(browser, ...urls);
-    const frameRatios = (side, to = theirs) => `${ratio(median(side.handed), median(to.handed))} handed` +
+    const [ours, theirs, compileOnly, bareFrames, bareCompileOnly] = await firstFramesByTurns(
+        browser,
+        ...urls,
+    );
+    const frameRatios = (side, to = theirs) =>
+        `${ratio(median(side.handed), median(to.handed))} handed` +
         ` to the canvas, ${ratio(median(side.painted), median(to.painted))} painted`;
-    console.log(`first frame after load: median ${median(ours.handed).toFixed(1)} ms,` +
-        ` worst ${Math.max(...ours.handed).toFixed(1)} ms of ${loads} fresh profiles, handed to the canvas;` +
-        ` painted on the screen ${median(ours.painted).toFixed(1)} ms (target: under 150 ms)`);
-    console.log(`  reference page:       median ${median(theirs.handed).toFixed(1)} ms, painted` +
-        ` ${median(theirs.painted).toFixed(1)} ms; ratio ${frameRatios(ours)}; the pages loaded by turns`);
-    console.log(`  the reference after compiling our wasm: ${frameRatios(compileOnly)}; ours to it` +
-        ` ${frameRatios(ours, compileOnly)}`);
-    console.log(`  on the way (medians): ${Object.entries(ours.marks)
-        .map(([name, times]) => `${name} ${median(times).toFixed(1)} ms`).join(', ')}`);
+    console.log(
+        `first frame after load: median ${median(ours.handed).toFixed(1)} ms,` +
+            ` worst ${Math.max(...ours.handed).toFixed(1)} ms of ${loads} fresh profiles, handed to the canvas;` +
+            ` painted on the screen ${median(ours.painted).toFixed(1)} ms (target: under 150 ms)`,
+    );
+    console.log(
+        `  reference page:       median ${median(theirs.handed).toFixed(1)} ms, painted` +
+            ` ${median(theirs.painted).toFixed(1)} ms; ratio ${frameRatios(ours)}; the pages loaded by turns`,
+    );
+    console.log(
+        `  the reference after compiling our wasm: ${frameRatios(compileOnly)}; ours to it` +
+            ` ${frameRatios(ours, compileOnly)}`,
+    );
+    console.log(
+        `  on the way (medians): ${Object.entries(ours.marks)
+            .map(([name, times]) => `${name} ${median(times).toFixed(1)} ms`)
+            .join(', ')}`,
+    );
 
     const oursOpened = await keyPage(browser, server.url, 'PRISM.DAT\n<Enter>\n');
     const theirsOpened = await keyPage(browser, `${server.url}reference.html`, '');
@@ -245,14 +302,18 @@ try {
     }
     const perKey = await closeKeyPage(oursOpened);
     const perReferenceKey = await closeKeyPage(theirsOpened);
-    console.log(`time per key:           median ${median(perKey).toFixed(2)} ms,` +
-        ` 95th percentile ${percentile95(perKey).toFixed(2)} ms over ${perKey.length} keys,` +
-        ` ${perKey.frames} frames drawn` +
-        ` (target: under 2 ms)`);
-    console.log(`  reference page:       median ${median(perReferenceKey).toFixed(2)} ms` +
-        ` (one frame drawn); ratio x${median(roundRatios).toFixed(2)}, the median of ${keyRounds}` +
-        ` rounds of ${keyPressesPerRound} keys each, ours and the reference's in turn` +
-        ` (rounds from x${Math.min(...roundRatios).toFixed(2)} to x${Math.max(...roundRatios).toFixed(2)})`);
+    console.log(
+        `time per key:           median ${median(perKey).toFixed(2)} ms,` +
+            ` 95th percentile ${percentile95(perKey).toFixed(2)} ms over ${perKey.length} keys,` +
+            ` ${perKey.frames} frames drawn` +
+            ` (target: under 2 ms)`,
+    );
+    console.log(
+        `  reference page:       median ${median(perReferenceKey).toFixed(2)} ms` +
+            ` (one frame drawn); ratio x${median(roundRatios).toFixed(2)}, the median of ${keyRounds}` +
+            ` rounds of ${keyPressesPerRound} keys each, ours and the reference's in turn` +
+            ` (rounds from x${Math.min(...roundRatios).toFixed(2)} to x${Math.max(...roundRatios).toFixed(2)})`,
+    );
     // The report panel's update, after the frame: the report of the design
     // (21 points of the curve, the reflections) and its tables, then in a
     // task of its own the report's SVG page. A burst of keys that leaves
@@ -261,26 +322,40 @@ try {
     const changed = (figure) => figure.filter((_, i) => perKey.panelChanged[i]);
     const unchanged = (figure) => figure.filter((_, i) => !perKey.panelChanged[i]);
     const panel = changed(perKey.panelMs);
-    console.log(`report panel figures:   median ${median(panel).toFixed(2)} ms,` +
-        ` 95th percentile ${percentile95(panel).toFixed(2)} ms over ${panel.length} updates with a new` +
-        ` design (target: under 5 ms, after the frame); ratio to the reference key` +
-        ` ${ratio(median(panel), median(perReferenceKey))}`);
+    console.log(
+        `report panel figures:   median ${median(panel).toFixed(2)} ms,` +
+            ` 95th percentile ${percentile95(panel).toFixed(2)} ms over ${panel.length} updates with a new` +
+            ` design (target: under 5 ms, after the frame); ratio to the reference key` +
+            ` ${ratio(median(panel), median(perReferenceKey))}`,
+    );
     console.log(`  of which the report:  median ${median(changed(perKey.reportMs)).toFixed(2)} ms`);
-    console.log(`  updates that found the design as shown: median` +
-        ` ${median(unchanged(perKey.panelMs)).toFixed(2)} ms over ${unchanged(perKey.panelMs).length}`);
-    console.log(`  then its SVG page:    median ${median(perKey.pictureMs).toFixed(2)} ms` +
-        ` over ${perKey.pictureMs.length} pictures (made, parsed and laid out)`);
+    console.log(
+        `  updates that found the design as shown: median` +
+            ` ${median(unchanged(perKey.panelMs)).toFixed(2)} ms over ${unchanged(perKey.panelMs).length}`,
+    );
+    console.log(
+        `  then its SVG page:    median ${median(perKey.pictureMs).toFixed(2)} ms` +
+            ` over ${perKey.pictureMs.length} pictures (made, parsed and laid out)`,
+    );
     if (before) {
         const bare = programSize(before);
-        console.log(`page without the report: ${kb(bare.raw)} raw, ${kb(bare.gzipped)} gzipped; with it` +
-            ` ${ratio(program.gzipped, bare.gzipped)} gzipped (target: at most x1.30)`);
-        console.log(`  first frame:          median ${median(bareFrames.handed).toFixed(1)} ms, worst` +
-            ` ${Math.max(...bareFrames.handed).toFixed(1)} ms, painted ${median(bareFrames.painted).toFixed(1)} ms;` +
-            ` to the reference page ${frameRatios(bareFrames)}`);
-        console.log(`  the reference after compiling its wasm: ${frameRatios(bareCompileOnly)}; the page to it` +
-            ` ${frameRatios(bareFrames, bareCompileOnly)}`);
-        console.log(`  with the report:      ${ratio(median(ours.handed), median(bareFrames.handed))} handed,` +
-            ` ${ratio(median(ours.painted), median(bareFrames.painted))} painted (target: at most x1.00)`);
+        console.log(
+            `page without the report: ${kb(bare.raw)} raw, ${kb(bare.gzipped)} gzipped; with it` +
+                ` ${ratio(program.gzipped, bare.gzipped)} gzipped (target: at most x1.30)`,
+        );
+        console.log(
+            `  first frame:          median ${median(bareFrames.handed).toFixed(1)} ms, worst` +
+                ` ${Math.max(...bareFrames.handed).toFixed(1)} ms, painted ${median(bareFrames.painted).toFixed(1)} ms;` +
+                ` to the reference page ${frameRatios(bareFrames)}`,
+        );
+        console.log(
+            `  the reference after compiling its wasm: ${frameRatios(bareCompileOnly)}; the page to it` +
+                ` ${frameRatios(bareFrames, bareCompileOnly)}`,
+        );
+        console.log(
+            `  with the report:      ${ratio(median(ours.handed), median(bareFrames.handed))} handed,` +
+                ` ${ratio(median(ours.painted), median(bareFrames.painted))} painted (target: at most x1.00)`,
+        );
     }
 } finally {
     await close();

@@ -10,9 +10,6 @@ if [ ! -f "$root/build-web/page/lumepath.wasm" ] || [ ! -d "$root/tests/web/node
     exit 1
 fi
 cmake --build "$root/build-web" >/dev/null
-# The settings of project.sh's build_web, but without the report.
-emcmake cmake -S "$root" -B "$root/build-web-bare" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node \
-    -DLUMEPATH_WERROR=ON -DLUMEPATH_PAGE_REPORT=OFF -DLUMEPATH_BUILD_TESTS=OFF >/dev/null
-cmake --build "$root/build-web-bare" --target lumepath_page >/dev/null
+# The settings of the web build, but without the report (CMakePresets.json).
+(cd "$root" && cmake --preset web-bare >/dev/null && cmake --build --preset web-bare >/dev/null)
 exec node "$root/scripts/web_figures.mjs" "$root/build-web/page" "$root/build-web-bare/page" "$@"

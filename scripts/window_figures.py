@@ -38,9 +38,21 @@ class Server:
     def __init__(self, width, height):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True)
+            [
+                "Xvfb",
+                "-displayfd",
+                str(write_end),
+                "-screen",
+                "0",
+                f"{width}x{height}x24",
+                "-nolisten",
+                "tcp",
+            ],
+            pass_fds=(write_end,),
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            start_new_session=True,
+        )
         os.close(write_end)
         number = b""
         while not number.endswith(b"\n"):
@@ -55,9 +67,16 @@ class Server:
         self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
         self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
         self.x11.XGetImage.restype = ctypes.c_void_p
-        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
-                                       ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
-                                       ctypes.c_ulong, ctypes.c_int]
+        self.x11.XGetImage.argtypes = [
+            ctypes.c_void_p,
+            ctypes.c_ulong,
+            ctypes.c_int,
+            ctypes.c_int,
+            ctypes.c_uint,
+            ctypes.c_uint,
+            ctypes.c_ulong,
+            ctypes.c_int,
+        ]
         self.x11.XDestroyImage = None
         for _ in range(100):
             self.display = self.x11.XOpenDisplay(self.name.encode())
@@ -68,13 +87,15 @@ class Server:
 
     def lit(self, x, y, width, height):
         """True when any pixel of the rectangle is not black."""
-        image = self.x11.XGetImage(self.display, self.root, x, y, width, height,
-                                   0xFFFFFFFFFFFFFFFF, 2)
+        image = self.x11.XGetImage(
+            self.display, self.root, x, y, width, height, 0xFFFFFFFFFFFFFFFF, 2
+        )
         if not image:
             return False
         # XImage: width, height, xoffset, format, data pointer, ..., bytes_per_line at 44.
-        data = ctypes.cast(ctypes.c_void_p.from_address(image + 16).value,
-                           ctypes.POINTER(ctypes.c_ubyte))
+        data = ctypes.cast(
+            ctypes.c_void_p.from_address(image + 16).value, ctypes.POINTER(ctypes.c_ubyte)
+        )
         bytes_per_line = ctypes.c_int.from_address(image + 44).value
         raw = ctypes.string_at(data, bytes_per_line * height)
         destroy = ctypes.c_void_p.from_address(image + 96 + 0).value  # f.destroy_image
@@ -150,9 +171,14 @@ class Program:
         env = self.server.environment()
         env.update(self.extra_env)
         began = time.monotonic()
-        process = subprocess.Popen(self.command, cwd=self.folder, env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   start_new_session=True)
+        process = subprocess.Popen(
+            self.command,
+            cwd=self.folder,
+            env=env,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            start_new_session=True,
+        )
         width, height = 640 * self.scale, 480 * self.scale
         x = (self.server.width - width) // 2
         y = (self.server.height - height) // 2
@@ -171,16 +197,23 @@ class Program:
             process.wait()
 
     def xdotool(self, *arguments):
-        subprocess.run(["xdotool", *arguments], env=self.server.environment(), check=True,
-                       stdout=subprocess.DEVNULL)
+        subprocess.run(
+            ["xdotool", *arguments],
+            env=self.server.environment(),
+            check=True,
+            stdout=subprocess.DEVNULL,
+        )
 
     def measure(self, idle=True):
         process, _ = self.start()
         pid = process.pid
         figures = {}
-        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                 "^(LUMEPATH|REFERENCE)$"], env=self.server.environment(),
-                                capture_output=True, text=True).stdout.split()[0]
+        window = subprocess.run(
+            ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^(LUMEPATH|REFERENCE)$"],
+            env=self.server.environment(),
+            capture_output=True,
+            text=True,
+        ).stdout.split()[0]
         self.xdotool("windowfocus", "--sync", window)
         if idle:
             settle(pid)
@@ -222,12 +255,14 @@ def startup_medians(programs):
     return {label: 1000 * statistics.median(taken) for label, taken in seconds.items()}
 
 
-ROWS = [("typed_key_ms", "CPU per key, keys typed one by one", "ms"),
-        ("burst_key_ms", f"CPU per key, {BURST_KEYS} keys at once", "ms"),
-        ("startup_ms", f"start to first frame (median of {STARTS} in turns)", "ms"),
-        ("rss_mb", "resident memory", "MB"),
-        ("prompt_wakeups", f"wake-ups/s waiting at the prompt ({IDLE_SECONDS:.0f} s)", "/s"),
-        ("main_wakeups", f"wake-ups/s waiting on the main screen ({IDLE_SECONDS:.0f} s)", "/s")]
+ROWS = [
+    ("typed_key_ms", "CPU per key, keys typed one by one", "ms"),
+    ("burst_key_ms", f"CPU per key, {BURST_KEYS} keys at once", "ms"),
+    ("startup_ms", f"start to first frame (median of {STARTS} in turns)", "ms"),
+    ("rss_mb", "resident memory", "MB"),
+    ("prompt_wakeups", f"wake-ups/s waiting at the prompt ({IDLE_SECONDS:.0f} s)", "/s"),
+    ("main_wakeups", f"wake-ups/s waiting on the main screen ({IDLE_SECONDS:.0f} s)", "/s"),
+]
 
 
 def print_table(columns, reference):
@@ -257,29 +292,67 @@ def main():
     try:
         for scale, size in ((1, (1024, 768)), (2, (1400, 1000))):
             idle = scale == 1
-            print(f"{'' if idle else chr(10)}== at {scale}x (Xvfb {size[0]}x{size[1]}, no window "
-                  "manager), each figure with its ratio to the floor; the reference's picture "
-                  "modes scale a 640 x 480 picture; LUMEPATH opengl has SDL_RENDER_DRIVER forced")
+            print(
+                f"{'' if idle else chr(10)}== at {scale}x (Xvfb {size[0]}x{size[1]}, no window "
+                "manager), each figure with its ratio to the floor; the reference's picture "
+                "modes scale a 640 x 480 picture; LUMEPATH opengl has SDL_RENDER_DRIVER forced"
+            )
             server = Server(*size)
             try:
-                programs = [("floor", Program("floor", [reference, "floor", str(scale)], server,
-                                              scale, folder)),
-                            ("reference", Program("reference", [reference, "colour", str(scale)],
-                                                  server, scale, folder))]
+                programs = [
+                    (
+                        "floor",
+                        Program("floor", [reference, "floor", str(scale)], server, scale, folder),
+                    ),
+                    (
+                        "reference",
+                        Program(
+                            "reference", [reference, "colour", str(scale)], server, scale, folder
+                        ),
+                    ),
+                ]
                 if not idle:
                     for path in ("opengl", "software", "surface"):
-                        programs.append((f"ref picture {path}", Program(
-                            path, [reference, "picture-" + path, str(scale)], server, scale,
-                            folder)))
+                        programs.append(
+                            (
+                                f"ref picture {path}",
+                                Program(
+                                    path,
+                                    [reference, "picture-" + path, str(scale)],
+                                    server,
+                                    scale,
+                                    folder,
+                                ),
+                            )
+                        )
                 if old:
-                    programs.append(("LUMEPATH before", Program("old", [old], server, scale,
-                                                                folder, lumepath=True)))
-                programs.append(("LUMEPATH now", Program("new", [lumepath], server, scale, folder,
-                                                         lumepath=True)))
+                    programs.append(
+                        (
+                            "LUMEPATH before",
+                            Program("old", [old], server, scale, folder, lumepath=True),
+                        )
+                    )
+                programs.append(
+                    (
+                        "LUMEPATH now",
+                        Program("new", [lumepath], server, scale, folder, lumepath=True),
+                    )
+                )
                 if not idle:
-                    programs.append(("LUMEPATH opengl", Program(
-                        "opengl", [lumepath], server, scale, folder,
-                        extra_env={"SDL_RENDER_DRIVER": "opengl"}, lumepath=True)))
+                    programs.append(
+                        (
+                            "LUMEPATH opengl",
+                            Program(
+                                "opengl",
+                                [lumepath],
+                                server,
+                                scale,
+                                folder,
+                                extra_env={"SDL_RENDER_DRIVER": "opengl"},
+                                lumepath=True,
+                            ),
+                        )
+                    )
                 startups = startup_medians(programs)
                 columns = []
                 for label, program in programs:

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <type_traits>
 #include <vector>
 
 #include "core/palette.h"
 #include "core/program_failure.h"
 #include "core/utf8.h"
-#include "files/number_text.h"
 #include "line_input/line_input.h"
+#include "numbers/number_text.h"
 
 namespace lumepath {
 namespace {
@@ -31,18 +31,23 @@ constexpr std::array<std::string_view, 14> refusedExtensions = {"EXE", "exe", "C
 // A listing cell: name part, extension part and the directory mark.
 constexpr std::size_t directoryMarkWidth = 6;
 constexpr std::size_t cellWidth = namePartWidth + extensionPartWidth + directoryMarkWidth;
-using CellCodePoints = std::array<char32_t, cellWidth>;
+// A name of ASCII only, whose bytes are its code points, gets a cell of bytes,
+// which the screen takes a row's stretch at a time; any other name a cell of
+// code points, which it takes one by one.
+template <typename Char>
+using Cell = std::array<Char, cellWidth>;
 
 // Writes text into the width cells from out, cut to at most width code points,
 // the last of them the mark when it had to be cut, then filled with blanks.
 // Returns the end of what it wrote.
-char32_t* putFitted(std::u32string_view text, std::size_t width, char32_t* out) {
+template <typename Char>
+Char* putFitted(std::basic_string_view<Char> text, std::size_t width, Char* out) {
     const std::size_t kept = text.size() > width ? width - 1 : text.size();
     out = std::copy_n(text.begin(), kept, out);
     if (text.size() > width) {
-        *out++ = shortenedMark;
+        *out++ = static_cast<Char>(shortenedMark);
     }
-    return std::fill_n(out, width - std::min(text.size(), width), U' ');
+    return std::fill_n(out, width - std::min(text.size(), width), static_cast<Char>(' '));
 }
 
 bool isDotEntry(std::string_view name) {
@@ -61,55 +66,64 @@ bool hasRefusedExtension(std::string_view name) {
            refusedExtensions.end();
 }
 
-// The cell as code points, which the listing writes as they are. A listing
-// may build thousands of cells, so nothing is allocated for a name of ASCII
-// only, whose bytes are its code points.
-CellCodePoints directoryCellCodePoints(std::string_view entryName, EntryKind kind) {
-    std::array<char32_t, NAME_MAX + 1> asciiName{};
-    std::u32string decoded;
-    std::u32string_view name;
-    const bool ascii = entryName.size() <= asciiName.size() &&
-                       std::all_of(entryName.begin(), entryName.end(), [](char byte) {
-                           return static_cast<unsigned char>(byte) < 0x80;
-                       });
-    if (ascii) {
-        std::copy(entryName.begin(), entryName.end(), asciiName.begin());
-        name = std::u32string_view(asciiName.data(), entryName.size());
-    } else {
-        decoded = decodeUtf8(entryName);
-        name = decoded;
-    }
-    std::u32string_view namePart;
-    std::u32string_view extensionText;
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// The cell of a name in its code points (the bytes of an ASCII name). A
+// listing may build thousands of cells, so nothing is allocated here.
+template <typename Char>
+Cell<Char> directoryCellOf(std::basic_string_view<Char> name, bool dotEntry, EntryKind kind) {
+    std::basic_string_view<Char> namePart;
+    std::basic_string_view<Char> extensionText;
     bool hasExtension = false;
-    if (isDotEntry(entryName)) {
+    if (dotEntry) {
         extensionText = name;
     } else {
-        const std::size_t dot = name.find(U'.');
+        const std::size_t dot = name.find(static_cast<Char>('.'));
         namePart = name.substr(0, dot);
-        hasExtension = dot != std::u32string_view::npos;
+        hasExtension = dot != std::basic_string_view<Char>::npos;
         if (hasExtension) {
             extensionText = name.substr(dot + 1);
         }
     }
-    CellCodePoints cell{};
-    char32_t* out = putFitted(namePart, namePartWidth, cell.data());
+    Cell<Char> cell{};
+    Char* out = putFitted(namePart, namePartWidth, cell.data());
     if (hasExtension) {
-        *out++ = U'.';
+        *out++ = static_cast<Char>('.');
         out = putFitted(extensionText, longestExtension, out);
     } else {
         out = putFitted(extensionText, extensionPartWidth, out);
     }
-    const std::u32string_view mark = kind == EntryKind::Directory ? U"<DIR> " : U"      ";
+    const std::string_view mark = kind == EntryKind::Directory ? "<DIR> " : "      ";
     std::copy(mark.begin(), mark.end(), out);
     return cell;
+}
+
+// Hands use the cell of an entry as a string view of its characters.
+template <typename Use>
+decltype(auto) withCell(std::string_view entryName, EntryKind kind, Use use) {
+    const bool dotEntry = isDotEntry(entryName);
+    if (isAscii(entryName)) {
+        const Cell<char> cell = directoryCellOf(entryName, dotEntry, kind);
+        return use(std::string_view(cell.data(), cell.size()));
+    }
+    const std::u32string decoded = decodeUtf8(entryName);
+    const Cell<char32_t> cell = directoryCellOf(std::u32string_view(decoded), dotEntry, kind);
+    return use(std::u32string_view(cell.data(), cell.size()));
 }
 
 }  // namespace
 
 std::string directoryCell(std::string_view entryName, EntryKind kind) {
-    const CellCodePoints cell = directoryCellCodePoints(entryName, kind);
-    return encodeUtf8(std::u32string_view(cell.data(), cell.size()));
+    return withCell(entryName, kind, [](auto text) {
+        if constexpr (std::is_same_v<decltype(text), std::string_view>) {
+            return std::string(text);
+        } else {
+            return encodeUtf8(text);
+        }
+    });
 }
 
 void listDirectory(Screen& screen, Folder& folder) {
@@ -119,9 +133,8 @@ void listDirectory(Screen& screen, Folder& folder) {
         throw ProgramFailure(FailureReason::EmptyFolder, "nothing to list in the folder");
     }
     for (std::size_t index = 0; index < entries.size(); ++index) {
-        const CellCodePoints cell =
-            directoryCellCodePoints(entries[index].name, entries[index].kind);
-        screen.writeText(std::u32string_view(cell.data(), cell.size()));
+        withCell(entries[index].name, entries[index].kind,
+                 [&screen](auto text) { screen.writeText(text); });
         if ((index + 1) % cellsPerRow == 0) {
             screen.newLine();
         }

@@ -57,11 +57,14 @@ if (!glue.startsWith('//# allFunctionsCalledOnLoad\n')) {
     throw new Error(`${gluePath}: the compile hint is not its first line`);
 }
 // One module of them all: their imports of each other (and of the glue)
-// are taken out, and what they export stays inside it. Each import is one
-// line, and their top-level names are all different.
+// are taken out, and what they export stays inside it; their top-level
+// names are all different.
 const bundled = [keys, ...firstFrameModules.map(source)].map((text) => text
-    .replace(/^import .* from '\.\/[a-z_]+\.m?js';\n/gm, '')
+    .replace(/^import [^;]* from '\.\/[a-z_]+\.m?js';\n/gm, '')
     .replace(/^export (?=(async )?(function|const|let) )/gm, '')).join('\n');
+if (/^import /m.test(bundled)) {
+    throw new Error('a module of the page imports something the bundle does not hold');
+}
 // Two modules declaring one name would make the bundle a module that does
 // not load: told here instead, with the name.
 const declared = new Set();

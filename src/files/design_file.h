@@ -4,4 +4,4 @@
 
 #include "files/design_reader.h"
 #include "files/design_writer.h"
-#include "files/number_text.h"
+#include "numbers/number_text.h"

@@ -10,12 +10,14 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "core/program_failure.h"
 #include "files/file_descriptor.h"
-#include "files/number_text.h"
+#include "numbers/number_text.h"
 
 namespace lumepath {
 namespace {
@@ -274,10 +276,23 @@ std::string readTextItem(ItemScanner& scanner) {
 }
 
 // One line that carries a float: its number item and its discarded label.
+// A number read, unlike a formula's result, is the file's or the user's own
+// figure: one past the float range is a number out of range.
 float readValueLine(ItemScanner& scanner) {
-    const float value = toSingle(leadingNumber(readNumberItem(scanner)));
+    const std::optional<float> value = toSingle(leadingNumber(readNumberItem(scanner)));
+    if (!value) {
+        throw ProgramFailure(FailureReason::NumberOutOfRange, "a number past the float range");
+    }
     readTextItem(scanner);
-    return value;
+    return *value;
+}
+
+std::int16_t readTypeNumber(ItemScanner& scanner) {
+    const std::optional<std::int16_t> type = toTypeNumber(leadingNumber(readNumberItem(scanner)));
+    if (!type) {
+        throw ProgramFailure(FailureReason::NumberOutOfRange, "a type number past 16 bits");
+    }
+    return *type;
 }
 
 void readDesignItems(ByteSource& source, LineFeeds lineFeeds, Design& design) {
@@ -286,7 +301,7 @@ void readDesignItems(ByteSource& source, LineFeeds lineFeeds, Design& design) {
     Design read = design;
     read.objectiveDiameter = readValueLine(scanner);
     read.objectiveFocalLength = readValueLine(scanner);
-    read.prismType = toTypeNumber(leadingNumber(readNumberItem(scanner)));
+    read.prismType = readTypeNumber(scanner);
     read.prismName = readTextItem(scanner);
     read.frontAperture = readValueLine(scanner);
     read.rearAperture = readValueLine(scanner);

@@ -1,10 +1,12 @@
 // The eight lines of a design file, each a value text and its label.
 #include "files/design_writer.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "files/number_text.h"
+#include "core/program_failure.h"
+#include "numbers/number_text.h"
 
 namespace lumepath {
 namespace {
@@ -28,8 +30,12 @@ std::string nameText(const std::string& name) {
 std::string designFileText(const Design& design) {
     const bool mirror = isMirrorDesign(design);
     std::string text;
-    const auto addLine = [&text](const std::string& valueText, std::string_view label) {
-        text += valueText;
+    const auto addLine = [&text](const std::optional<std::string>& valueText,
+                                 std::string_view label) {
+        if (!valueText) {
+            throw ProgramFailure(FailureReason::ResultOutOfRange, "a value that is not a number");
+        }
+        text += *valueText;
         text += ",  ";
         text += label;
         text += "\r\n";

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/palette.h"
-#include "panel/field_format.h"
+#include "numbers/field_format.h"
 
 namespace lumepath {
 

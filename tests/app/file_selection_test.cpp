@@ -162,6 +162,25 @@ TEST_F(FileListTest, FiveEntriesFillOneRowAndOneCellOfTheNext) {
     EXPECT_EQ(screen.textColour(), palette::white);
 }
 
+// A name of ASCII only and one of other code points take the screen's two
+// ways of writing a cell; both stand in a cell of 18 columns of the row.
+TEST_F(FileListTest, NamesOfAnyCodePointsFillTheirCells) {
+    writeFileBytes(
+        "gr\xC3\xB6\xC3\x9F"
+        "e.dat",
+        "");
+    showFileList(screen, workingFolder);
+
+    std::vector<std::string> expected = {"        .   <DIR> ", "        ..  <DIR> ",
+                                         "PLAN    .DAT      ", "SUB         <DIR> ",
+                                         "gr\xC3\xB6\xC3\x9F"
+                                         "e   .dat      "};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(cellsFrom(4, 5), expected);
+    EXPECT_EQ(rowText(screen, 5, 19, 80), std::string(62, ' '));
+    expectFreeSpaceRow(6);
+}
+
 TEST_F(FileListTest, FourEntriesLeaveAnEmptyRowBeforeTheFreeSpace) {
     showFileList(screen, workingFolder);
 

@@ -3,8 +3,13 @@
 // the way a restless user would, with the edit limits, the view state and the
 // directory's contents checked along the way.
 //
-// LUMEPATH_SOAK_SEED repeats a run (the seed is printed at the start);
-// LUMEPATH_SOAK_SECONDS sets how long it runs (about 2 s by default).
+// Soak.* types one fixed seed's streams for a fixed number of sessions, so it
+// gives the same result on any machine under any load (the unit suite runs
+// it). SoakRandom.* draws a new seed each run and goes on for a time (the
+// soak label): LUMEPATH_SOAK_SEED repeats a run (the seed is printed at the
+// start), LUMEPATH_SOAK_SECONDS sets how long it runs (2 s by default), and
+// LUMEPATH_SOAK_SESSION with the seed repeats only the session a failure names,
+// since each session's stream depends on the seed and its number alone.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -51,6 +57,13 @@ std::uint64_t soakSeed() {
     std::random_device device;
     return (static_cast<std::uint64_t>(device()) << 32U) ^ device() ^
            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+std::optional<std::uint64_t> soakSession() {
+    if (const char* text = std::getenv("LUMEPATH_SOAK_SESSION"); text != nullptr && *text != '\0') {
+        return std::stoull(text);
+    }
+    return std::nullopt;
 }
 
 double soakSeconds() {
@@ -186,28 +199,24 @@ void checkDirectory(SoakDriver& driver, const std::vector<FileFixture>& files) {
     }
 }
 
-TEST(Soak, RandomKeyStreamsKeepTheProgramSound) {
-    const std::uint64_t seed = soakSeed();
-    const double seconds = soakSeconds();
-    std::cout << "Soak seed " << seed << " for " << seconds << " s (LUMEPATH_SOAK_SEED repeats it)"
-              << std::endl;
-
+// Runs sessions with the streams of seed, from session number first on, until
+// another session is not wanted (it is asked after each one), checking each,
+// and prints what they did.
+template <typename WantsAnother>
+SoakFigures soak(std::uint64_t seed, std::uint64_t first, WantsAnother wantsAnother) {
     SoakFigures figures;
     std::atomic<std::uint64_t> progress{0};
     const HangWatch watch(progress, seed, std::chrono::seconds(120));
     const std::vector<FileFixture> files = sessionFiles();
     const std::vector<std::string> names = fileNameLines(files);
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(seconds));
-    while (figures.sessions == 0 || std::chrono::steady_clock::now() < deadline) {
+    do {
         const TemporaryWorkingDirectory directory;
         for (const FileFixture& file : files) {
             writeFileBytes(file.name, file.bytes);
         }
         fs::create_directory(soakSubdirectoryName);
 
-        SoakDriver driver(seed, figures.sessions, names, figures, progress);
+        SoakDriver driver(seed, first + figures.sessions, names, figures, progress);
         Screen screen;
         EXPECT_EQ(driver.run(screen), 0);
         EXPECT_FALSE(screen.isOpen());
@@ -217,7 +226,7 @@ TEST(Soak, RandomKeyStreamsKeepTheProgramSound) {
         if (figures.problems > 20) {
             break;  // enough to go on; the rest would repeat it
         }
-    }
+    } while (wantsAnother(figures));
 
     std::cout << "Soak: " << figures.keysFed << " keys in " << figures.sessions << " sessions, "
               << figures.redraws << " redraws (" << figures.limitChecks << " after value edits), "
@@ -233,8 +242,40 @@ TEST(Soak, RandomKeyStreamsKeepTheProgramSound) {
     ::testing::Test::RecordProperty("failed_loads", std::to_string(figures.failedLoads));
     ::testing::Test::RecordProperty("failed_commands", std::to_string(figures.failedCommands));
     EXPECT_EQ(figures.problems, 0u);
-    // A stream that never reached the main screen would check nothing.
+    return figures;
+}
+
+// Many sessions' streams that never reached the main screen would check nothing.
+void expectValueEdits(const SoakFigures& figures) {
     EXPECT_GT(figures.limitChecks, 0u);
+}
+
+// Some 120,000 keys: every place and failure route is reached many times over.
+constexpr std::uint64_t fixedSeed = 0x4C554D45;
+constexpr std::uint64_t fixedSessions = 250;
+
+TEST(Soak, SeededKeyStreamsKeepTheProgramSound) {
+    expectValueEdits(soak(
+        fixedSeed, 0, [](const SoakFigures& figures) { return figures.sessions < fixedSessions; }));
+}
+
+TEST(SoakRandom, RandomKeyStreamsKeepTheProgramSound) {
+    const std::uint64_t seed = soakSeed();
+    if (const std::optional<std::uint64_t> session = soakSession()) {
+        std::cout << "Soak seed " << seed << ", session " << *session << " alone" << std::endl;
+        soak(seed, *session, [](const SoakFigures&) { return false; });
+        return;
+    }
+    const double seconds = soakSeconds();
+    std::cout << "Soak seed " << seed << " for " << seconds
+              << " s (LUMEPATH_SOAK_SEED repeats it, with LUMEPATH_SOAK_SESSION one session of it)"
+              << std::endl;
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(seconds));
+    expectValueEdits(soak(seed, 0, [deadline](const SoakFigures&) {
+        return std::chrono::steady_clock::now() < deadline;
+    }));
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "files/design_reader.h"
-#include "files/number_text.h"
 #include "folder/design_save.h"
 #include "folder/posix_folder.h"
+#include "numbers/number_text.h"
 #include "support/design_description.h"
 #include "support/temporary_directory.h"
 #include "support/working_directory.h"
@@ -186,7 +186,7 @@ TEST(DesignFileRoundTrip, OtherValuesComeBackToSevenDigits) {
         readDesignText(designFileText(original), read);
         const double difference = std::fabs(double(read.stopDistance) - original.stopDistance);
         EXPECT_LE(difference, 5.7e-7 * std::fabs(original.stopDistance))
-            << formatNumber(original.stopDistance);
+            << formatNumber(original.stopDistance).value_or("");
     }
 }
 

@@ -18,8 +18,10 @@ FILE_NAME = b"ODD\xe9\x1b[1m.DAT"
 PRISM_NAME = b"Amici \xe9 \x1b]0;t\x07 \xc2\x9b end"
 SHOWN_FILE = "ODD\ufffd\ufffd[1m.DAT"
 SHOWN_PRISM = "Amici \ufffd \ufffd]0;t\ufffd \ufffd end"
-DESIGN = (b" 60 ,  a\r\n 350 ,  b\r\n 3 ,  " + PRISM_NAME + b"\r\n 33 ,  c\r\n 33 ,  d\r\n"
-          b" 34.6 ,  e\r\n 27 ,  f\r\n 40 ,  g\r\n")
+DESIGN = (
+    b" 60 ,  a\r\n 350 ,  b\r\n 3 ,  " + PRISM_NAME + b"\r\n 33 ,  c\r\n 33 ,  d\r\n"
+    b" 34.6 ,  e\r\n 27 ,  f\r\n 40 ,  g\r\n"
+)
 
 
 def printable(what, data):

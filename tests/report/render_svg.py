@@ -50,13 +50,24 @@ def render(chromium, svg, shot, size, work, name):
         profile = os.path.join(work, f"profile-{name}-{launch}")
         if os.path.exists(shot):
             os.remove(shot)
-        command = [chromium, "--headless", "--disable-gpu", *sandbox, "--no-first-run",
-                   "--disable-background-networking", "--disable-component-update",
-                   "--disable-sync", f"--user-data-dir={profile}", f"--screenshot={shot}",
-                   f"--window-size={size[0]},{size[1]}", "file://" + svg]
+        command = [
+            chromium,
+            "--headless",
+            "--disable-gpu",
+            *sandbox,
+            "--no-first-run",
+            "--disable-background-networking",
+            "--disable-component-update",
+            "--disable-sync",
+            f"--user-data-dir={profile}",
+            f"--screenshot={shot}",
+            f"--window-size={size[0]},{size[1]}",
+            "file://" + svg,
+        ]
         try:
-            result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                    timeout=120)
+            result = subprocess.run(
+                command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120
+            )
         except subprocess.TimeoutExpired:
             reasons.append(f"launch {launch}: no exit within 120 s")
             continue
@@ -64,9 +75,11 @@ def render(chromium, svg, shot, size, work, name):
         if result.returncode == 0 and written is not None:
             return written
         tail = result.stderr.decode(errors="replace").strip().splitlines()[-3:]
-        reasons.append(f"launch {launch}: exit status {result.returncode}, "
-                       f"{'screenshot of ' + str(written) + ' bytes' if written else 'no screenshot'}"
-                       f"{'; ' + ' | '.join(tail) if tail else ''}")
+        reasons.append(
+            f"launch {launch}: exit status {result.returncode}, "
+            f"{'screenshot of ' + str(written) + ' bytes' if written else 'no screenshot'}"
+            f"{'; ' + ' | '.join(tail) if tail else ''}"
+        )
     sys.exit(f"{name}: Chromium did not render the page: " + "; ".join(reasons))
 
 
@@ -76,8 +89,11 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         for name in ("PRISM.DAT", "MIRROR.DAT", "PORRO.DAT"):
             svg = os.path.join(work, name + ".svg")
-            subprocess.run([report, os.path.join(examples, name), "--svg", svg],
-                           check=True, stdout=subprocess.DEVNULL)
+            subprocess.run(
+                [report, os.path.join(examples, name), "--svg", svg],
+                check=True,
+                stdout=subprocess.DEVNULL,
+            )
             root = ElementTree.parse(svg).getroot()
             if root.tag != "{http://www.w3.org/2000/svg}svg":
                 sys.exit(f"{svg}: root element is {root.tag}")

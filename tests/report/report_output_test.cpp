@@ -62,7 +62,7 @@ void expectKeys(const Json& object, const std::vector<std::pair<std::string, Kin
 void expectDesignReport(const Json& report) {
     ASSERT_TRUE(report.is_object());
     EXPECT_EQ(report.begin().key(), "schemaVersion");
-    EXPECT_EQ(report["schemaVersion"], 2);
+    EXPECT_EQ(report["schemaVersion"], 3);
     expectKeys(report, {{"file", Kind::Text},
                         {"design", Kind::Object},
                         {"derived", Kind::Object},

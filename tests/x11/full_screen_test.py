@@ -23,8 +23,15 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True
-from real_window_test import (HEIGHT_PX, WIDTH_PX, Failure, Session,  # noqa: E402
-                              end_process_group, require_tools, start_process_group)
+from real_window_test import (  # noqa: E402
+    HEIGHT_PX,
+    WIDTH_PX,
+    Failure,
+    Session,
+    end_process_group,
+    require_tools,
+    start_process_group,
+)
 
 SCREEN = (1400, 1100)
 PICTURE_TIMEOUT_S = 15
@@ -58,12 +65,17 @@ class FullScreenSession(Session):
         if shutil.which(self.window_manager) is None:
             raise Failure(f"missing {self.window_manager} (./project.sh test installs it)")
         log = open(os.path.join(self.work_dir, "wm.log"), "wb")
-        self.manager = start_process_group([self.window_manager], env=self.environment(),
-                                           stdout=log, stderr=log)
+        self.manager = start_process_group(
+            [self.window_manager], env=self.environment(), stdout=log, stderr=log
+        )
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
-            found = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                   env=self.environment(), capture_output=True, text=True)
+            found = subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                env=self.environment(),
+                capture_output=True,
+                text=True,
+            )
             if "window id" in found.stdout:
                 return
             time.sleep(0.1)
@@ -81,8 +93,10 @@ class FullScreenSession(Session):
             if rows is not None:
                 detail = self.compare(rows, expected, factor, left, top, width, height)
                 if detail is None:
-                    print(f"{what}: the whole picture at {factor}x in a {width} x {height} "
-                          f"window, at ({left}, {top})")
+                    print(
+                        f"{what}: the whole picture at {factor}x in a {width} x {height} "
+                        f"window, at ({left}, {top})"
+                    )
                     return width, height
             time.sleep(0.1)
         raise Failure(f"{what}: {detail}")
@@ -96,27 +110,26 @@ class FullScreenSession(Session):
         for line in range(HEIGHT_PX):
             for step in range(factor):
                 row = rows[top + line * factor + step]
-                if any(row[: 3 * left]) or any(row[3 * (left + WIDTH_PX * factor):]):
+                if any(row[: 3 * left]) or any(row[3 * (left + WIDTH_PX * factor) :]):
                     return f"the bars beside picture row {line} are not black"
                 inside = row[3 * left : 3 * (left + WIDTH_PX * factor)]
                 for channel in range(3):
                     for offset in range(factor):
-                        if inside[3 * offset + channel :: 3 * factor] != \
-                                expected[line][channel::3]:
+                        if inside[3 * offset + channel :: 3 * factor] != expected[line][channel::3]:
                             return f"picture row {line} differs from the replay's"
         return None
 
     def run(self):
         os.makedirs(self.folder)
         for name in ("PRISM.DAT", "MIRROR.DAT"):
-            shutil.copy(os.path.join(os.path.dirname(os.path.dirname(HERE)), "examples", name),
-                        self.folder)
+            shutil.copy(
+                os.path.join(os.path.dirname(os.path.dirname(HERE)), "examples", name), self.folder
+            )
         shutil.copytree(self.folder, self.pristine)
         self.start_server()
         self.start_window_manager()
         self.start_program()
-        self.step("typed", [("type", "PRISM.DAT", ["PRISM.DAT"]),
-                            ("key", "Return", ["<Enter>"])])
+        self.step("typed", [("type", "PRISM.DAT", ["PRISM.DAT"]), ("key", "Return", ["<Enter>"])])
         expected, _, _ = self.replay_picture("typed-again")
         sizes = []
         for what in ("full screen", "full screen left"):
@@ -135,14 +148,20 @@ class FullScreenSession(Session):
 
 def main():
     if len(sys.argv) != 3:
-        print("usage: full_screen_test.py LUMEPATH-EXECUTABLE LUMEPATH-REPLAY-EXECUTABLE",
-              file=sys.stderr)
+        print(
+            "usage: full_screen_test.py LUMEPATH-EXECUTABLE LUMEPATH-REPLAY-EXECUTABLE",
+            file=sys.stderr,
+        )
         return 2
     lumepath, replay = (os.path.abspath(argument) for argument in sys.argv[1:])
     # The renderer the program picks here (the software one), and GL, which
     # counts rows from the bottom of the window SDL believes in.
-    for window_manager, render_driver in ((None, None), (None, "opengl"), ("openbox", None),
-                                          ("openbox", "opengl")):
+    for window_manager, render_driver in (
+        (None, None),
+        (None, "opengl"),
+        ("openbox", None),
+        ("openbox", "opengl"),
+    ):
         work_dir = tempfile.mkdtemp(prefix="lumepath-full-screen-")
         session = FullScreenSession(lumepath, replay, work_dir, window_manager, render_driver)
         print(f"-- {window_manager or 'no window manager'}, {render_driver or 'chosen'} renderer")
@@ -150,8 +169,11 @@ def main():
             require_tools()
             session.run()
         except Failure as failure:
-            print(f"FAILED ({window_manager or 'no window manager'}, "
-                  f"{render_driver or 'chosen'} renderer): {failure}", file=sys.stderr)
+            print(
+                f"FAILED ({window_manager or 'no window manager'}, "
+                f"{render_driver or 'chosen'} renderer): {failure}",
+                file=sys.stderr,
+            )
             print(f"(logs kept in {work_dir})", file=sys.stderr)
             return 1
         finally:

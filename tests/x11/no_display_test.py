@@ -20,8 +20,9 @@ MESSAGE = "lumepath: cannot open the window: "
 
 def unused_display():
     for number in range(99, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{number}") and \
-                not os.path.exists(f"/tmp/.X{number}-lock"):
+        if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(
+            f"/tmp/.X{number}-lock"
+        ):
             return f":{number}"
     raise RuntimeError("no unused display number")
 
@@ -39,12 +40,25 @@ def main():
         if display:
             env["DISPLAY"] = display
         # Known leaks inside SDL's libraries, for the sanitizer build.
-        env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(
-            os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "window", "lsan.supp") + ":print_suppressions=0")
+        env.setdefault(
+            "LSAN_OPTIONS",
+            "suppressions="
+            + os.path.join(
+                os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "window", "lsan.supp"
+            )
+            + ":print_suppressions=0",
+        )
         with tempfile.TemporaryDirectory() as folder:
             try:
-                run = subprocess.run([program], cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                                     capture_output=True, text=True, timeout=LIMIT_S)
+                run = subprocess.run(
+                    [program],
+                    cwd=folder,
+                    env=env,
+                    stdin=subprocess.DEVNULL,
+                    capture_output=True,
+                    text=True,
+                    timeout=LIMIT_S,
+                )
             except subprocess.TimeoutExpired:
                 failures.append(f"{what}: still running after {LIMIT_S} s")
                 continue

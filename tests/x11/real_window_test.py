@@ -109,16 +109,28 @@ class XConnection:
         x11.XDefaultRootWindow.restype = ctypes.c_ulong
         x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
         x11.XGetImage.restype = ctypes.POINTER(XImage)
-        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XGetImage.argtypes = [
+            ctypes.c_void_p,
+            ctypes.c_ulong,
+            ctypes.c_int,
+            ctypes.c_int,
+            ctypes.c_uint,
+            ctypes.c_uint,
+            ctypes.c_ulong,
+            ctypes.c_int,
+        ]
         x11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
         x11.XKeysymToKeycode.restype = ctypes.c_ubyte
         x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         x11.XSetErrorHandler.argtypes = [ERROR_HANDLER_TYPE]
-        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
-                                                ctypes.c_ulong]
+        self.xtst.XTestFakeKeyEvent.argtypes = [
+            ctypes.c_void_p,
+            ctypes.c_uint,
+            ctypes.c_int,
+            ctypes.c_ulong,
+        ]
         x11.XSetErrorHandler(ignore_x_error)
         self.display = x11.XOpenDisplay(display_name.encode())
         if not self.display:
@@ -142,8 +154,9 @@ class XConnection:
 
     def grab_rgb(self, x, y, width, height):
         """The screen's pixels in the rectangle as rows of RGB bytes, or None."""
-        image_pointer = self.x11.XGetImage(self.display, self.root, x, y, width, height,
-                                           ALL_PLANES, Z_PIXMAP)
+        image_pointer = self.x11.XGetImage(
+            self.display, self.root, x, y, width, height, ALL_PLANES, Z_PIXMAP
+        )
         if not image_pointer:
             return None
         try:
@@ -185,8 +198,9 @@ def write_png(path, rows):
 
 
 def require_tools():
-    missing = [tool for tool in ("Xvfb", "xdotool", "xset", "xwininfo")
-               if shutil.which(tool) is None]
+    missing = [
+        tool for tool in ("Xvfb", "xdotool", "xset", "xwininfo") if shutil.which(tool) is None
+    ]
     if missing:
         raise Failure(
             f"missing {', '.join(missing)}: install xvfb, xdotool, x11-xserver-utils and x11-utils "
@@ -266,9 +280,19 @@ class Session:
         read_end, write_end = os.pipe()
         log = open(os.path.join(self.work_dir, "xvfb.log"), "wb")
         self.server = start_process_group(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen_size,
-             "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=log, stderr=log,
+            [
+                "Xvfb",
+                "-displayfd",
+                str(write_end),
+                "-screen",
+                "0",
+                self.screen_size,
+                "-nolisten",
+                "tcp",
+            ],
+            pass_fds=(write_end,),
+            stdout=log,
+            stderr=log,
         )
         os.close(write_end)
         number = b""
@@ -311,24 +335,37 @@ class Session:
         return env
 
     def tool(self, *arguments):
-        result = subprocess.run(arguments, env=self.environment(), capture_output=True, text=True,
-                                timeout=30)
+        result = subprocess.run(
+            arguments, env=self.environment(), capture_output=True, text=True, timeout=30
+        )
         if result.returncode != 0:
             raise Failure(f"{' '.join(arguments)} failed: {result.stderr.strip()}")
         return result.stdout
 
     def start_program(self):
         log = open(os.path.join(self.work_dir, "lumepath.log"), "wb")
-        self.program = start_process_group([self.lumepath], cwd=self.folder, env=self.environment(),
-                                           stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        self.program = start_process_group(
+            [self.lumepath],
+            cwd=self.folder,
+            env=self.environment(),
+            stdin=subprocess.DEVNULL,
+            stdout=log,
+            stderr=log,
+        )
         deadline = time.monotonic() + START_TIMEOUT_S
         while True:
             if self.program.poll() is not None:
-                raise Failure(f"lumepath ended at once with status {self.program.returncode}; "
-                              "see lumepath.log")
+                raise Failure(
+                    f"lumepath ended at once with status {self.program.returncode}; "
+                    "see lumepath.log"
+                )
             found = subprocess.run(
                 ["xdotool", "search", "--onlyvisible", "--name", "^LUMEPATH$"],
-                env=self.environment(), capture_output=True, text=True, timeout=30)
+                env=self.environment(),
+                capture_output=True,
+                text=True,
+                timeout=30,
+            )
             windows = found.stdout.split()
             if windows:
                 break
@@ -359,8 +396,12 @@ class Session:
         for line in info.splitlines():
             name, _, value = line.strip().partition(":")
             values[name] = value.strip()
-        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-                int(values["Width"]), int(values["Height"]))
+        return (
+            int(values["Absolute upper-left X"]),
+            int(values["Absolute upper-left Y"]),
+            int(values["Width"]),
+            int(values["Height"]),
+        )
 
     # --- keys -----------------------------------------------------------------
 
@@ -409,11 +450,16 @@ class Session:
         prefix = os.path.join(self.work_dir, "expected-" + checkpoint)
         with open(prefix + ".keys", "w", encoding="utf-8") as file:
             file.write("".join(line + "\n" for line in self.script))
-        run = subprocess.run([self.replay, folder, prefix + ".keys", prefix], capture_output=True,
-                             text=True, timeout=60)
+        run = subprocess.run(
+            [self.replay, folder, prefix + ".keys", prefix],
+            capture_output=True,
+            text=True,
+            timeout=60,
+        )
         if run.returncode != 0:
-            raise Failure(f"lumepath-replay failed on checkpoint {checkpoint}: "
-                          f"{run.stderr.strip()}")
+            raise Failure(
+                f"lumepath-replay failed on checkpoint {checkpoint}: " f"{run.stderr.strip()}"
+            )
         with open(prefix + ".txt", encoding="utf-8") as file:
             text_rows = file.read().split("\n")
         return read_png_rgb(prefix + ".png"), text_rows, folder
@@ -453,8 +499,11 @@ class Session:
         expected, text_rows, replay_folder = self.replay_picture(checkpoint, folder)
         for action in actions:
             self.perform(action)
-        masked = [index for index, row in enumerate(text_rows)
-                  if mask_free_bytes and FREE_BYTES_ROW.match(row)]
+        masked = [
+            index
+            for index, row in enumerate(text_rows)
+            if mask_free_bytes and FREE_BYTES_ROW.match(row)
+        ]
 
         def masked_copy(picture):
             picture = [bytearray(row) for row in picture]
@@ -471,31 +520,43 @@ class Session:
             actual, whole_blocks = self.window_picture()
             if actual is not None and whole_blocks and masked_copy(actual) == expected:
                 waited = time.monotonic() - self.last_key_time
-                print(f"checkpoint {checkpoint}: the window shows the replay's picture "
-                      f"{waited:.2f} s after the last key (or after it appeared)")
+                print(
+                    f"checkpoint {checkpoint}: the window shows the replay's picture "
+                    f"{waited:.2f} s after the last key (or after it appeared)"
+                )
                 write_png(os.path.join(OUTPUT_DIR, checkpoint + "-window.png"), actual)
                 return replay_folder
             if self.program.poll() is not None:
-                raise Failure(f"lumepath ended with status {self.program.returncode} "
-                              f"before checkpoint {checkpoint}")
+                raise Failure(
+                    f"lumepath ended with status {self.program.returncode} "
+                    f"before checkpoint {checkpoint}"
+                )
             time.sleep(0.05)
         write_png(os.path.join(OUTPUT_DIR, checkpoint + "-expected.png"), expected)
         if actual is not None:
             write_png(os.path.join(OUTPUT_DIR, checkpoint + "-window.png"), actual)
             actual = masked_copy(actual)
-            differing = [(x, y) for y in range(HEIGHT_PX) for x in range(WIDTH_PX)
-                         if actual[y][3 * x : 3 * x + 3] != expected[y][3 * x : 3 * x + 3]]
+            differing = [
+                (x, y)
+                for y in range(HEIGHT_PX)
+                for x in range(WIDTH_PX)
+                if actual[y][3 * x : 3 * x + 3] != expected[y][3 * x : 3 * x + 3]
+            ]
             xs = [x for x, _ in differing]
             ys = [y for _, y in differing]
             if differing:
-                detail = (f"{len(differing)} pixels differ, within x {min(xs)}-{max(xs)}, "
-                          f"y {min(ys)}-{max(ys)}")
+                detail = (
+                    f"{len(differing)} pixels differ, within x {min(xs)}-{max(xs)}, "
+                    f"y {min(ys)}-{max(ys)}"
+                )
             else:
                 detail = "the pixels agree, but the window's picture is not scaled by whole blocks"
         else:
             detail = "no screenshot could be taken"
-        raise Failure(f"checkpoint {checkpoint}: after {PICTURE_TIMEOUT_S} s the window does not "
-                      f"show the replay's picture ({detail}); pictures in {OUTPUT_DIR}")
+        raise Failure(
+            f"checkpoint {checkpoint}: after {PICTURE_TIMEOUT_S} s the window does not "
+            f"show the replay's picture ({detail}); pictures in {OUTPUT_DIR}"
+        )
 
     # --- the session ------------------------------------------------------------
 
@@ -514,23 +575,35 @@ class Session:
 
         # The file name, mistyped and put right through a keypad key: with Num
         # Lock off, keypad 4 is Left in the line input, and the T overwrites the X.
-        self.step("loaded", [typed("PRISM.DAX"), num_lock(False), keypad(XK_KP_4, "<KP4>"),
-                             typed("T"), enter()])
+        self.step(
+            "loaded",
+            [typed("PRISM.DAX"), num_lock(False), keypad(XK_KP_4, "<KP4>"), typed("T"), enter()],
+        )
 
         # Keypad 2 with Num Lock off is a cursor key, which the main screen ignores;
         # with Num Lock on the keypad selects rows, scales the diameter and steps
         # the prism: down to the diameter, x 1.1, up to the prism, next prism, down.
-        self.step("keypad", [keypad(XK_KP_2, "<KP2>"), num_lock(True), keypad(XK_KP_2, "<KP2>"),
-                             keypad(XK_KP_6, "<KP6>"), keypad(XK_KP_8, "<KP8>"),
-                             xdotool_keypad("KP_6"), xdotool_keypad("KP_2")])
+        self.step(
+            "keypad",
+            [
+                keypad(XK_KP_2, "<KP2>"),
+                num_lock(True),
+                keypad(XK_KP_2, "<KP2>"),
+                keypad(XK_KP_6, "<KP6>"),
+                keypad(XK_KP_8, "<KP8>"),
+                xdotool_keypad("KP_6"),
+                xdotool_keypad("KP_2"),
+            ],
+        )
 
         # The main keyboard: diameter 66 + 10 - 1 + 0.1, focal length (row 3)
         # 350 - 100 then x 0.9, field stop (row 4) down and up to its 50.8 limit,
         # back to row 3, and the ray toggle.
         self.step("edited", [typed("'[=2,42;]-6.8R")])
 
-        replay_folder = self.step("saved", [typed("s"), typed("n"), enter(), typed(SAVED_NAME),
-                                            enter()])
+        replay_folder = self.step(
+            "saved", [typed("s"), typed("n"), enter(), typed(SAVED_NAME), enter()]
+        )
         with open(os.path.join(self.folder, SAVED_NAME), "rb") as file:
             saved = file.read()
         with open(os.path.join(replay_folder, SAVED_NAME), "rb") as file:
@@ -563,8 +636,10 @@ class Session:
 
 def main():
     if len(sys.argv) != 3:
-        print("usage: real_window_test.py LUMEPATH-EXECUTABLE LUMEPATH-REPLAY-EXECUTABLE",
-              file=sys.stderr)
+        print(
+            "usage: real_window_test.py LUMEPATH-EXECUTABLE LUMEPATH-REPLAY-EXECUTABLE",
+            file=sys.stderr,
+        )
         return 2
     lumepath, replay = (os.path.abspath(argument) for argument in sys.argv[1:])
     work_dir = tempfile.mkdtemp(prefix="lumepath-x11-")

@@ -33,7 +33,13 @@ SOURCE_ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from real_window_test import (  # noqa: E402
-    Failure, Session, end_process_group, enter, require_tools, typed)
+    Failure,
+    Session,
+    end_process_group,
+    enter,
+    require_tools,
+    typed,
+)
 
 LIMIT_S = 10
 # The statuses worked out from Linux's signal numbers, not from the signal module.
@@ -77,20 +83,31 @@ def wait_for_status(process, after):
 
 def signals_without_display(lumepath, work_dir):
     failures = []
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_RENDER_DRIVER="software",
-               SDL_AUDIODRIVER="dummy")
-    env.setdefault("LSAN_OPTIONS", "suppressions=" +
-                   os.path.join(SOURCE_ROOT, "tests", "window", "lsan.supp"))
+    env = dict(
+        os.environ, SDL_VIDEODRIVER="dummy", SDL_RENDER_DRIVER="software", SDL_AUDIODRIVER="dummy"
+    )
+    env.setdefault(
+        "LSAN_OPTIONS", "suppressions=" + os.path.join(SOURCE_ROOT, "tests", "window", "lsan.supp")
+    )
     for ending in ENDING_SIGNALS:
         folder = os.path.join(work_dir, "dummy-" + ending.name)
         os.makedirs(folder)
         shutil.copy(os.path.join(SOURCE_ROOT, "examples", "PRISM.DAT"), folder)
-        program = subprocess.Popen([lumepath], cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   start_new_session=True)
+        program = subprocess.Popen(
+            [lumepath],
+            cwd=folder,
+            env=env,
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            start_new_session=True,
+        )
         try:
-            wait_until(lambda: {int(s) for s in ENDING_SIGNALS} <= caught_signals(program.pid),
-                       "handlers for the ending signals", program)
+            wait_until(
+                lambda: {int(s) for s in ENDING_SIGNALS} <= caught_signals(program.pid),
+                "handlers for the ending signals",
+                program,
+            )
             program.send_signal(ending)
             status = wait_for_status(program, ending.name)
         except Failure as failure:
@@ -102,8 +119,9 @@ def signals_without_display(lumepath, work_dir):
                 program.wait()
         print(f"{ending.name}: status {status}")
         if status != EXPECTED_STATUS[ending.name]:
-            failures.append(f"{ending.name}: status {status}, expected "
-                            f"{EXPECTED_STATUS[ending.name]}")
+            failures.append(
+                f"{ending.name}: status {status}, expected " f"{EXPECTED_STATUS[ending.name]}"
+            )
     return failures
 
 
@@ -133,8 +151,15 @@ def signal_during_a_save(session):
 
     session.start_program()
     program = session.program
-    for action in (typed("PRISM.DAT"), enter(), typed("s"), typed("n"), enter(),
-                   typed(FIFO_NAME), enter()):
+    for action in (
+        typed("PRISM.DAT"),
+        enter(),
+        typed("s"),
+        typed("n"),
+        enter(),
+        typed(FIFO_NAME),
+        enter(),
+    ):
         session.perform(action)
     wait_until(lambda: blocked_in_pipe_write(program.pid), "save waiting in its write", program)
     program.send_signal(signal.SIGTERM)
@@ -156,14 +181,20 @@ def signal_during_a_save(session):
         received += piece
     os.close(reader)
     status = wait_for_status(program, "SIGTERM and the save")
-    print(f"SIGTERM during a save: status {status}, {len(received) - filled} bytes after the "
-          f"{filled} that filled the pipe")
+    print(
+        f"SIGTERM during a save: status {status}, {len(received) - filled} bytes after the "
+        f"{filled} that filled the pipe"
+    )
     if received[filled:] != PRISM_BYTES:
-        raise Failure(f"the FIFO got {received[filled:]!r} after the filling, expected the "
-                      f"whole design {PRISM_BYTES!r}")
+        raise Failure(
+            f"the FIFO got {received[filled:]!r} after the filling, expected the "
+            f"whole design {PRISM_BYTES!r}"
+        )
     if status != EXPECTED_STATUS["SIGTERM"]:
-        raise Failure(f"status {status} after SIGTERM during a save, expected "
-                      f"{EXPECTED_STATUS['SIGTERM']}")
+        raise Failure(
+            f"status {status} after SIGTERM during a save, expected "
+            f"{EXPECTED_STATUS['SIGTERM']}"
+        )
 
 
 def ctrl_c_at_the_prompt(session):

@@ -18,7 +18,7 @@ export function ofThisBuild(compiled) {
     if (documentBuild === pageBuild && programBuild === pageBuild) {
         return true;
     }
-    let loadedAgain = true;  // without session storage, no second try
+    let loadedAgain = true; // without session storage, no second try
     try {
         loadedAgain = sessionStorage.getItem(mixedBuildReload) !== null;
         sessionStorage.setItem(mixedBuildReload, '1');
@@ -29,8 +29,10 @@ export function ofThisBuild(compiled) {
         location.reload();
         return false;
     }
-    throw new Error(`its files are of different builds (the document ${documentBuild}, its script ${pageBuild},`
-        + ` the program ${programBuild}): the server holds a build half copied`);
+    throw new Error(
+        `its files are of different builds (the document ${documentBuild}, its script ${pageBuild},` +
+            ` the program ${programBuild}): the server holds a build half copied`,
+    );
 }
 
 // A page that started is free to be loaded again for mixed files later.
@@ -47,7 +49,9 @@ export function forgetMixedBuildReload() {
 export async function ownModule(name) {
     const loaded = await import(`./${name}`);
     if (loaded.moduleBuild !== pageBuild) {
-        throw new Error(`${name} comes from another build of LUMEPATH than this page: reload the page to use that build`);
+        throw new Error(
+            `${name} comes from another build of LUMEPATH than this page: reload the page to use that build`,
+        );
     }
     return loaded;
 }

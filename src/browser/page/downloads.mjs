@@ -81,8 +81,10 @@ export async function takeLinkedDesign(program, folder, say) {
             throw new Error(fault);
         }
     } catch (error) {
-        say(`This link holds no design LUMEPATH can read (${reasonOf(error)}); nothing was added.`,
-            { lasting: true });
+        say(
+            `This link holds no design LUMEPATH can read (${reasonOf(error)}); nothing was added.`,
+            { lasting: true },
+        );
         linked = null;
     }
     history.replaceState(null, '', `${location.pathname}${location.search}`);

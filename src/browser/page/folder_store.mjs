@@ -12,12 +12,12 @@ const regularFileMode = 0o100644;
 export function createFolder(path) {
     return {
         path,
-        files: new Map(),  // name -> { bytes, modifiedMs }, in the order they came
-        version: 0,  // bumped whenever the folder changes
-        programWrote: false,  // the program has saved since the page last looked
-        database: null,  // IndexedDB once open; null where the browser keeps nothing
-        storedTimes: new Map(),  // name -> modification time of the file as stored
-        storage: Promise.resolve(),  // the writes to IndexedDB, one after another
+        files: new Map(), // name -> { bytes, modifiedMs }, in the order they came
+        version: 0, // bumped whenever the folder changes
+        programWrote: false, // the program has saved since the page last looked
+        database: null, // IndexedDB once open; null where the browser keeps nothing
+        storedTimes: new Map(), // name -> modification time of the file as stored
+        storage: Promise.resolve(), // the writes to IndexedDB, one after another
         names() {
             return [...this.files.keys()];
         },
@@ -60,7 +60,9 @@ export async function openStore(folder, keptFiles) {
 // in the folder deleted, all in one transaction, so that storage never holds
 // half of a change.
 async function storeChangedFiles(folder) {
-    const changed = [...folder.files].filter(([name, file]) => folder.storedTimes.get(name) !== file.modifiedMs);
+    const changed = [...folder.files].filter(
+        ([name, file]) => folder.storedTimes.get(name) !== file.modifiedMs,
+    );
     const gone = [...folder.storedTimes.keys()].filter((name) => !folder.files.has(name));
     if (changed.length === 0 && gone.length === 0) {
         return false;
@@ -68,8 +70,10 @@ async function storeChangedFiles(folder) {
     const transaction = folder.database.transaction(storeName, 'readwrite');
     const files = transaction.objectStore(storeName);
     for (const [name, file] of changed) {
-        files.put({ timestamp: new Date(file.modifiedMs), mode: regularFileMode, contents: file.bytes },
-            `${folder.path}/${name}`);
+        files.put(
+            { timestamp: new Date(file.modifiedMs), mode: regularFileMode, contents: file.bytes },
+            `${folder.path}/${name}`,
+        );
     }
     for (const name of gone) {
         files.delete(`${folder.path}/${name}`);

@@ -11,7 +11,11 @@ export function listenForKeys(target, { isEnded, onKeyText, onFullscreen }) {
         if (event.code === 'AltRight') {
             rightAltHeld = true;
         }
-        if (isEnded() || event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement) {
+        if (
+            isEnded() ||
+            event.target instanceof HTMLInputElement ||
+            event.target instanceof HTMLSelectElement
+        ) {
             return;
         }
         const outcome = keyTextOf({

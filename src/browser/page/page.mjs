@@ -5,12 +5,31 @@
 // link) is fetched after that frame.
 import createLumepath from './lumepath.js';
 import { forgetMixedBuildReload, ofThisBuild, ownModule } from './build_check.mjs';
-import { downloadAll, downloadCurrent, makeLink, offerDownload, takeLinkedDesign } from './downloads.mjs';
-import { createFolder, fillFolder, markFolderStored, openStore, writeBack } from './folder_store.mjs';
+import {
+    downloadAll,
+    downloadCurrent,
+    makeLink,
+    offerDownload,
+    takeLinkedDesign,
+} from './downloads.mjs';
+import {
+    createFolder,
+    fillFolder,
+    markFolderStored,
+    openStore,
+    writeBack,
+} from './folder_store.mjs';
 import { listenForKeys } from './keyboard.mjs';
 import { createMessageLine, errorText, forgetStaleMessage, sayOn } from './message_line.mjs';
 import { programCalls } from './program.mjs';
-import { createScreen, fitCanvas, mirrorScreen, presentRows, ringBell, toggleFullscreen } from './screen.mjs';
+import {
+    createScreen,
+    fitCanvas,
+    mirrorScreen,
+    presentRows,
+    ringBell,
+    toggleFullscreen,
+} from './screen.mjs';
 import { addDesigns, droppedItems, pickedItems } from './uploads.mjs';
 
 // Where the time before the first frame goes (the figures script reads these).
@@ -36,16 +55,17 @@ window.lumepath = state;
 
 const screen = createScreen(document);
 const folder = createFolder(early.folder);
-let program = null;  // programCalls, once the program runs
-const messageLine = createMessageLine(document.getElementById('message'),
-    () => (program ? { file: program.currentFileName(), folder: folder.version } : null));
+let program = null; // programCalls, once the program runs
+const messageLine = createMessageLine(document.getElementById('message'), () =>
+    program ? { file: program.currentFileName(), folder: folder.version } : null,
+);
 const say = (text, options) => sayOn(messageLine, text, options);
 // The keys on their way to the program, and the page's work after a frame.
 const feeding = {
-    keys: [],  // key texts not taken yet (those that came before the program started)
-    arrivedMs: null,  // when the first of them came
+    keys: [], // key texts not taken yet (those that came before the program started)
+    arrivedMs: null, // when the first of them came
     afterFramePending: false,
-    updatePanel: null,  // the report panel's, once it has come
+    updatePanel: null, // the report panel's, once it has come
 };
 
 // ---- the frames and the keys ------------------------------------------------
@@ -82,11 +102,13 @@ function afterFrame() {
         return;
     }
     feeding.afterFramePending = true;
-    requestAnimationFrame(() => setTimeout(() => {
-        feeding.afterFramePending = false;
-        mirrorScreen(screen, program.screenText());
-        feeding.updatePanel?.();
-    }, 0));
+    requestAnimationFrame(() =>
+        setTimeout(() => {
+            feeding.afterFramePending = false;
+            mirrorScreen(screen, program.screenText());
+            feeding.updatePanel?.();
+        }, 0),
+    );
 }
 
 // The program takes each key as it comes; once no key waits, it hands over
@@ -135,7 +157,8 @@ function storeFolder() {
             state.storedWrites += 1;
             markFolderStored(early.storedMarker);
         },
-        onFailure: (error) => say(`Could not keep the designs in this browser: ${error}`, { lasting: true }),
+        onFailure: (error) =>
+            say(`Could not keep the designs in this browser: ${error}`, { lasting: true }),
     });
 }
 
@@ -143,7 +166,9 @@ async function keptDesigns() {
     try {
         return await openStore(folder, early.readStore());
     } catch (error) {
-        say(`This browser keeps no designs (${error}); they last until the page closes.`, { lasting: true });
+        say(`This browser keeps no designs (${error}); they last until the page closes.`, {
+            lasting: true,
+        });
         return new Map();
     }
 }
@@ -161,7 +186,7 @@ async function openFolder() {
             await firstFramePainting;
             const kept = await keptDesigns();
             if (kept.size > 0 && markFolderStored(early.storedMarker)) {
-                folder.database = null;  // no write until the page has started again
+                folder.database = null; // no write until the page has started again
                 location.reload();
             }
         });
@@ -214,10 +239,13 @@ function connectPage() {
         ['download', () => downloadCurrent(program, folder, say)],
         ['download-all', () => downloadAll(folder)],
         ['link', () => makeLink(program, state, say)],
-        ['restart', async () => {
-            await folder.storage;
-            location.reload();
-        }],
+        [
+            'restart',
+            async () => {
+                await folder.storage;
+                location.reload();
+            },
+        ],
     ]) {
         document.getElementById(id).addEventListener('click', () => {
             Promise.resolve(program && action()).catch((error) => say(errorText(error)));
@@ -239,7 +267,7 @@ function couldNotStart(error) {
 async function startProgram(created) {
     performance.mark('program created');
     const calls = programCalls(created);
-    if (await openFolder() && !calls.writeExamples()) {
+    if ((await openFolder()) && !calls.writeExamples()) {
         say('The examples could not be added to the folder.', { lasting: true });
     }
     performance.mark('folder open');
@@ -250,22 +278,31 @@ async function startProgram(created) {
     storeFolder();
     calls.start();
     program = calls;
-    calls.present();  // the first frame, before anything else is asked for
+    calls.present(); // the first frame, before anything else is asked for
     // The linked design's name is typed at the file-name prompt, for Enter
     // to load it, ahead of any key that came meanwhile.
-    feeding.keys.unshift(...[...linkedName ?? ''].map((character) => new TextEncoder().encode(character)));
+    feeding.keys.unshift(
+        ...[...(linkedName ?? '')].map((character) => new TextEncoder().encode(character)),
+    );
     // The panel's code comes after the first frame; a page built without
     // the report has none, and no panel.
     if (calls.hasReport) {
-        state.panelReady = Promise.all([ownModule('report_panel.mjs'), ownModule('report_picture.mjs')])
-            .then(([{ connectReportPanel }]) => {
-                feeding.updatePanel = connectReportPanel(created, state, afterFrame, offerDownload).update;
-            });
+        state.panelReady = Promise.all([
+            ownModule('report_panel.mjs'),
+            ownModule('report_picture.mjs'),
+        ]).then(([{ connectReportPanel }]) => {
+            feeding.updatePanel = connectReportPanel(
+                created,
+                state,
+                afterFrame,
+                offerDownload,
+            ).update;
+        });
     } else {
         document.getElementById('report').hidden = true;
         state.panelReady = Promise.resolve();
     }
-    state.waiting = true;  // between two keys the program always waits
+    state.waiting = true; // between two keys the program always waits
     feedKeys();
 }
 
@@ -274,8 +311,11 @@ const module = {
     // The compiled program is instantiated as soon as it and this module are here.
     instantiateWasm: (imports, receiveInstance) => {
         early.program
-            .then((compiled) => (ofThisBuild(compiled) ? WebAssembly.instantiate(compiled, imports)
-                : new Promise(() => {})))  // loaded again
+            .then((compiled) =>
+                ofThisBuild(compiled)
+                    ? WebAssembly.instantiate(compiled, imports)
+                    : new Promise(() => {}),
+            ) // loaded again
             .then((instance) => {
                 performance.mark('program instantiated');
                 receiveInstance(instance);
@@ -286,12 +326,14 @@ const module = {
 };
 state.screenText = () => program.screenText();
 state.folder = folder.path;
-state.folderFiles = () => Object.fromEntries([...folder.files].map(([name, { bytes }]) => [name, Array.from(bytes)]));
+state.folderFiles = () =>
+    Object.fromEntries([...folder.files].map(([name, { bytes }]) => [name, Array.from(bytes)]));
 state.storageIdle = () => folder.storage;
-state.afterFrameIdle = () => new Promise((done) => {
-    const look = () => (feeding.afterFramePending ? setTimeout(look, 10) : done());
-    look();
-});
+state.afterFrameIdle = () =>
+    new Promise((done) => {
+        const look = () => (feeding.afterFramePending ? setTimeout(look, 10) : done());
+        look();
+    });
 // The modules the page uses only on demand, loaded before a new build may
 // take over: one imported after that would be the new build's, served by
 // its worker (or, on a page no worker serves, whatever the server holds by
@@ -304,15 +346,29 @@ createLumepath(module)
     // on-demand modules have come. Without those, no new build is let in
     // while this page runs.
     .then(() => state.panelReady.catch((error) => say(`The report could not start: ${error}`)))
-    .then(() => onDemandModules().then(() => true, (error) => {
-        say(errorText(error), { lasting: true });
-        return false;
-    }))
-    .then((hasAllItsFiles) => hasAllItsFiles && ownModule('offline.mjs').then(({ keepPageOffline }) =>
-        keepPageOffline(early.startedUnder, () => say('A new build of LUMEPATH is ready: reload the page to use it.',
-            { lasting: true })))
-        // The program runs: only the offline copy is missing.
-        .catch((error) => say(errorText(error), { lasting: true })))
+    .then(() =>
+        onDemandModules().then(
+            () => true,
+            (error) => {
+                say(errorText(error), { lasting: true });
+                return false;
+            },
+        ),
+    )
+    .then(
+        (hasAllItsFiles) =>
+            hasAllItsFiles &&
+            ownModule('offline.mjs')
+                .then(({ keepPageOffline }) =>
+                    keepPageOffline(early.startedUnder, () =>
+                        say('A new build of LUMEPATH is ready: reload the page to use it.', {
+                            lasting: true,
+                        }),
+                    ),
+                )
+                // The program runs: only the offline copy is missing.
+                .catch((error) => say(errorText(error), { lasting: true })),
+    )
     .catch(couldNotStart);
 // While the program is instantiated: keys that come before it has started wait for it.
 connectPage();

@@ -9,7 +9,8 @@ export function programCalls(calls) {
         writeExamples: () => Boolean(calls._lumepath_write_examples()),
         start: () => calls._lumepath_start(),
         present: () => calls._lumepath_present(),
-        key: (keyText) => calls.ccall('lumepath_key', null, ['array', 'number'], [keyText, keyText.length]),
+        key: (keyText) =>
+            calls.ccall('lumepath_key', null, ['array', 'number'], [keyText, keyText.length]),
         currentFileName: () => calls.UTF8ToString(calls._lumepath_current_file_name()),
         // The design in use as a save would write it, or null.
         designText: () => {
@@ -17,8 +18,13 @@ export function programCalls(calls) {
             return pointer ? bytesAt(pointer) : null;
         },
         // Why the program's reader refuses bytes as a design, or ''.
-        designFault: (bytes) => calls.ccall('lumepath_design_fault', 'string', ['array', 'number'],
-            [bytes, bytes.length]),
+        designFault: (bytes) =>
+            calls.ccall(
+                'lumepath_design_fault',
+                'string',
+                ['array', 'number'],
+                [bytes, bytes.length],
+            ),
         screenText: () => calls.UTF8ToString(calls._lumepath_screen_text()),
         hasReport: Boolean(calls._report_json),
         calls,

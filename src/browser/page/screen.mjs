@@ -58,7 +58,7 @@ export function ringBell(screen) {
         const { audio } = screen;
         const now = audio.currentTime;
         if (now < screen.bellEndsS - bellDurationS / 2) {
-            return;  // a burst of bells must not pile up into a long noise
+            return; // a burst of bells must not pile up into a long noise
         }
         const tone = audio.createOscillator();
         const envelope = audio.createGain();
@@ -83,7 +83,10 @@ export function mirrorScreen(screen, text) {
     if (screen.textView.textContent !== text) {
         screen.textView.textContent = text;
     }
-    const rows = text.split('\n').map((row) => row.trimEnd()).filter((row) => row !== '');
+    const rows = text
+        .split('\n')
+        .map((row) => row.trimEnd())
+        .filter((row) => row !== '');
     const line = rows.length > 0 ? rows[rows.length - 1] : '';
     if (screen.lastLine.textContent !== line) {
         screen.lastLine.textContent = line;

@@ -32,14 +32,15 @@ function folderEntries(folderEntry) {
     const reader = folderEntry.createReader();
     const entries = [];
     return new Promise((resolve, reject) => {
-        const readMore = () => reader.readEntries((batch) => {
-            if (batch.length === 0) {
-                resolve(entries);
-                return;
-            }
-            entries.push(...batch);
-            readMore();
-        }, reject);
+        const readMore = () =>
+            reader.readEntries((batch) => {
+                if (batch.length === 0) {
+                    resolve(entries);
+                    return;
+                }
+                entries.push(...batch);
+                readMore();
+            }, reject);
         readMore();
     });
 }
@@ -51,13 +52,13 @@ function entryFile(entry) {
 // Why a file could not be read or added, in words for the message line.
 export function reasonOf(error) {
     switch (error?.name) {
-    case 'NotFoundError':
-        return 'it is no longer there';
-    case 'NotReadableError':
-    case 'SecurityError':
-        return 'it could not be read';
-    default:
-        return error?.message || String(error);
+        case 'NotFoundError':
+            return 'it is no longer there';
+        case 'NotReadableError':
+        case 'SecurityError':
+            return 'it could not be read';
+        default:
+            return error?.message || String(error);
     }
 }
 
@@ -103,7 +104,7 @@ export async function addDesigns(folder, items) {
             if (added.includes(name)) {
                 throw new Error(`another ${name} came first`);
             }
-            const file = item.file ?? await entryFile(item.entry);
+            const file = item.file ?? (await entryFile(item.entry));
             if (file.size > largestUploadBytes) {
                 throw new Error('too large for a design file');
             }

@@ -3,7 +3,7 @@
 // cannot be computed, is reported as not fitting and the survey goes on.
 #include "report/model/catalogue_survey.h"
 
-#include "report/model/fixed_text.h"
+#include "numbers/fixed_text.h"
 #include "report/model/report_failure.h"
 
 namespace lumepath::report {

@@ -2,7 +2,7 @@
 // the main screen's, because each is the same float formula, rounded once.
 #include "report/model/glass.h"
 
-#include "report/model/fixed_text.h"
+#include "numbers/fixed_text.h"
 #include "report/model/illumination.h"
 #include "report/model/reflection.h"
 

@@ -9,9 +9,9 @@
 #include "core/single_precision.h"
 #include "display/diagram.h"
 #include "files/design_file.h"
+#include "numbers/field_format.h"
 #include "optics/catalogue.h"
 #include "panel/diagram_input.h"
-#include "panel/field_format.h"
 #include "report/model/report_failure.h"
 
 namespace lumepath::report {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "report/model/fixed_text.h"
+#include "numbers/fixed_text.h"
 #include "report/model/glass.h"
 #include "report/model/illumination.h"
 #include "report/model/program_adapter.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <charconv>
 
-#include "report/output/json_number.h"
+#include "numbers/json_number.h"
 
 namespace lumepath::report {
 

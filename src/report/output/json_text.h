@@ -1,6 +1,6 @@
 // A small JSON writer for the report: members and elements one per line,
 // indented by two, in the order they are written. Numbers are the stored
-// floats, in the text of json_number.h.
+// floats, in the text of numbers/json_number.h.
 #pragma once
 
 #include <optional>

@@ -14,8 +14,10 @@ namespace lumepath::report {
 namespace {
 
 // Readers check this before the keys: 2 brought inUse, apertureInUse, the
-// catalogue's fits and reason, and null for a lit field that does not exist.
-constexpr int schemaVersion = 2;
+// catalogue's fits and reason, and null for a lit field that does not exist;
+// 3 writes each float as its own shortest decimal (0.8808531, which was
+// 0.8808531000000001).
+constexpr int schemaVersion = 3;
 
 void number(JsonText& json, std::string_view key, const std::optional<float>& value) {
     jsonKey(json, key);

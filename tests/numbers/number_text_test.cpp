@@ -1,29 +1,24 @@
 // Tests of the number texts of a design file: the seven-digit form the writer
 // puts down, the integer form, and the lenient reading of a number item into
-// a float or a type number.
-#include "files/number_text.h"
+// a float or a type number, worked out by hand; the sweeps against the C++
+// library's conversions are in the oracle table.
+#include "numbers/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cfloat>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/program_failure.h"
-
 namespace lumepath {
 namespace {
 
-float readSingle(const std::string& item) {
+std::optional<float> readSingle(const std::string& item) {
     return toSingle(leadingNumber(item));
 }
 
@@ -58,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"SmallestFixed", 0.0000001f, " .0000001 "},
         NumberCase{"TooSmallForFixed", 0.00000012f, " 1.2E-07 "},
         NumberCase{"RoundsUpInTheSeventhDigit", 1234567.5f, " 1234568 "},
+        // An exact half goes up, where printf would keep the even 8.
+        NumberCase{"ExactHalfGoesUp", 1234568.5f, " 1234569 "},
         NumberCase{"LargeExponent", 1e38f, " 1E+38 "},
         // A carry through seven nines that moves the value into exponent form.
         NumberCase{"CarryIntoExponentForm", 9999999.5f, " 1E+07 "},
@@ -75,51 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"SmallestSubnormal", FLT_TRUE_MIN, " 1.401298E-45 "}),
     [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
 
-TEST(FormatNumber, ValueThatIsNoNumberFails) {
+TEST(FormatNumber, ValueThatIsNoNumberHasNoText) {
     for (const float value :
          {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
           std::numeric_limits<float>::quiet_NaN()}) {
-        EXPECT_THROW(formatNumber(value), ProgramFailure) << value;
+        EXPECT_EQ(formatNumber(value), std::nullopt) << value;
     }
-}
-
-// Checks the text of many floats of every magnitude against the C library's
-// own correctly rounded seven digits. The two roundings differ only for a
-// value that is exactly halfway at the eighth digit, which the file rounds
-// away from zero. Each text must also read back to the nearest float.
-TEST(FormatNumber, AgreesWithCorrectRoundingAndReadsBack) {
-    std::mt19937 generator(20240611);
-    std::uniform_int_distribution<std::uint32_t> bits;
-    int ties = 0;
-    for (int sample = 0; sample < 50000; ++sample) {
-        const float value = std::bit_cast<float>(bits(generator));
-        if (!std::isfinite(value)) {
-            continue;
-        }
-        const std::string text = formatNumber(value);
-        SCOPED_TRACE(text);
-        ASSERT_TRUE(text.front() == (value < 0 ? '-' : ' ') && text.back() == ' ');
-        ASSERT_EQ(text.find(' ', 1), text.size() - 1);
-        const double written = std::strtod(text.c_str(), nullptr);
-
-        char rounded[40];
-        std::snprintf(rounded, sizeof rounded, "%.6e", std::fabs(static_cast<double>(value)));
-        const double reference = std::strtod(rounded, nullptr);
-        if (std::fabs(written) != reference) {
-            char eightDigits[40];
-            std::snprintf(eightDigits, sizeof eightDigits, "%.7e",
-                          std::fabs(static_cast<double>(value)));
-            const bool exactHalf =
-                std::strtod(eightDigits, nullptr) == std::fabs(static_cast<double>(value)) &&
-                eightDigits[8] == '5';
-            ASSERT_TRUE(exactHalf && std::fabs(written) > reference) << rounded;
-            ++ties;
-        }
-
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(readSingle(text)),
-                  std::bit_cast<std::uint32_t>(std::strtof(text.c_str(), nullptr)));
-    }
-    EXPECT_GT(ties, 0) << "no halfway value met; the check of the away-from-zero rule never ran";
 }
 
 TEST(FormatInteger, WritesSignDigitsAndOneBlank) {
@@ -170,7 +128,7 @@ TEST(ReadTypeNumber, IsRoundedHalfToEvenAndRangeChecked) {
         if (type) {
             EXPECT_EQ(toTypeNumber(leadingNumber(text)), *type);
         } else {
-            EXPECT_THROW(toTypeNumber(leadingNumber(text)), ProgramFailure);
+            EXPECT_EQ(toTypeNumber(leadingNumber(text)), std::nullopt);
         }
     }
 }
@@ -221,37 +179,13 @@ TEST(ReadSingle, IsTheNearestFloatAndTooLargeFails) {
         {"Objective", 0.0f}};
     for (const auto& [text, value] : cases) {
         SCOPED_TRACE("[" + text + "]");
+        const std::optional<float> read = readSingle(text);
         if (value) {
-            const float read = readSingle(text);
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(*value))
-                << read;
+            ASSERT_TRUE(read);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(*read), std::bit_cast<std::uint32_t>(*value))
+                << *read;
         } else {
-            EXPECT_THROW(readSingle(text), ProgramFailure);
-        }
-    }
-}
-
-// The C library's conversion is a separate, correctly rounded implementation:
-// random decimals of up to 30 digits across the whole float range, subnormals
-// and overflow included, must read as the float it gives.
-TEST(ReadSingle, AgreesWithTheCLibrary) {
-    std::mt19937 generator(20261225);
-    std::uniform_int_distribution<int> digitCount(1, 30);
-    std::uniform_int_distribution<int> digit(0, 9);
-    std::uniform_int_distribution<int> exponent(-80, 45);
-    for (int sample = 0; sample < 20000; ++sample) {
-        std::string text;
-        for (int place = digitCount(generator); place > 0; --place) {
-            text += static_cast<char>('0' + digit(generator));
-        }
-        text += "e" + std::to_string(exponent(generator));
-        SCOPED_TRACE(text);
-        const float expected = std::strtof(text.c_str(), nullptr);
-        if (std::isinf(expected)) {
-            ASSERT_THROW(readSingle(text), ProgramFailure);
-        } else {
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(readSingle(text)),
-                      std::bit_cast<std::uint32_t>(expected));
+            EXPECT_EQ(read, std::nullopt);
         }
     }
 }

@@ -1,69 +1,43 @@
 // The text of numbers in a design file, both ways: seven significant digits
 // rounded at the eighth for writing, and a reading that takes the leading
 // decimal number of an item and rounds it once to its stored type.
-#include "files/number_text.h"
+#include "numbers/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
-#include "core/decimal_digits.h"
-#include "core/exact_decimal.h"
-#include "core/program_failure.h"
-#include "files/nearest_binary.h"
+#include "numbers/exact_decimal.h"
 
 namespace lumepath {
 namespace {
 
-constexpr int significantDigits = 7;
+constexpr int significantDigitCount = 7;
 constexpr int mostPlacesBeforePoint = 7;
 constexpr int mostPlacesAfterPoint = 7;
 
 // A non-zero magnitude rounded to seven significant digits, trailing zeros
-// dropped: digits "346" with exponent 1 is 34.6, the exponent being the
-// power of ten of the first digit.
-struct KeptDigits {
-    std::string digits;
-    int exponent = 0;
-};
-
-KeptDigits keepSignificantDigits(float magnitude) {
-    // The exact expansion makes the eighth digit the true one: nothing
-    // before it has been rounded.
-    const ExactDecimal exact = exactDecimal(magnitude);
-    const std::size_t firstSignificant = exact.digits.find_first_not_of('0');
-    int exponent = exact.integerDigitCount - 1 - static_cast<int>(firstSignificant);
-    std::string digits = exact.digits.substr(firstSignificant, significantDigits + 1);
-    digits.resize(significantDigits + 1, '0');
-
-    // The eighth digit alone decides; later digits never make a 4 round up.
-    const bool roundUp = digits[significantDigits] >= '5';
-    digits.resize(significantDigits);
-    if (roundUp) {
-        int position = significantDigits - 1;
-        while (position >= 0 && digits[position] == '9') {
-            digits[position] = '0';
-            --position;
-        }
-        if (position < 0) {
-            digits = "1";
-            ++exponent;
-        } else {
-            ++digits[position];
-        }
-    }
-    digits.erase(digits.find_last_not_of('0') + 1);
-    return {digits, exponent};
+// dropped: digits "346" with leading power 1 is 34.6. Rounded on the exact
+// expansion, the eighth digit alone decides: later digits never make a 4
+// round up.
+SignificantDigits keepSignificantDigits(float magnitude) {
+    SignificantDigits kept = significantDigits(magnitude, significantDigitCount);
+    kept.digits.erase(kept.digits.find_last_not_of('0') + 1);
+    return kept;
 }
 
-std::string fixedForm(const KeptDigits& kept, int placesBeforePoint) {
+std::string fixedForm(const SignificantDigits& kept, int placesBeforePoint) {
     const int digitCount = static_cast<int>(kept.digits.size());
-    if (kept.exponent < 0) {
-        return "." + std::string(static_cast<std::size_t>(-kept.exponent - 1), '0') + kept.digits;
+    if (kept.leadingPower < 0) {
+        return "." + std::string(static_cast<std::size_t>(-kept.leadingPower - 1), '0') +
+               kept.digits;
     }
     if (digitCount <= placesBeforePoint) {
         return kept.digits +
@@ -73,18 +47,15 @@ std::string fixedForm(const KeptDigits& kept, int placesBeforePoint) {
            kept.digits.substr(static_cast<std::size_t>(placesBeforePoint));
 }
 
-std::string exponentForm(const KeptDigits& kept) {
+std::string exponentForm(const SignificantDigits& kept) {
     std::string text(1, kept.digits[0]);
     if (kept.digits.size() > 1) {
         text += "." + kept.digits.substr(1);
     }
     // At least two digits after the sign, as in E+07 and E-12.
-    const std::string power = decimalDigits(static_cast<std::uint64_t>(std::abs(kept.exponent)));
-    text += kept.exponent < 0 ? "E-" : "E+";
-    if (power.size() < 2) {
-        text += '0';
-    }
-    return text + power;
+    std::array<char, 16> power{};
+    std::snprintf(power.data(), power.size(), "E%+03d", kept.leadingPower);
+    return text + power.data();
 }
 
 bool isDigit(char character) {
@@ -97,19 +68,20 @@ constexpr std::int64_t largestExponent = 1'000'000'000;
 
 }  // namespace
 
-std::string formatNumber(float value) {
+std::optional<std::string> formatNumber(float value) {
     if (!std::isfinite(value)) {
-        throw ProgramFailure(FailureReason::ResultOutOfRange, "a value that is not a number");
+        return std::nullopt;
     }
     std::string text = value < 0.0f ? "-" : " ";
     if (value == 0.0f) {
         return text + "0 ";
     }
-    const KeptDigits kept = keepSignificantDigits(std::fabs(value));
+    const SignificantDigits kept = keepSignificantDigits(std::fabs(value));
     const int digitCount = static_cast<int>(kept.digits.size());
-    const int placesBeforePoint = kept.exponent >= 0 ? kept.exponent + 1 : 0;
-    const int placesAfterPoint = kept.exponent >= 0 ? std::max(0, digitCount - placesBeforePoint)
-                                                    : digitCount - kept.exponent - 1;
+    const int placesBeforePoint = kept.leadingPower >= 0 ? kept.leadingPower + 1 : 0;
+    const int placesAfterPoint = kept.leadingPower >= 0
+                                     ? std::max(0, digitCount - placesBeforePoint)
+                                     : digitCount - kept.leadingPower - 1;
     if (placesBeforePoint <= mostPlacesBeforePoint && placesAfterPoint <= mostPlacesAfterPoint) {
         text += fixedForm(kept, placesBeforePoint);
     } else {
@@ -119,10 +91,11 @@ std::string formatNumber(float value) {
 }
 
 std::string formatInteger(std::int64_t value) {
-    // Unsigned negation keeps the most negative value from overflowing.
-    const std::uint64_t magnitude =
-        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    return (value < 0 ? "-" : " ") + decimalDigits(magnitude) + " ";
+    // The blank flag puts a blank where a positive number has no sign.
+    std::array<char, 24> text{};
+    const int length =
+        std::snprintf(text.data(), text.size(), "% lld ", static_cast<long long>(value));
+    return std::string(text.data(), static_cast<std::size_t>(length));
 }
 
 DecimalNumber leadingNumber(std::string_view item) {
@@ -170,21 +143,24 @@ DecimalNumber leadingNumber(std::string_view item) {
     return number;
 }
 
-float toSingle(const DecimalNumber& number) {
+std::optional<float> toSingle(const DecimalNumber& number) {
     if (number.digits.empty()) {
         return 0.0f;
     }
-    const float magnitude = nearestSingle(number.digits, number.exponent);
-    const float value = number.negative ? -magnitude : magnitude;
-    // A number read, unlike a formula's result, is the file's or the user's
-    // own figure: one past the float range is a number out of range.
-    if (!std::isfinite(value)) {
-        throw ProgramFailure(FailureReason::NumberOutOfRange, "a number past the float range");
+    // Digits and a power of ten, without a point, read alike in every locale;
+    // strtof rounds the exact decimal once, however many digits it has.
+    std::string text = number.digits;
+    std::array<char, 24> power{};
+    std::snprintf(power.data(), power.size(), "e%lld", static_cast<long long>(number.exponent));
+    text += power.data();
+    const float magnitude = std::strtof(text.c_str(), nullptr);
+    if (!std::isfinite(magnitude)) {
+        return std::nullopt;
     }
-    return value;
+    return number.negative ? -magnitude : magnitude;
 }
 
-std::int16_t toTypeNumber(const DecimalNumber& number) {
+std::optional<std::int16_t> toTypeNumber(const DecimalNumber& number) {
     const std::size_t firstNonZero = number.digits.find_first_not_of('0');
     if (firstNonZero == std::string::npos) {
         return 0;
@@ -194,7 +170,7 @@ std::int16_t toTypeNumber(const DecimalNumber& number) {
     // value = 0.digits x 10^pointPosition
     const std::int64_t pointPosition = digitCount + number.exponent;
     if (pointPosition > 5) {
-        throw ProgramFailure(FailureReason::NumberOutOfRange, "a type number of 100000 or more");
+        return std::nullopt;  // 100000 or more, kept from the sum below
     }
     std::int64_t whole = 0;
     for (std::int64_t place = 0; place < pointPosition; ++place) {
@@ -213,7 +189,7 @@ std::int16_t toTypeNumber(const DecimalNumber& number) {
     const std::int64_t value = number.negative ? -whole : whole;
     if (value < std::numeric_limits<std::int16_t>::min() ||
         value > std::numeric_limits<std::int16_t>::max()) {
-        throw ProgramFailure(FailureReason::NumberOutOfRange, "a type number past 16 bits");
+        return std::nullopt;
     }
     return static_cast<std::int16_t>(value);
 }

@@ -1,14 +1,11 @@
 // The screen's number fields, one row per value: blanks, the leading zero,
-// signs, rounding on the exact float, and both overflow forms.
-#include "panel/field_format.h"
+// signs, rounding on the exact float, and both overflow forms (the sweep
+// against std::to_chars is in the oracle table).
+#include "numbers/field_format.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <bit>
 #include <cfloat>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -105,73 +102,6 @@ INSTANTIATE_TEST_SUITE_P(TwoDecimalField, FormatField,
                                          // The mantissa's carry moves the power of ten on.
                                          FieldCase{twoDecimalField, 9995000.0f, "% 1.00E+07"}),
                          caseName);
-
-// The fixed-point text of a non-negative float worked out apart: printf
-// rounds the exact binary value too, but an exact half to even, where the
-// fields go up. An exact half shows in the product with 10^digitsAfter,
-// which a double holds exactly (24 + 7 bits), and is rounded up by hand.
-std::string printedFixedPoint(float magnitude, int digitsAfter) {
-    double scale = 1.0;
-    for (int i = 0; i < digitsAfter; ++i) {
-        scale *= 10.0;
-    }
-    const double units = static_cast<double>(magnitude) * scale;
-    char text[64];
-    if (units - std::floor(units) == 0.5) {
-        std::snprintf(text, sizeof text, "%.0f", std::floor(units) + 1.0);
-        std::string digits(text);
-        digits.insert(0,
-                      static_cast<std::size_t>(
-                          std::max<int>(0, digitsAfter + 1 - static_cast<int>(digits.size()))),
-                      '0');
-        digits.insert(digits.size() - static_cast<std::size_t>(digitsAfter), ".");
-        return digits;
-    }
-    std::snprintf(text, sizeof text, "%.*f", digitsAfter, static_cast<double>(magnitude));
-    return text;
-}
-
-// Every field that is not exponential holds the value's fixed-point text
-// after its blanks and any overflow mark. Checked across the whole range of
-// floats in strides, and float by float around the values that end in an
-// exact or a nearly exact half of the last decimal.
-TEST(FormatFieldSweep, FixedPointDigitsMatchPrintfWithHalvesRoundedUp) {
-    std::vector<float> values;
-    for (std::uint32_t bits = 0; bits < 0x50800000u; bits += 9973) {
-        values.push_back(std::bit_cast<float>(bits));
-    }
-    const auto around = [&values](float centre) {
-        float below = centre;
-        float above = centre;
-        for (int ulp = 0; ulp < 8; ++ulp) {
-            values.push_back(below);
-            values.push_back(above);
-            below = std::nextafter(below, 0.0f);
-            above = std::nextafter(above, FLT_MAX);
-        }
-    };
-    for (int eighths = 1; eighths < 80000; eighths += 2 * 37) {
-        around(static_cast<float>(eighths) / 8.0f);  // exact halves of a hundredth and a tenth
-    }
-    for (int hundredths = 0; hundredths < 1000000; hundredths += 997) {
-        around(static_cast<float>((hundredths + 0.5) / 100.0));  // halves no float holds exactly
-    }
-    for (const NumericTemplate fieldTemplate :
-         {lengthField, effectiveApertureField, twoDecimalField}) {
-        for (const float value : values) {
-            std::string field = formatField(value, fieldTemplate);
-            if (field.find('E') != std::string::npos) {
-                continue;
-            }
-            field.erase(0, field.find_first_not_of(" %"));
-            if (field != printedFixedPoint(value, fieldTemplate.digitsAfter)) {
-                ADD_FAILURE() << std::hexfloat << value << std::defaultfloat << " (" << value
-                              << ") shows as [" << field << "], not "
-                              << printedFixedPoint(value, fieldTemplate.digitsAfter);
-            }
-        }
-    }
-}
 
 }  // namespace
 }  // namespace lumepath

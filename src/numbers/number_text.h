@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,8 @@ namespace lumepath {
 
 // Sign position ("-" or a blank), at most seven significant digits in fixed
 // or exponent form, and one trailing blank: " 34.6 ", " .5 ", " 1.234568E+07 ".
-// A value that is not a finite number has no such text and raises ProgramFailure.
-std::string formatNumber(float value);
+// A value that is not a finite number has no such text.
+std::optional<std::string> formatNumber(float value);
 
 // Sign position, the decimal digits, one trailing blank: " 3 ", "-12 ".
 std::string formatInteger(std::int64_t value);
@@ -29,12 +30,12 @@ struct DecimalNumber {
 // follows it is ignored. E and D, in either case, both introduce an exponent.
 DecimalNumber leadingNumber(std::string_view item);
 
-// Nearest float; a magnitude that rounds past the float range raises
-// ProgramFailure.
-float toSingle(const DecimalNumber& number);
+// Nearest float, an exact half going to the even neighbour; none for a
+// magnitude that rounds past the float range.
+std::optional<float> toSingle(const DecimalNumber& number);
 
-// Nearest integer, an exact half going to the even neighbour; a value outside
-// the 16-bit range raises ProgramFailure.
-std::int16_t toTypeNumber(const DecimalNumber& number);
+// Nearest integer, an exact half going to the even neighbour; none for a
+// value outside the 16-bit range.
+std::optional<std::int16_t> toTypeNumber(const DecimalNumber& number);
 
 }  // namespace lumepath

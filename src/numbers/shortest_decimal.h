@@ -1,10 +1,10 @@
 // The shortest decimal of a stored float, the digits the report's JSON
-// starts from, found without the C library's printing or reading.
+// writes.
 #pragma once
 
 #include <string>
 
-namespace lumepath::report {
+namespace lumepath {
 
 // value = digits x 10^exponent, digits without leading or trailing zeros.
 struct ShortestDecimal {
@@ -17,8 +17,4 @@ struct ShortestDecimal {
 // the digits std::to_chars writes. magnitude positive and finite.
 ShortestDecimal shortestDecimal(float magnitude);
 
-// The double nearest to the float's text as std::to_chars writes it: its
-// shortest decimal, or a whole number in full.
-double shortestAsDouble(float magnitude);
-
-}  // namespace lumepath::report
+}  // namespace lumepath

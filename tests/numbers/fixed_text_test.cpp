@@ -1,24 +1,20 @@
 // The report's fixed-point texts: roundings of exact binary values computed by hand
 // (ties to the even digit, carries, negative results that round to
-// zero), then the C library's printf, a separate implementation that rounds
-// the exact value the same way, over the extremes of the double range and
-// random doubles.
-#include "report/model/fixed_text.h"
+// zero), then std::to_chars, a separate implementation that rounds the exact
+// value the same way, over the extremes of the double range (the oracle
+// table holds the sweep).
+#include "numbers/fixed_text.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cfloat>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
+#include <charconv>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
-namespace lumepath::report {
+namespace lumepath {
 namespace {
 
 struct FixedCase {
@@ -68,18 +64,19 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{-std::numeric_limits<double>::infinity(), 2, "-inf"},
         FixedCase{std::numeric_limits<double>::quiet_NaN(), 2, "nan"}));
 
-// printf's text, with the minus of a value that rounds to zero dropped.
-std::string printfText(double value, int decimals) {
+// std::to_chars's text, with the minus of a value that rounds to zero dropped.
+std::string libraryText(double value, int decimals) {
     std::vector<char> text(1200);
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
-    std::string expected(text.data());
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value,
+                                       std::chars_format::fixed, decimals);
+    std::string expected(text.data(), written.ptr);
     if (expected.front() == '-' && expected.find_first_not_of("-0.") == std::string::npos) {
         expected.erase(0, 1);
     }
     return expected;
 }
 
-TEST(FixedText, AgreesWithPrintfAtTheEndsOfTheRange) {
+TEST(FixedText, AgreesWithToCharsAtTheEndsOfTheRange) {
     const std::array extremes{1e20, 1e300, DBL_MAX, DBL_MIN, 0x1p-1074, 0x1.8p-1070, 1e-5, 1e-17,
                               0.5e-17, 1.5e-17, 1e22, 1e23, 123.456, 0.0, 0x1p53 + 2,
                               4503599627370497.5,
@@ -87,45 +84,13 @@ TEST(FixedText, AgreesWithPrintfAtTheEndsOfTheRange) {
                               384.0, 0x1.fffffffffffffp+63, 0x1p64};
     for (const double extreme : extremes) {
         for (int decimals = 0; decimals <= 17; ++decimals) {
-            ASSERT_EQ(fixedText(extreme, decimals), printfText(extreme, decimals))
+            ASSERT_EQ(fixedText(extreme, decimals), libraryText(extreme, decimals))
                 << extreme << " to " << decimals;
-            ASSERT_EQ(fixedText(-extreme, decimals), printfText(-extreme, decimals))
+            ASSERT_EQ(fixedText(-extreme, decimals), libraryText(-extreme, decimals))
                 << -extreme << " to " << decimals;
         }
     }
 }
 
-TEST(FixedText, AgreesWithPrintfOverRandomDoubles) {
-    std::mt19937_64 random(20261225);
-    std::uniform_int_distribution<int> decimals(0, 17);
-    std::uniform_real_distribution<double> designFigure(-2000.0, 2000.0);
-    std::uniform_int_distribution<int> eighths(-8000, 8000);
-    for (int i = 0; i < 6000; ++i) {
-        // Doubles of every exponent, figures of a design's size, and exact
-        // multiples of 1/8 and 1/1024 where the ties are.
-        double value = 0.0;
-        switch (i % 4) {
-            case 0:
-                value = std::bit_cast<double>(random());
-                if (!std::isfinite(value)) {
-                    continue;
-                }
-                break;
-            case 1:
-                value = designFigure(random);
-                break;
-            case 2:
-                value = eighths(random) / 8.0;
-                break;
-            default:
-                value = eighths(random) / 1024.0;
-                break;
-        }
-        const int places = decimals(random);
-        ASSERT_EQ(fixedText(value, places), printfText(value, places))
-            << std::hexfloat << value << " to " << places;
-    }
-}
-
 }  // namespace
-}  // namespace lumepath::report
+}  // namespace lumepath
