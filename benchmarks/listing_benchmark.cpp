@@ -13,8 +13,9 @@
 #include <map>
 #include <string>
 
+#include "app/file_selection.h"
 #include "display/screen.h"
-#include "files/file_selection.h"
+#include "folder/posix_folder.h"
 
 namespace lumepath {
 namespace {
@@ -73,9 +74,10 @@ void BM_ReadFolder(benchmark::State& state) {
 
 void BM_FileList(benchmark::State& state) {
     enter(folderOf(static_cast<int>(state.range(0))));
+    PosixFolder folder;
     for (auto _ : state) {
         Screen screen;
-        showFileList(screen);
+        showFileList(screen, folder);
         benchmark::DoNotOptimize(screen.pixels().data());
         benchmark::ClobberMemory();
     }

@@ -12,6 +12,7 @@
 
 #include "app/program.h"
 #include "display/screen_text.h"
+#include "folder/posix_folder.h"
 #include "tools/key_script.h"
 #include "tools/screen_png.h"
 
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
     // The replay is the program's host: it feeds the script's keys one by
     // one while the program takes them.
     lumepath::Screen screen;
-    lumepath::Program program(screen);
+    lumepath::PosixFolder folder;
+    lumepath::Program program(screen, folder);
     lumepath::StepOutcome outcome = program.start();
     std::size_t used = 0;
     while (!outcome.ended && used < script->keyTexts.size()) {

@@ -189,8 +189,8 @@ Task<bool> confirmQuit(Screen& screen, KeyWait& keys) {
     co_return false;
 }
 
-Task<KeyOutcome> handleKey(Screen& screen, KeyWait& keys, std::string_view key, Design& design,
-                           ViewState& view, const DerivedQuantities& derived) {
+Task<KeyOutcome> handleKey(Screen& screen, KeyWait& keys, Folder& folder, std::string_view key,
+                           Design& design, ViewState& view, const DerivedQuantities& derived) {
     if (key.size() != 1) {
         co_return KeyOutcome::KeepPolling;  // keys without a character mean nothing here
     }
@@ -206,7 +206,7 @@ Task<KeyOutcome> handleKey(Screen& screen, KeyWait& keys, std::string_view key, 
                                                          : KeyOutcome::KeepPolling;
         case 'S':
         case 's':
-            co_return co_await saveDesign(screen, keys, design, view);
+            co_return co_await saveDesign(screen, keys, folder, design, view);
         case 'L':
         case 'l':
             co_return co_await confirmLoad(screen, keys);

@@ -12,6 +12,7 @@
 #include "core/key_wait.h"
 #include "core/task.h"
 #include "display/screen.h"
+#include "folder/folder.h"
 #include "optics/optics.h"
 
 namespace lumepath {
@@ -21,8 +22,9 @@ enum class EditKind { Addend, Factor };
 // Acts on one key text. derived is the record of the last full redraw; the
 // stop-distance limit of a prism reads its focusPathLength.
 // Keys that ask a question take the answer's keys from keys.
-Task<KeyOutcome> handleKey(Screen& screen, KeyWait& keys, std::string_view key, Design& design,
-                           ViewState& view, const DerivedQuantities& derived);
+// A save writes into folder.
+Task<KeyOutcome> handleKey(Screen& screen, KeyWait& keys, Folder& folder, std::string_view key,
+                           Design& design, ViewState& view, const DerivedQuantities& derived);
 
 // The white outline around the value of the selected row.
 void drawSelectionMarker(Screen& screen, const ViewState& view);

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "app/commands.h"
+#include "app/file_selection.h"
 #include "core/palette.h"
 #include "core/program_end.h"
 #include "core/program_failure.h"
-#include "files/file_selection.h"
 #include "panel/diagram_input.h"
 #include "panel/text_panel.h"
 
@@ -21,8 +21,9 @@ enum class Stage { StartupListing, FileListScreen, FilePrompt, MainScreen };
 
 // Runs the main screen from a full redraw until a key command leaves it.
 // Returns false when the user quit, true for a confirmed Load.
-Task<bool> runMainScreen(Screen& screen, KeyWait& keys, Design& design, ViewState& view,
-                         DerivedQuantities& derived, const RedrawObserver& afterRedraw) {
+Task<bool> runMainScreen(Screen& screen, KeyWait& keys, Folder& folder, Design& design,
+                         ViewState& view, DerivedQuantities& derived,
+                         const RedrawObserver& afterRedraw) {
     for (;;) {
         redrawMainScreen(screen, design, view, derived);
         if (afterRedraw) {
@@ -30,7 +31,8 @@ Task<bool> runMainScreen(Screen& screen, KeyWait& keys, Design& design, ViewStat
         }
         for (;;) {
             const std::string key = co_await keys.next();
-            const KeyOutcome outcome = co_await handleKey(screen, keys, key, design, view, derived);
+            const KeyOutcome outcome =
+                co_await handleKey(screen, keys, folder, key, design, view, derived);
             if (outcome == KeyOutcome::RedrawAll) {
                 break;
             }
@@ -44,8 +46,9 @@ Task<bool> runMainScreen(Screen& screen, KeyWait& keys, Design& design, ViewStat
     }
 }
 
-Task<int> programFlow(Screen& screen, KeyWait& keys, Design& design, ViewState& view,
-                      DerivedQuantities& derived, const RedrawObserver& afterRedraw) {
+Task<int> programFlow(Screen& screen, KeyWait& keys, Folder& folder, Design& design,
+                      ViewState& view, DerivedQuantities& derived,
+                      const RedrawObserver& afterRedraw) {
     try {
         screen.open();
         screen.setPaletteEntry(palette::grey, palette::greyLevels);
@@ -59,17 +62,17 @@ Task<int> programFlow(Screen& screen, KeyWait& keys, Design& design, ViewState& 
                     screen.clear();
                     screen.writeLine("Available files");
                     screen.writeLine("---------------");
-                    listDirectory(screen);
+                    listDirectory(screen, folder);
                 } else if (stage == Stage::FileListScreen) {
                     stage = Stage::FilePrompt;
-                    showFileList(screen);
+                    showFileList(screen, folder);
                 }
                 if (stage == Stage::FilePrompt) {
-                    co_await selectDesignFile(screen, keys, design, view.currentFileName);
+                    co_await selectDesignFile(screen, keys, folder, design, view.currentFileName);
                     stage = Stage::MainScreen;
                 }
-                const bool loadAnother =
-                    co_await runMainScreen(screen, keys, design, view, derived, afterRedraw);
+                const bool loadAnother = co_await runMainScreen(screen, keys, folder, design, view,
+                                                                derived, afterRedraw);
                 if (!loadAnother) {
                     break;
                 }
@@ -98,10 +101,11 @@ void redrawMainScreen(Screen& screen, const Design& design, const ViewState& vie
     drawSelectionMarker(screen, view);
 }
 
-Program::Program(Screen& screen, RedrawObserver afterRedraw)
+Program::Program(Screen& screen, Folder& folder, RedrawObserver afterRedraw)
     : screen_(screen),
+      folder_(folder),
       afterRedraw_(std::move(afterRedraw)),
-      flow_(programFlow(screen_, keys_, design_, view_, derived_, afterRedraw_)) {}
+      flow_(programFlow(screen_, keys_, folder_, design_, view_, derived_, afterRedraw_)) {}
 
 StepOutcome Program::start() {
     if (!started_) {

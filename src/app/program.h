@@ -10,6 +10,7 @@
 #include "core/key_wait.h"
 #include "core/task.h"
 #include "display/screen.h"
+#include "folder/folder.h"
 #include "optics/optics.h"
 
 namespace lumepath {
@@ -25,14 +26,14 @@ struct StepOutcome {
     int status = 0;      // the exit status, once ended
 };
 
-// LUMEPATH on a Screen that is not open yet, in the current directory. The
-// host owns the keys: start() runs the program to its first wait for a key,
-// and each feedKey() runs it on with that key until it waits again or ends.
-// A host that stops feeding keys (its window closed, a signal) simply drops
-// the Program; nothing of the flow is left running.
+// LUMEPATH on a Screen that is not open yet, in the folder its host gives
+// it (which outlives the Program). The host owns the keys: start() runs the program to its first
+// wait for a key, and each feedKey() runs it on with that key until it waits again or ends. A host
+// that stops feeding keys (its window closed, a signal) simply drops the Program; nothing of the
+// flow is left running.
 class Program {
   public:
-    explicit Program(Screen& screen, RedrawObserver afterRedraw = {});
+    Program(Screen& screen, Folder& folder, RedrawObserver afterRedraw = {});
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -49,6 +50,7 @@ class Program {
     StepOutcome runUntilWait();
 
     Screen& screen_;
+    Folder& folder_;
     RedrawObserver afterRedraw_;
     Design design_;
     ViewState view_;  // selection on the prism row, marker at (3, 14), axial rays

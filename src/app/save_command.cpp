@@ -7,7 +7,7 @@
 #include "app/questions.h"
 #include "core/palette.h"
 #include "core/utf8.h"
-#include "files/design_file.h"
+#include "folder/design_save.h"
 
 namespace lumepath {
 namespace {
@@ -42,7 +42,8 @@ void showSavedName(Screen& screen, const std::string& name) {
 
 // Asks for names until one is written or the user cancels. A failed write
 // changes nothing and asks again, so the design is never lost to a bad name.
-Task<> saveUnderNewName(Screen& screen, KeyWait& keys, const Design& design, ViewState& view) {
+Task<> saveUnderNewName(Screen& screen, KeyWait& keys, Folder& folder, const Design& design,
+                        ViewState& view) {
     for (;;) {
         const std::string name = co_await askAndBlankQuestionRow(
             screen, keys, fileNameQuestionColour, "Save as.. or (E)sc.");
@@ -53,7 +54,7 @@ Task<> saveUnderNewName(Screen& screen, KeyWait& keys, const Design& design, Vie
         if (codePointCount(name) == 1) {
             continue;
         }
-        if (writeDesignFile(name, design) == WriteOutcome::Written) {
+        if (writeDesignFile(folder, name, design) == WriteOutcome::Written) {
             view.currentFileName = name;
             showSavedName(screen, name);
             co_return;
@@ -63,21 +64,23 @@ Task<> saveUnderNewName(Screen& screen, KeyWait& keys, const Design& design, Vie
 
 }  // namespace
 
-Task<KeyOutcome> saveDesign(Screen& screen, KeyWait& keys, const Design& design, ViewState& view) {
+Task<KeyOutcome> saveDesign(Screen& screen, KeyWait& keys, Folder& folder, const Design& design,
+                            ViewState& view) {
     for (;;) {
         const std::string answer = co_await askAndBlankQuestionRow(screen, keys, confirmationColour,
                                                                    "(O)verwrite (N)ew (E)sc ");
         switch (saveChoiceOf(answer)) {
             case SaveChoice::Overwrite:
-                if (writeDesignFile(view.currentFileName, design) == WriteOutcome::Written) {
+                if (writeDesignFile(folder, view.currentFileName, design) ==
+                    WriteOutcome::Written) {
                     showSavedName(screen, view.currentFileName);
                     co_return KeyOutcome::KeepPolling;
                 }
                 // The file in use can no longer be written: offer another name.
-                co_await saveUnderNewName(screen, keys, design, view);
+                co_await saveUnderNewName(screen, keys, folder, design, view);
                 co_return KeyOutcome::KeepPolling;
             case SaveChoice::NewName:
-                co_await saveUnderNewName(screen, keys, design, view);
+                co_await saveUnderNewName(screen, keys, folder, design, view);
                 co_return KeyOutcome::KeepPolling;
             case SaveChoice::Cancel:
                 co_return KeyOutcome::KeepPolling;

@@ -7,12 +7,14 @@
 #include "core/key_wait.h"
 #include "core/task.h"
 #include "display/screen.h"
+#include "folder/folder.h"
 
 namespace lumepath {
 
-// Asks overwrite, new name or cancel, writes the design and shows the name
+// Asks overwrite, new name or cancel, writes the design into folder and shows the name
 // written on the top row. Always returns KeepPolling: the main screen is not
 // redrawn after a save.
-Task<KeyOutcome> saveDesign(Screen& screen, KeyWait& keys, const Design& design, ViewState& view);
+Task<KeyOutcome> saveDesign(Screen& screen, KeyWait& keys, Folder& folder, const Design& design,
+                            ViewState& view);
 
 }  // namespace lumepath

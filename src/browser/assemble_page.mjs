@@ -2,7 +2,8 @@
 // its stylesheet written in, and page.mjs as one module that holds the
 // program's JS glue, the key mapping (KEYS, as lumepath-key-table writes it
 // from the page's source and the program's table of keys) and the page's own
-// script. After the
+// modules, each a job of its own (firstFrameModules below), with page.mjs,
+// the start-up, last. After the
 // document, the first frame then waits for two files (page.mjs and
 // lumepath.wasm) instead of five: each file asked for is a request the
 // server and the browser handle before the frame, however small it is.
@@ -28,6 +29,9 @@ function replacedOnce(text, what, by, file) {
 }
 
 const source = (name) => readFileSync(join(sources, name), 'utf8');
+// In the order they are bundled: each after those it imports.
+const firstFrameModules = ['program.mjs', 'screen.mjs', 'keyboard.mjs', 'message_line.mjs', 'folder_store.mjs',
+    'uploads.mjs', 'build_check.mjs', 'downloads.mjs', 'page.mjs'];
 const glue = readFileSync(gluePath, 'utf8');
 const wasm = readFileSync(wasmPath);
 const keys = readFileSync(keysPath, 'utf8');
@@ -36,7 +40,7 @@ const keys = readFileSync(keysPath, 'utf8');
 // written here, before it is marked.
 const hash = createHash('sha256');
 for (const [name, bytes] of [['glue', glue], ['wasm', wasm], ['keys.mjs', keys],
-    ...['index.html', 'page.css', 'page.mjs', ...modules].map((name) => [name, source(name)])]) {
+    ...['index.html', 'page.css', ...firstFrameModules, ...modules].map((name) => [name, source(name)])]) {
     hash.update(`${name}\n${bytes.length}\n`);
     hash.update(bytes);
 }
@@ -52,11 +56,26 @@ writeFileSync(join(pageDir, 'index.html'), html);
 if (!glue.startsWith('//# allFunctionsCalledOnLoad\n')) {
     throw new Error(`${gluePath}: the compile hint is not its first line`);
 }
-let page = source('page.mjs');
-page = replacedOnce(page, "import createLumepath from './lumepath.js';\n", '', 'page.mjs');
-page = replacedOnce(page, "import { keyTextOf } from './keys.mjs';\n", '', 'page.mjs');
-page = replacedOnce(page, "const pageBuild = 'unassembled';", `const pageBuild = '${build}';`, 'page.mjs');
-writeFileSync(join(pageDir, 'page.mjs'), `${glue}\n${keys}\n${page}`);
+// One module of them all: their imports of each other (and of the glue)
+// are taken out, and what they export stays inside it; their top-level
+// names are all different.
+const bundled = [keys, ...firstFrameModules.map(source)].map((text) => text
+    .replace(/^import [^;]* from '\.\/[a-z_]+\.m?js';\n/gm, '')
+    .replace(/^export (?=(async )?(function|const|let) )/gm, '')).join('\n');
+if (/^import /m.test(bundled)) {
+    throw new Error('a module of the page imports something the bundle does not hold');
+}
+// Two modules declaring one name would make the bundle a module that does
+// not load: told here instead, with the name.
+const declared = new Set();
+for (const [, name] of bundled.matchAll(/^(?:async )?(?:function|const|let|class) ([A-Za-z_$][\w$]*)/gm)) {
+    if (declared.has(name)) {
+        throw new Error(`${name} is declared at the top of two of the page's modules`);
+    }
+    declared.add(name);
+}
+const page = replacedOnce(bundled, "const pageBuild = 'unassembled';", `const pageBuild = '${build}';`, 'build_check.mjs');
+writeFileSync(join(pageDir, 'page.mjs'), `${glue}\n${page}`);
 
 // The program's mark is a custom section of its own at its end, which the
 // browser passes over when it compiles the program.

@@ -1,5 +1,5 @@
-// The page side of the Screen: the frame goes to the page as the RGBA pixels
-// of its canvas, and the bell to its audio.
+// The page side of the Screen: the rows that changed go to the page as the
+// RGBA pixels of its canvas, and the bell to its audio.
 #include "browser/browser_host.h"
 
 #include <emscripten.h>
@@ -7,31 +7,40 @@
 #include <span>
 
 #include "display/argb_frame.h"
+#include "display/scaled_rows.h"
 
 namespace lumepath {
 namespace {
 
 // The page's side of these calls is page/page.mjs, reached through Module.page.
 
-// The view is made afresh on each call: a memory growth replaces HEAPU8's buffer.
-EM_JS(void, pagePresent, (const std::uint32_t* rgbaPixels, int byteCount),
-      { Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgbaPixels, byteCount)); });
+// Rows firstRow to firstRow + rowCount of the canvas, their pixels from
+// rgbaPixels on. The view is made afresh on each call: a memory growth
+// replaces HEAPU8's buffer.
+EM_JS(void, pagePresent, (int firstRow, int rowCount, const std::uint32_t* rgbaPixels), {
+    Module.page.present(firstRow, rowCount,
+                        new Uint8ClampedArray(HEAPU8.buffer, rgbaPixels, rowCount * 640 * 4));
+});
 
 EM_JS(void, pageBell, (), { Module.page.bell(); });
 
 }  // namespace
 
-void BrowserHost::presentIfChanged(Screen& screen) {
+void BrowserHost::present(Screen& screen) {
     const ScreenChanges changes = screen.takeChanges();
     for (int bell = 0; bell < changes.bells; ++bell) {
         pageBell();
     }
-    if (changes.rows.rowCount == 0) {
+    const RowSpan rows = changes.rows;
+    if (rows.rowCount == 0) {
         return;
     }
-    paletteFrame(screen, rgbaPalette(screen.palette()),
-                 std::span<std::uint32_t, screenWidthPx * screenHeightPx>(rgbaPixels_));
-    pagePresent(rgbaPixels_.data(), static_cast<int>(rgbaPixels_.size() * sizeof(std::uint32_t)));
+    const std::span<std::uint32_t> changed =
+        std::span(rgbaPixels_)
+            .subspan(static_cast<std::size_t>(rows.firstRow) * screenWidthPx,
+                     static_cast<std::size_t>(rows.rowCount) * screenWidthPx);
+    scaledPaletteRows(screen, rgbaPalette(screen.palette()), rows, 1, changed, screenWidthPx);
+    pagePresent(rows.firstRow, rows.rowCount, changed.data());
 }
 
 }  // namespace lumepath

@@ -1,6 +1,6 @@
-// The page side of the Screen: after the program has taken a key, the frame
-// goes to the page as the RGBA pixels of its canvas when it changed, and the
-// bell rings in the page.
+// The page side of the Screen: once the page has no key waiting, the rows
+// that changed since it last presented go to it as the RGBA pixels of its
+// canvas, and the bells ring in the page.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +13,13 @@ namespace lumepath {
 class BrowserHost final {
   public:
     // Takes the screen's changes: rings their bells, and hands the page the
-    // frame when a row of it changed.
-    void presentIfChanged(Screen& screen);
+    // rows that changed, converted.
+    void present(Screen& screen);
 
   private:
     // The canvas's pixels, kept between frames so that the page's view of
-    // them needs no allocation; on the heap, as the frame is 1.2 MB.
+    // them needs no allocation and rows that did not change keep theirs; on
+    // the heap, as the frame is 1.2 MB.
     std::vector<std::uint32_t> rgbaPixels_ =
         std::vector<std::uint32_t>(static_cast<std::size_t>(screenWidthPx * screenHeightPx));
 };

@@ -5,9 +5,6 @@
 
 #include <string_view>
 
-#include "browser/memory_files.h"
-#include "browser/page_files.h"
-
 namespace lumepath {
 
 namespace {
@@ -23,11 +20,11 @@ constexpr BuiltInExample builtInExamples[] = {
 
 }  // namespace
 
-bool writeBuiltInExamples() {
+bool writeBuiltInExamples(Folder& folder) {
     bool allWritten = true;
     for (const BuiltInExample& example : builtInExamples) {
         allWritten =
-            writeWholeMemoryFile(pageFiles(), example.name, example.bytes) != nullptr && allWritten;
+            folder.replaceFile(example.name, example.bytes) == WriteOutcome::Written && allWritten;
     }
     return allWritten;
 }

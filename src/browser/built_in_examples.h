@@ -1,9 +1,11 @@
 // The example designs a page starts with when its folder is new.
 #pragma once
 
+#include "folder/folder.h"
+
 namespace lumepath {
 
-// Writes each example into the current folder; false if one could not be written.
-bool writeBuiltInExamples();
+// Writes each example into folder; false if one could not be written.
+bool writeBuiltInExamples(Folder& folder);
 
 }  // namespace lumepath

@@ -1,101 +1,110 @@
-// The page's own calls on the program's files: opening the folder of
-// designs, listing it, and reading, writing and removing whole files, for
-// the browser's storage, the uploads, the downloads and the links. Names and
-// bytes cross in one buffer: the page writes a name, a NUL and the bytes
-// that go with it; an answer comes back in the same buffer, its length as
-// the call's result.
-#include <emscripten.h>
-#include <sys/stat.h>
+// The page's side of these calls is page/folder_store.mjs, reached through
+// Module.page.folder. A text or a file's bytes come over in two calls: its
+// size first, so that the program makes room, then its bytes into that room.
+#include "browser/page_folder.h"
 
+#include <emscripten.h>
+
+#include <algorithm>
 #include <string>
 
-#include "browser/memory_files.h"
-#include "browser/page_files.h"
-#include "core/decimal_digits.h"
+#include "core/program_failure.h"
+#include "files/design_reader.h"
 
+namespace lumepath {
 namespace {
 
-using lumepath::MemoryNodePointer;
-using lumepath::pageFiles;
+enum class PageText { Path = 0, Names = 1 };
 
-std::string transfer;
+// The text's size in bytes when out is null, else its bytes copied to out.
+EM_JS(int, pageFolderText, (int which, char* out), {
+    const folder = Module.page.folder;
+    const text = new TextEncoder().encode(which == 0 ? folder.path : folder.names().join('/'));
+    if (out) {
+        HEAPU8.set(text, out);
+    }
+    return text.length;
+});
 
-std::string nameInTransfer() {
-    return {transfer.c_str()};
+// The file's size in bytes when out is null, else its bytes copied to out;
+// -1 when the folder holds no file of that name.
+EM_JS(int, pageFolderFile, (const char* name, int nameSize, char* out), {
+    const bytes =
+        Module.page.folder.read(new TextDecoder().decode(HEAPU8.subarray(name, name + nameSize)));
+    if (!bytes) {
+        return -1;
+    }
+    if (out) {
+        HEAPU8.set(bytes, out);
+    }
+    return bytes.length;
+});
+
+EM_JS(bool, pageFolderReplace, (const char* name, int nameSize, const char* bytes, int size), {
+    return Module.page.folder.replace(
+        new TextDecoder().decode(HEAPU8.subarray(name, name + nameSize)),
+        HEAPU8.slice(bytes, bytes + size));
+});
+
+std::string pageText(PageText which) {
+    std::string text(static_cast<std::size_t>(pageFolderText(static_cast<int>(which), nullptr)),
+                     '\0');
+    pageFolderText(static_cast<int>(which), text.data());
+    return text;
 }
 
-std::string_view bytesInTransfer() {
-    const std::size_t nameEnd = transfer.find('\0');
-    return nameEnd == std::string::npos ? std::string_view{}
-                                        : std::string_view(transfer).substr(nameEnd + 1);
-}
-
-int answer(std::string text) {
-    transfer = std::move(text);
-    return static_cast<int>(transfer.size());
+// The folder is flat: a name with a slash (a path) is none of its files.
+bool isFlatName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos;
 }
 
 }  // namespace
 
-extern "C" {
-
-// The buffer, made size bytes long first unless size is negative.
-EMSCRIPTEN_KEEPALIVE char* lumepath_transfer(int size) {
-    if (size >= 0) {
-        transfer.assign(static_cast<std::size_t>(size), '\0');
-    }
-    return transfer.data();
+std::string PageFolder::path() const {
+    return pageText(PageText::Path);
 }
 
-// Makes the named folder (and those on its way) and works in it.
-EMSCRIPTEN_KEEPALIVE bool lumepath_folder_open() {
-    const std::string folder = nameInTransfer();
-    return lumepath::makeFolderTree(pageFiles(), folder) == 0 &&
-           lumepath::changeFolder(pageFiles(), folder) == 0;
-}
-
-// The regular files of the named folder, in its order, each as its name,
-// its modification time in milliseconds and its mode, every one of them
-// ended by a slash (which no name can hold); -1 when it cannot be listed.
-EMSCRIPTEN_KEEPALIVE int lumepath_folder_listing() {
-    MemoryNodePointer folder;
-    if (lumepath::findNode(pageFiles(), nameInTransfer(), folder) != 0 || !S_ISDIR(folder->mode)) {
-        return -1;
-    }
-    std::string listing;
-    for (const lumepath::MemoryEntry& entry : folder->entries) {
-        const lumepath::MemoryNode& file = *entry.node;
-        if (!S_ISREG(file.mode)) {
-            continue;
+std::vector<FolderEntry> PageFolder::entries() {
+    std::vector<FolderEntry> entries = {{".", EntryKind::Directory}, {"..", EntryKind::Directory}};
+    const std::string names = pageText(PageText::Names);
+    for (std::size_t start = 0; start < names.size();) {
+        const std::size_t end = std::min(names.find('/', start), names.size());
+        std::string name = names.substr(start, end - start);
+        if (!name.starts_with('.')) {
+            entries.push_back({std::move(name), EntryKind::File});
         }
-        listing += entry.name + "/" +
-                   lumepath::decimalDigits(static_cast<std::uint64_t>(file.modifiedMs)) + "/" +
-                   lumepath::decimalDigits(file.mode) + "/";
+        start = end + 1;
     }
-    return answer(std::move(listing));
+    return entries;
 }
 
-// The bytes of the named regular file, or -1.
-EMSCRIPTEN_KEEPALIVE int lumepath_file_read() {
-    MemoryNodePointer file;
-    if (lumepath::findNode(pageFiles(), nameInTransfer(), file) != 0 || !S_ISREG(file->mode)) {
-        return -1;
-    }
-    return answer(file->bytes);
+std::int64_t PageFolder::freeBytes() const {
+    // Half of a million blocks of 4 KB, as the page has always shown.
+    return std::int64_t{500'000} * 4096;
 }
 
-// Creates or replaces the named file with the bytes after its name, and
-// gives it that modification time unless the time is negative (then now).
-EMSCRIPTEN_KEEPALIVE bool lumepath_file_write(double modifiedMs) {
-    const MemoryNodePointer file =
-        lumepath::writeWholeMemoryFile(pageFiles(), nameInTransfer(), bytesInTransfer());
-    if (file && modifiedMs >= 0) {
-        file->modifiedMs = static_cast<std::int64_t>(modifiedMs);
+void PageFolder::readDesign(const std::string& name, Design& design) const {
+    if (name == "." || name == "..") {
+        throw ProgramFailure(FailureReason::Directory, "a folder, not a file");
     }
-    return file != nullptr;
+    const int nameSize = static_cast<int>(name.size());
+    const int size = isFlatName(name) ? pageFolderFile(name.data(), nameSize, nullptr) : -1;
+    if (size < 0) {
+        throw ProgramFailure(FailureReason::FileMissing, "no such file");
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    pageFolderFile(name.data(), nameSize, bytes.data());
+    readDesignText(bytes, design);
 }
 
-EMSCRIPTEN_KEEPALIVE bool lumepath_file_remove() {
-    return lumepath::removeFile(pageFiles(), nameInTransfer()) == 0;
+WriteOutcome PageFolder::replaceFile(const std::string& name, std::string_view bytes) {
+    if (!isFlatName(name) || name == "." || name == "..") {
+        return WriteOutcome::Failed;
+    }
+    return pageFolderReplace(name.data(), static_cast<int>(name.size()), bytes.data(),
+                             static_cast<int>(bytes.size()))
+               ? WriteOutcome::Written
+               : WriteOutcome::Failed;
 }
-}
+
+}  // namespace lumepath

@@ -1,14 +1,11 @@
 // The report panel's entry points, linked into the program's own module so
 // that the page carries one runtime: lumepath-report's figures and page for
-// the design in use, which the report reads as a saved file (the bytes a
-// save would write), so that its figures are those of lumepath-report on
-// that file. The page calls them only after the screen's first frame.
+// the design in use, taken from the program as a save would write it, so
+// that its figures are those of lumepath-report on that file. The page calls
+// them only after the screen's first frame.
 #include <emscripten.h>
 
-#include <cstdio>
-#include <string>
-
-#include "browser/link_design.h"
+#include "browser/page_api.h"
 #include "browser/report_panel.h"
 
 namespace {
@@ -55,12 +52,11 @@ EMSCRIPTEN_KEEPALIVE void report_add_eyepiece(float focalLengthMm, float apparen
 // The report of the design in use as lumepath-report --json writes it, or
 // an empty text while no design is shown; report_svg then gives its page.
 EMSCRIPTEN_KEEPALIVE const char* report_json() {
-    if (!lumepath_write_link_design()) {
+    const lumepath::Design* design = lumepath::designInUse();
+    if (!design) {
         return "";
     }
-    lumepath::updateReportPanel(reportPanel, lumepath_current_file_name(),
-                                lumepath::linkScratchPath);
-    std::remove(lumepath::linkScratchPath);
+    lumepath::updateReportPanel(reportPanel, lumepath_current_file_name(), *design);
     return reportPanel.json.c_str();
 }
 

@@ -1,6 +1,9 @@
 #include "browser/report_panel.h"
 
+#include "core/program_failure.h"
 #include "core/utf8.h"
+#include "files/design_reader.h"
+#include "files/design_writer.h"
 #include "report/model/program_adapter.h"
 #include "report/model/report_failure.h"
 #include "report/output/json_text.h"
@@ -23,11 +26,23 @@ std::string errorJson(const std::string& reason) {
     return json.text + "\n";
 }
 
+// The design as lumepath-report reads it from the file a save writes: the
+// file's numbers are rounded to seven digits.
+Design savedDesign(const Design& inUse) {
+    Design design;
+    try {
+        readDesignText(designFileText(inUse), design);
+    } catch (const ProgramFailure& failure) {
+        throw report::ReportFailure(failure.what());
+    }
+    return design;
+}
+
 }  // namespace
 
-void updateReportPanel(ReportPanel& panel, const std::string& file, const std::string& path) {
+void updateReportPanel(ReportPanel& panel, const std::string& file, const Design& inUse) {
     try {
-        const Design design = report::readDesign(path);
+        const Design design = savedDesign(inUse);
         if (panel.built && panel.report && panel.builtFile == file && panel.builtDesign == design) {
             return;
         }

@@ -24,10 +24,10 @@ struct ReportPanel {
     std::string svg;  // empty until reportPanelSvg is asked, and without a report
 };
 
-// Brings panel.json up to the design in the file at path, named file in the
-// report; a file the program's reader refuses, or a design whose figures
-// cannot be computed, gets {"error": reason}.
-void updateReportPanel(ReportPanel& panel, const std::string& file, const std::string& path);
+// Brings panel.json up to inUse as a save would write it and the program's
+// reader read it back, named file in the report; a design with no such
+// text, or one whose figures cannot be computed, gets {"error": reason}.
+void updateReportPanel(ReportPanel& panel, const std::string& file, const Design& inUse);
 
 // The report's page for the report updateReportPanel made last, drawn only
 // when asked for: the page costs more than all the figures.

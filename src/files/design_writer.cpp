@@ -1,5 +1,4 @@
-// The eight lines of a design file, each a value text and its label, and the
-// save that writes them through the durable file replacement.
+// The eight lines of a design file, each a value text and its label.
 #include "files/design_writer.h"
 
 #include <optional>
@@ -77,17 +76,6 @@ std::string designFileText(const Design& design) {
     addLine(formatNumber(design.stopDistance), mirror ? "Diagonal center-to-field stop distance"
                                                       : "Prism rear-to-field stop distance");
     return text;
-}
-
-WriteOutcome writeDesignFile(const std::string& name, const Design& design) {
-    // The whole text first: a design that cannot be written touches no file.
-    std::string text;
-    try {
-        text = designFileText(design);
-    } catch (const ProgramFailure&) {
-        return WriteOutcome::Failed;
-    }
-    return replaceFile(name, text);
 }
 
 }  // namespace lumepath

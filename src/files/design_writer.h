@@ -1,11 +1,9 @@
-// The writer: the eight-line text of a design and the save that puts it into
-// a file.
+// The writer: the eight-line text of a design.
 #pragma once
 
 #include <string>
 
 #include "core/design.h"
-#include "files/replace_file.h"
 
 namespace lumepath {
 
@@ -16,10 +14,5 @@ namespace lumepath {
 // 26, one that needs quotes and holds one, one too long), raises
 // ProgramFailure, whose message says why.
 std::string designFileText(const Design& design);
-
-// Replaces (or creates) the file of that name with designFileText(design),
-// the way replaceFile does. A design that has no file text fails before any
-// file is touched.
-[[nodiscard]] WriteOutcome writeDesignFile(const std::string& name, const Design& design);
 
 }  // namespace lumepath

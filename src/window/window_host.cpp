@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "folder/posix_folder.h"
+
 namespace lumepath {
 
 int runInWindow(SdlWindow& window, Screen& screen, Program& program) {
@@ -37,7 +39,8 @@ int runWindowProgram() {
     std::signal(SIGXFSZ, SIG_IGN);
     SdlWindow window;
     Screen screen;
-    Program program(screen);
+    PosixFolder folder;
+    Program program(screen, folder);
     try {
         window.show(screen);
         const int status = runInWindow(window, screen, program);

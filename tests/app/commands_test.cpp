@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/key_texts.h"
+#include "folder/posix_folder.h"
 #include "optics/catalogue.h"
 #include "support/screen_reader.h"
 #include "support/scripted_keys.h"
@@ -15,6 +16,9 @@
 
 namespace lumepath {
 namespace {
+
+// The tests work in the current directory, as the program does.
+PosixFolder workingFolder;
 
 using samples::f8PrismRefractor;
 using testing::pixelMap;
@@ -87,7 +91,7 @@ TEST_P(ValueEdits, StepAndLimitsGiveTheStoredValues) {
     view.selectedRow = editCase.row;
     DerivedQuantities derived;
     derived.focusPathLength = editCase.focusPathLength;
-    EXPECT_EQ(keys.run(handleKey(screen, keys, editCase.key, design, view, derived)),
+    EXPECT_EQ(keys.run(handleKey(screen, keys, workingFolder, editCase.key, design, view, derived)),
               KeyOutcome::RedrawAll);
     // Bit for bit: every edit is rounded once to the float it stores.
     EXPECT_EQ(design.objectiveDiameter, editCase.expected.diameter);
@@ -270,7 +274,7 @@ TEST(KeyTable, StepKeysDoNothingOnThePrismRowAndKeysWithoutMeaningAreIgnored) {
         SCOPED_TRACE(key);
         Design design = original;
         ViewState view;
-        EXPECT_EQ(keys.run(handleKey(screen, keys, key, design, view, derived)),
+        EXPECT_EQ(keys.run(handleKey(screen, keys, workingFolder, key, design, view, derived)),
                   KeyOutcome::KeepPolling);
         EXPECT_EQ(design.objectiveDiameter, original.objectiveDiameter);
         EXPECT_EQ(design.prismType, original.prismType);
@@ -282,7 +286,7 @@ TEST(KeyTable, StepKeysDoNothingOnThePrismRowAndKeysWithoutMeaningAreIgnored) {
         Design design = original;
         ViewState view;
         view.selectedRow = 3;
-        EXPECT_EQ(keys.run(handleKey(screen, keys, key, design, view, derived)),
+        EXPECT_EQ(keys.run(handleKey(screen, keys, workingFolder, key, design, view, derived)),
                   KeyOutcome::KeepPolling);
         EXPECT_EQ(view.selectedRow, 3);
         EXPECT_EQ(design.objectiveFocalLength, original.objectiveFocalLength);
@@ -297,9 +301,11 @@ TEST(KeyTable, RaysToggleInEitherCase) {
     Design design = f8PrismRefractor();
     ViewState view;
     DerivedQuantities derived;
-    EXPECT_EQ(keys.run(handleKey(screen, keys, "R", design, view, derived)), KeyOutcome::RedrawAll);
+    EXPECT_EQ(keys.run(handleKey(screen, keys, workingFolder, "R", design, view, derived)),
+              KeyOutcome::RedrawAll);
     EXPECT_EQ(view.raysShown, -1);
-    EXPECT_EQ(keys.run(handleKey(screen, keys, "r", design, view, derived)), KeyOutcome::RedrawAll);
+    EXPECT_EQ(keys.run(handleKey(screen, keys, workingFolder, "r", design, view, derived)),
+              KeyOutcome::RedrawAll);
     EXPECT_EQ(view.raysShown, 1);
 }
 
@@ -328,7 +334,7 @@ TEST(CatalogueStep, WrapsInsideTheTableAndWalksInFromOutside) {
         design.prismType = c.from;
         design.prismName = "from the file";
         ViewState view;
-        EXPECT_EQ(keys.run(handleKey(screen, keys, c.key, design, view, derived)),
+        EXPECT_EQ(keys.run(handleKey(screen, keys, workingFolder, c.key, design, view, derived)),
                   KeyOutcome::RedrawAll);
         EXPECT_EQ(design.prismType, c.to);
         EXPECT_EQ(design.prismName != "from the file", c.filled);
@@ -354,7 +360,7 @@ TEST(SelectionMarker, WalkDownAndUpMovesTheOutlineRowByRow) {
     const Position down[] = {
         {2, 155, 78}, {3, 155, 94}, {4, 155, 110}, {5, 155, 126}, {5, 155, 126}};
     for (const Position& p : down) {
-        keys.run(handleKey(screen, keys, "2", design, view, derived));
+        keys.run(handleKey(screen, keys, workingFolder, "2", design, view, derived));
         EXPECT_EQ(view.selectedRow, p.row);
         EXPECT_EQ(view.markerLeft, p.left);
         EXPECT_EQ(view.markerTop, p.top);
@@ -367,7 +373,7 @@ TEST(SelectionMarker, WalkDownAndUpMovesTheOutlineRowByRow) {
 
     const Position up[] = {{4, 155, 110}, {3, 155, 94}, {2, 155, 78}, {1, 1, 14}, {1, 1, 14}};
     for (const Position& p : up) {
-        keys.run(handleKey(screen, keys, "8", design, view, derived));
+        keys.run(handleKey(screen, keys, workingFolder, "8", design, view, derived));
         EXPECT_EQ(view.selectedRow, p.row);
         EXPECT_EQ(view.markerLeft, p.left);
         EXPECT_EQ(view.markerTop, p.top);
@@ -397,7 +403,8 @@ TEST(QuitQuestion, OnlyYesEndsAndADeclineBlanksRow28Columns2To50) {
         DerivedQuantities derived;
         keys.type(c.answer);
         keys.press({keys::enter});
-        const KeyOutcome outcome = keys.run(handleKey(screen, keys, "q", design, view, derived));
+        const KeyOutcome outcome =
+            keys.run(handleKey(screen, keys, workingFolder, "q", design, view, derived));
         EXPECT_EQ(outcome, c.ends ? KeyOutcome::EndProgram : KeyOutcome::KeepPolling);
         if (!c.ends) {
             EXPECT_EQ(rowText(screen, 28), "#" + std::string(49, ' ') + std::string(30, '#'));

@@ -8,11 +8,16 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/key_texts.h"
+#include "core/program_failure.h"
 #include "files/design_file.h"
+#include "folder/folder.h"
+#include "folder/posix_folder.h"
 #include "support/hang_watch.h"
 #include "support/screen_reader.h"
 #include "support/scripted_keys.h"
@@ -22,6 +27,9 @@
 
 namespace lumepath {
 namespace {
+
+// The tests work in the current directory, as the program does.
+PosixFolder workingFolder;
 
 using samples::smallPrismRefractor;
 using testing::cellColour;
@@ -127,6 +135,66 @@ TEST(Program, AWholeSessionEditsSavesLoadsAndQuits) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);
 }
 
+// A folder held in memory, as a host other than the desktop keeps one: the
+// program must list, read and save through it alone.
+class MemoryFolder final : public Folder {
+  public:
+    std::map<std::string, std::string> files;
+    std::set<std::string> refused;  // names whose writes fail
+
+    std::string path() const override { return "/in/memory"; }
+    std::vector<FolderEntry> entries() override {
+        std::vector<FolderEntry> entries;
+        for (const auto& [name, bytes] : files) {
+            entries.push_back({name, EntryKind::File});
+        }
+        return entries;
+    }
+    std::int64_t freeBytes() const override { return 1234; }
+    void readDesign(const std::string& name, Design& design) const override {
+        const auto file = files.find(name);
+        if (file == files.end()) {
+            throw ProgramFailure(FailureReason::FileMissing, "no such file");
+        }
+        readDesignText(file->second, design);
+    }
+    WriteOutcome replaceFile(const std::string& name, std::string_view bytes) override {
+        if (refused.contains(name)) {
+            return WriteOutcome::Failed;
+        }
+        files[name] = bytes;
+        return WriteOutcome::Written;
+    }
+};
+
+TEST(Program, ListsReadsAndSavesThroughTheFolderItsHostGivesIt) {
+    TemporaryWorkingDirectory directory;  // stays empty
+    MemoryFolder folder;
+    folder.files["PLAN.DAT"] = designFileText(smallPrismRefractor());
+    folder.refused.insert("FULL.DAT");
+    Screen screen;
+    Program program(screen, folder);
+    program.start();
+    EXPECT_EQ(trimmedRow(screen, 3), "/in/memory");
+    EXPECT_EQ(trimmedRow(screen, 4), "PLAN    .DAT");
+    EXPECT_EQ(trimmedRow(screen, 5), " 1234 Bytes free");
+
+    ScriptedKeys keys;
+    type(keys, "MISSING.DAT");  // not in the folder, whatever the directory holds
+    type(keys, "PLAN.DAT");
+    keys.type("s");
+    type(keys, "N");
+    type(keys, "FULL.DAT");  // the write fails: another name is asked for
+    type(keys, "COPY.DAT");
+    while (keys.waiting()) {
+        program.feedKey(keys.take());
+    }
+    EXPECT_EQ(program.view().currentFileName, "COPY.DAT");
+    EXPECT_EQ(folder.files.at("COPY.DAT"), designFileText(smallPrismRefractor()));
+    EXPECT_FALSE(folder.files.contains("FULL.DAT"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 0);
+}
+
 TEST(Program, EveryFailureComesBackToThePromptWhereTheCursorStands) {
     TemporaryWorkingDirectory directory;
     Design zeroStopDistance = smallPrismRefractor();
@@ -217,7 +285,7 @@ TEST(Program, LeavesItsHostAfterEachKeyWhatToPresentRingOrEnd) {
     TemporaryWorkingDirectory directory;
     writeFileBytes("PLAN.DAT", designFileText(smallPrismRefractor()));
     Screen screen;
-    Program program(screen);
+    Program program(screen, workingFolder);
     const StepOutcome started = program.start();
     EXPECT_GT(screen.takeChanges().rows.rowCount, 0);  // the listing and the prompt
     EXPECT_FALSE(started.ended);

@@ -14,6 +14,7 @@
 #include "core/palette.h"
 #include "core/program_end.h"
 #include "core/program_failure.h"
+#include "folder/posix_folder.h"
 #include "support/screen_reader.h"
 #include "support/scripted_keys.h"
 #include "support/working_directory.h"
@@ -21,6 +22,9 @@
 
 namespace lumepath {
 namespace {
+
+// The tests work in the current directory, as the program does.
+PosixFolder workingFolder;
 
 using samples::smallPrismRefractor;
 using samples::smallPrismRefractorFileText;
@@ -87,14 +91,14 @@ class SaveTest : public ::testing::Test {
 
 TEST_F(SaveTest, QuestionsStandAtRow28InTheirColours) {
     keys.type("O");  // no Enter: the keys run out with the answer on screen
-    EXPECT_THROW(keys.run(saveDesign(screen, keys, design, view)), ProgramEnd);
+    EXPECT_THROW(keys.run(saveDesign(screen, keys, workingFolder, design, view)), ProgramEnd);
     EXPECT_EQ(rowText(screen, 28, 1, 28), "X(O)verwrite (N)ew (E)sc ? O");
     EXPECT_EQ(cellColour(screen, 28, 2), palette::lightRed);
     EXPECT_EQ(cellColour(screen, 28, 28), palette::lightRed);
 
     reset();
     keys.type("N\rPLAN2");
-    EXPECT_THROW(keys.run(saveDesign(screen, keys, design, view)), ProgramEnd);
+    EXPECT_THROW(keys.run(saveDesign(screen, keys, workingFolder, design, view)), ProgramEnd);
     EXPECT_EQ(rowText(screen, 28, 1, 27), "XSave as.. or (E)sc.? PLAN2");
     EXPECT_EQ(rowText(screen, 28, 29, 50), std::string(22, ' '));  // 28 holds the typing cursor
     EXPECT_EQ(cellColour(screen, 28, 2), palette::lightGreen);
@@ -139,7 +143,8 @@ TEST_F(SaveTest, AnswersDecideWhatIsWritten) {
         view.currentFileName = test.fileInUse;
         keys.type(test.typed);
 
-        EXPECT_EQ(keys.run(saveDesign(screen, keys, design, view)), KeyOutcome::KeepPolling);
+        EXPECT_EQ(keys.run(saveDesign(screen, keys, workingFolder, design, view)),
+                  KeyOutcome::KeepPolling);
 
         EXPECT_FALSE(keys.waiting());
         expectQuestionRowBlanked();
@@ -168,13 +173,13 @@ TEST_F(SaveTest, AnswersDecideWhatIsWritten) {
 
 TEST_F(SaveTest, ALaterOverwriteWritesToTheNewName) {
     keys.type("N\rPLAN2.DAT\r");
-    keys.run(saveDesign(screen, keys, design, view));
+    keys.run(saveDesign(screen, keys, workingFolder, design, view));
     ASSERT_EQ(view.currentFileName, "PLAN2.DAT");
 
     Design changed = design;
     changed.objectiveDiameter = 50.8f;
     keys.type("O\r");
-    keys.run(saveDesign(screen, keys, changed, view));
+    keys.run(saveDesign(screen, keys, workingFolder, changed, view));
 
     EXPECT_EQ(readFileBytes("PLAN2.DAT").substr(0, 8), " 50.8 , ");
     EXPECT_EQ(readFileBytes("PLAN.DAT"), oldFileText);
@@ -185,7 +190,7 @@ TEST_F(SaveTest, SixBlanksCoverTheTailOfALongerOldName) {
     screen.writeText("LONGNAME.DAT");  // columns 36 to 47
     keys.type("N\rAB.DAT\r");
 
-    keys.run(saveDesign(screen, keys, design, view));
+    keys.run(saveDesign(screen, keys, workingFolder, design, view));
 
     EXPECT_EQ(rowText(screen, 1, 33, 47), ": AB.DAT      T");
 }

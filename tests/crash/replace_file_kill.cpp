@@ -20,8 +20,8 @@
 #include <string>
 #include <thread>
 
-#include "files/leftover_saves.h"
-#include "files/replace_file.h"
+#include "folder/leftover_saves.h"
+#include "folder/replace_file.h"
 #include "support/temporary_directory.h"
 #include "support/working_directory.h"
 

@@ -385,7 +385,7 @@ TEST(ReadDesignFile, UnreadableFileFails) {
     }
     TemporaryDirectory directory;
     const std::string name = directory / "plan.dat";
-    ASSERT_EQ(writeDesignFile(name, smallPrismRefractor()), WriteOutcome::Written);
+    testing::writeFileBytes(name, designFileText(smallPrismRefractor()));
     ASSERT_EQ(::chmod(name.c_str(), 0600), 0);
     EXPECT_EQ(inChildProcess([&]() -> std::string {
                   const std::string dropped = becomeNobody(directory.path());

@@ -14,6 +14,8 @@
 
 #include "core/program_failure.h"
 #include "files/design_reader.h"
+#include "folder/design_save.h"
+#include "folder/posix_folder.h"
 #include "numbers/number_text.h"
 #include "support/design_description.h"
 #include "support/temporary_directory.h"
@@ -22,6 +24,9 @@
 
 namespace lumepath {
 namespace {
+
+// The tests work in the current directory, as the program does.
+PosixFolder workingFolder;
 
 using samples::diagonalRefractor;
 using samples::smallPrismRefractor;
@@ -125,7 +130,7 @@ TEST(DesignFileRoundTrip, WrittenDesignsReadBackUnchanged) {
     for (const Design& original : designs) {
         SCOPED_TRACE(describeDesign(original));
         const std::string name = directory / "round.dat";
-        ASSERT_EQ(writeDesignFile(name, original), WriteOutcome::Written);
+        ASSERT_EQ(writeDesignFile(workingFolder, name, original), WriteOutcome::Written);
         EXPECT_EQ(readFileBytes(name), designFileText(original));
         Design read;
         readDesignFile(name, read);
@@ -165,7 +170,7 @@ TEST(DesignFileRoundTrip, NamesThatWouldNotReadBackAreQuoted) {
         const Design original =
             smallPrismRefractorWith([&](Design& design) { design.prismName = name; });
         const std::string path = directory / "quoted.dat";
-        ASSERT_EQ(writeDesignFile(path, original), WriteOutcome::Written);
+        ASSERT_EQ(writeDesignFile(workingFolder, path, original), WriteOutcome::Written);
         const std::string bytes = readFileBytes(path);
         const std::size_t line3Start = bytes.find("\r\n", bytes.find("\r\n") + 2) + 2;
         EXPECT_EQ(bytes.substr(line3Start, line3.size()), line3);
@@ -184,7 +189,7 @@ TEST(DesignFileRoundTrip, AQuotedNameWithBlanksAtItsEndsIsSavedAsLoaded) {
     readDesignFile(fixture, loaded);
     ASSERT_EQ(loaded.prismName, "  lead and trail  ");
     const std::string saved = directory / "saved.dat";
-    ASSERT_EQ(writeDesignFile(saved, loaded), WriteOutcome::Written);
+    ASSERT_EQ(writeDesignFile(workingFolder, saved, loaded), WriteOutcome::Written);
     EXPECT_EQ(readFileBytes(saved), readFileBytes(fixture));
     Design again;
     readDesignFile(saved, again);
@@ -216,8 +221,8 @@ TEST(WriteDesignFile, NameTheFormatCannotHoldIsRefusedWithAReason) {
             EXPECT_EQ(failure.reason(), FailureReason::UnwritableName);
             EXPECT_NE(std::string(failure.what()).find("prism name"), std::string::npos);
         }
-        EXPECT_EQ(writeDesignFile(directory / "plan.dat", design), WriteOutcome::Failed);
-        EXPECT_EQ(writeDesignFile(directory / "new.dat", design), WriteOutcome::Failed);
+        EXPECT_EQ(writeDesignFile(workingFolder, directory / "plan.dat", design), WriteOutcome::Failed);
+        EXPECT_EQ(writeDesignFile(workingFolder, directory / "new.dat", design), WriteOutcome::Failed);
     }
     EXPECT_EQ(readFileBytes(directory / "plan.dat"), oldText);
     EXPECT_EQ(entriesOf(directory.path()), Names{"plan.dat"});
@@ -249,8 +254,10 @@ TEST(WriteDesignFile, DesignThatHasNoTextLeavesTheFileAlone) {
          {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         Design broken = diagonalRefractor();
         broken.stopDistance = value;
-        EXPECT_EQ(writeDesignFile(directory / "plan.dat", broken), WriteOutcome::Failed);
-        EXPECT_EQ(writeDesignFile(directory / "new.dat", broken), WriteOutcome::Failed);
+        EXPECT_EQ(writeDesignFile(workingFolder, directory / "plan.dat", broken),
+                  WriteOutcome::Failed);
+        EXPECT_EQ(writeDesignFile(workingFolder, directory / "new.dat", broken),
+                  WriteOutcome::Failed);
     }
     EXPECT_EQ(readFileBytes(directory / "plan.dat"), oldText);
     EXPECT_EQ(entriesOf(directory.path()), Names{"plan.dat"});

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/utf8.h"
+#include "folder/posix_folder.h"
 
 namespace lumepath::testing {
 
@@ -35,7 +36,8 @@ std::string ScriptedKeys::take() {
 }
 
 int runProgram(Screen& screen, ScriptedKeys& keys, const RedrawObserver& afterRedraw) {
-    Program program(screen, afterRedraw);
+    PosixFolder folder;
+    Program program(screen, folder, afterRedraw);
     StepOutcome outcome = program.start();
     while (!outcome.ended && keys.waiting()) {
         outcome = program.feedKey(keys.take());

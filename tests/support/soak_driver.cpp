@@ -9,6 +9,7 @@
 
 #include "core/key_texts.h"
 #include "core/utf8.h"
+#include "folder/posix_folder.h"
 #include "line_input/line_input.h"
 #include "optics/catalogue.h"
 #include "support/screen_reader.h"
@@ -151,7 +152,8 @@ SoakDriver::SoakDriver(std::uint64_t seed, std::uint64_t session,
 }
 
 int SoakDriver::run(Screen& screen) {
-    Program program(screen, observer());
+    PosixFolder folder;
+    Program program(screen, folder, observer());
     StepOutcome outcome = program.start();
     for (;;) {
         figures_.bells += static_cast<std::uint64_t>(screen.takeChanges().bells);

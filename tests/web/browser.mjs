@@ -2,7 +2,7 @@
 // 127.0.0.1 with Python's http.server, starts Debian's Chromium headless
 // through puppeteer-core, and drives the LUMEPATH page.
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -120,21 +120,43 @@ export async function runPageCase(cases, caseName, pageDir, usage) {
     }
 }
 
-// Downloads of the browser, or of one of its contexts, go into folder unasked.
+// The downloads Chromium has told us it finished, by the path they were
+// written to, and those waited for.
+const finishedDownloads = new Set();
+const downloadWaiters = new Map();
+
+// Downloads of the browser, or of one of its contexts, go into folder unasked;
+// Chromium tells each one's end (waitForFile waits for it).
 export async function allowDownloads(browser, folder, context = null) {
     const session = await browser.target().createCDPSession();
+    const names = new Map();  // guid -> the path it is written to
+    session.on('Browser.downloadWillBegin', ({ guid, suggestedFilename }) => {
+        names.set(guid, join(folder, suggestedFilename));
+    });
+    session.on('Browser.downloadProgress', ({ guid, state }) => {
+        if (state === 'completed' && names.has(guid)) {
+            const path = names.get(guid);
+            finishedDownloads.add(path);
+            downloadWaiters.get(path)?.();
+        }
+    });
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
-        ...(context ? { browserContextId: context.id } : {}) });
+        eventsEnabled: true, ...(context ? { browserContextId: context.id } : {}) });
 }
 
-// The bytes of a file a download writes, once Chromium has written it.
-export async function waitForFile(path) {
-    for (let tries = 0; tries < 100 && !existsSync(path); ++tries) {
-        await new Promise((done) => setTimeout(done, 50));
+// The bytes of a file a download writes, once Chromium has said it is written.
+export async function waitForFile(path, timeoutMs = 10000) {
+    if (!finishedDownloads.has(path)) {
+        let timer;
+        await Promise.race([
+            new Promise((done) => downloadWaiters.set(path, done)),
+            new Promise((done, fail) => {
+                timer = setTimeout(() => fail(new Error(`no download ${path}`)), timeoutMs);
+            }),
+        ]).finally(() => {
+            clearTimeout(timer);
+            downloadWaiters.delete(path);
+        });
     }
-    if (!existsSync(path)) {
-        throw new Error(`no download ${path}`);
-    }
-    await new Promise((done) => setTimeout(done, 100));  // let Chromium finish the file
     return readFileSync(path);
 }

@@ -275,6 +275,54 @@ const cases = {
         assert.deepEqual(problems, []);
     },
 
+    // A profile where the build before the page kept its own folder (the
+    // program's files in memory, synced by the page) stored designs: the
+    // store as that build made it, its index included, and the mark it set
+    // in localStorage, so that the page reads the store before its start.
+    'stored-by-earlier-build': async ({ browser, url }) => {
+        const context = await browser.createBrowserContext();
+        const origin = await context.newPage();
+        await origin.goto(`${url}manifest.webmanifest`);
+        const porro = Array.from(readFileSync(join(sourceRoot, 'examples/PORRO.DAT')));
+        const mirror = Array.from(readFileSync(join(sourceRoot, 'examples/MIRROR.DAT')));
+        await origin.evaluate((designs) => new Promise((done, fail) => {
+            const opening = indexedDB.open('/designs', 21);
+            opening.onupgradeneeded = () => {
+                opening.result.createObjectStore('FILE_DATA')
+                    .createIndex('timestamp', 'timestamp', { unique: false });
+            };
+            opening.onerror = () => fail(opening.error);
+            opening.onsuccess = () => {
+                const writing = opening.result.transaction('FILE_DATA', 'readwrite');
+                const files = writing.objectStore('FILE_DATA');
+                for (const [name, bytes] of Object.entries(designs)) {
+                    files.put({ timestamp: new Date(2026, 11, 24), mode: 0o100644,
+                        contents: Uint8Array.from(bytes) }, `/designs/${name}`);
+                }
+                writing.oncomplete = () => {
+                    opening.result.close();
+                    localStorage.setItem('lumepath: /designs is stored', '1');
+                    done();
+                };
+                writing.onerror = () => fail(writing.error);
+            };
+        }), { 'KEPT.DAT': porro, 'SAVED.DAT': mirror });
+        await origin.close();
+        const { page, cdp, problems } = await openPage(context, url);
+        const listing = await page.evaluate(() => window.lumepath.screenText());
+        for (const cell of ['KEPT    .DAT', 'SAVED   .DAT']) {
+            assert.ok(listing.includes(cell), `${cell} not listed:\n${listing}`);
+        }
+        // A folder that was stored is not filled with the examples again.
+        assert.ok(!listing.includes('PRISM   .DAT'), `examples added:\n${listing}`);
+        await type(page, cdp, 'KEPT.DAT\n<Enter>\n');
+        // PORRO.DAT's 300 mm focal length.
+        assert.match((await screenRows(page)).join('\n'), /Obj\. f\.l\. +300\.0/);
+        assert.deepEqual(Object.keys(await page.evaluate(() => window.lumepath.folderFiles())),
+            ['KEPT.DAT', 'SAVED.DAT']);
+        assert.deepEqual(problems, []);
+    },
+
     'pick-vanished': async ({ browser, url }) => {
         const context = await browser.createBrowserContext();
         const { page, problems } = await openPage(context, `${url}?folder=/picked`);
@@ -460,8 +508,11 @@ const cases = {
                 { polling: 50, timeout: 10000 });
             assert.match(await message(refused.page),
                 new RegExp(`^LUMEPATH could not start: its files are of different builds \\(the document ${build}, its script ${build}, the program ${other}\\)`));
-            await new Promise((done) => setTimeout(done, 300));
+            // The refusal is the page's last word: a document that says it
+            // loads nothing again, so two documents now is two for good.
             assert.equal(refused.seen.documents, 2, 'loaded again once, and only once');
+            assert.equal(await refused.page.evaluate(() => performance.getEntriesByType('navigation')[0].type),
+                'reload');
             await refused.context.close();
 
             const laterModule = await servedWith('zip.mjs', ofOtherBuild);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "display/screen_text.h"
+#include "folder/posix_folder.h"
 #include "support/working_directory.h"
 
 namespace {
@@ -60,7 +61,8 @@ TEST(WindowHost, PresentsOnceNoKeyWaits) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     Screen screen;
-    Program program(screen);
+    PosixFolder folder;
+    Program program(screen, folder);
     SdlWindow window;
     window.show(screen);
     presents = 0;

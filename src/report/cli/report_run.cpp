@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "core/utf8.h"
-#include "files/replace_file.h"
+#include "folder/replace_file.h"
 #include "report/cli/command_line.h"
 #include "report/cli/picture_names.h"
 #include "report/model/report_failure.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "files/replace_file.h"
+#include "folder/replace_file.h"
 #include "files/system_call_faults.h"
 #include "support/temporary_directory.h"
 #include "support/working_directory.h"

@@ -1,30 +1,17 @@
 // The file list screen and the file-name prompt that guards against program
 // and system files.
-#include "files/file_selection.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
+#include "app/file_selection.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdint>
-#include <cstdlib>
-#include <ctime>
-#include <limits>
-#include <memory>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "core/palette.h"
 #include "core/program_failure.h"
 #include "core/utf8.h"
-#include "files/design_file.h"
-#include "files/leftover_saves.h"
 #include "line_input/line_input.h"
+#include "numbers/number_text.h"
 
 namespace lumepath {
 namespace {
@@ -65,80 +52,6 @@ Char* putFitted(std::basic_string_view<Char> text, std::size_t width, Char* out)
 
 bool isDotEntry(std::string_view name) {
     return name == "." || name == "..";
-}
-
-bool isHidden(std::string_view name) {
-    return name.starts_with('.') && !isDotEntry(name);
-}
-
-struct DirectoryEntry {
-    std::string name;
-    EntryKind kind;
-};
-
-struct DirectoryCloser {
-    void operator()(DIR* directory) const { closedir(directory); }
-};
-
-EntryKind kindOf(const dirent& entry) {
-    if (entry.d_type == DT_DIR) {
-        return EntryKind::Directory;
-    }
-    // A link to a directory is listed as a directory, since it can be used as
-    // one; file systems that give no type are asked through stat.
-    if (entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN) {
-        struct stat status {};
-        if (stat(entry.d_name, &status) == 0 && S_ISDIR(status.st_mode)) {
-            return EntryKind::Directory;
-        }
-    }
-    return EntryKind::File;
-}
-
-struct DirectoryContents {
-    std::vector<DirectoryEntry> visible;  // in the order the directory yields them
-    std::vector<std::string> leftoverSaves;
-};
-
-// One pass over a folder that may hold thousands of entries; the directory is
-// closed again before anything is drawn.
-DirectoryContents readDirectory() {
-    DirectoryContents contents;
-    const std::unique_ptr<DIR, DirectoryCloser> directory{opendir(".")};
-    if (!directory) {
-        return contents;
-    }
-    while (const dirent* entry = readdir(directory.get())) {
-        if (!isHidden(entry->d_name)) {
-            contents.visible.push_back({entry->d_name, kindOf(*entry)});
-        } else if (isLeftoverSaveName(entry->d_name)) {
-            contents.leftoverSaves.emplace_back(entry->d_name);
-        }
-    }
-    return contents;
-}
-
-// Empty when the system cannot name the directory (it was removed while the
-// program stood in it); the path row is then left empty.
-std::string currentDirectoryPath() {
-    const std::unique_ptr<char, decltype(&std::free)> path{getcwd(nullptr, 0), &std::free};
-    return path ? std::string{path.get()} : std::string{};
-}
-
-std::int64_t freeBytesOfCurrentFileSystem() {
-    struct statvfs fileSystem {};
-    if (statvfs(".", &fileSystem) != 0) {
-        throw ProgramFailure(FailureReason::FileSystemUnknown,
-                             "the free space of the folder cannot be found", errno);
-    }
-    const auto blocks = static_cast<unsigned long long>(fileSystem.f_bavail);
-    const auto blockSize = static_cast<unsigned long long>(fileSystem.f_frsize);
-    constexpr auto largest =
-        static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
-    if (blockSize != 0 && blocks > largest / blockSize) {
-        return std::numeric_limits<std::int64_t>::max();
-    }
-    return static_cast<std::int64_t>(blocks * blockSize);
 }
 
 // Works on bytes: every refused extension is ASCII, so a name ends in one of
@@ -213,13 +126,9 @@ std::string directoryCell(std::string_view entryName, EntryKind kind) {
     });
 }
 
-void listDirectory(Screen& screen) {
-    // A save killed at the wrong instant leaves a hidden file; each listing
-    // of the folder tidies up after such saves.
-    const DirectoryContents contents = readDirectory();
-    removeLeftoverSaves(".", contents.leftoverSaves, static_cast<long long>(std::time(nullptr)));
-    screen.writeLine(currentDirectoryPath());
-    const std::vector<DirectoryEntry>& entries = contents.visible;
+void listDirectory(Screen& screen, Folder& folder) {
+    const std::vector<FolderEntry> entries = folder.entries();
+    screen.writeLine(folder.path());
     if (entries.empty()) {
         throw ProgramFailure(FailureReason::EmptyFolder, "nothing to list in the folder");
     }
@@ -231,19 +140,19 @@ void listDirectory(Screen& screen) {
         }
     }
     screen.newLine();
-    screen.writeLine(formatInteger(freeBytesOfCurrentFileSystem()) + "Bytes free");
+    screen.writeLine(formatInteger(folder.freeBytes()) + "Bytes free");
 }
 
-void showFileList(Screen& screen) {
+void showFileList(Screen& screen, Folder& folder) {
     screen.clear();
     screen.setTextColour(palette::grey);
     screen.writeLine("Available files");
     screen.writeLine("---------------");
     screen.setTextColour(palette::white);
-    listDirectory(screen);
+    listDirectory(screen, folder);
 }
 
-Task<> selectDesignFile(Screen& screen, KeyWait& keys, Design& design,
+Task<> selectDesignFile(Screen& screen, KeyWait& keys, const Folder& folder, Design& design,
                         std::string& currentFileName) {
     for (;;) {
         currentFileName = co_await promptLine(screen, keys, "Enter file name..");
@@ -255,7 +164,7 @@ Task<> selectDesignFile(Screen& screen, KeyWait& keys, Design& design,
             screen.writeText("Invalid! ");
             continue;
         }
-        readDesignFile(currentFileName, design);
+        folder.readDesign(currentFileName, design);
         co_return;
     }
 }

@@ -1,6 +1,6 @@
 // Only regular files with exactly a save's name and age are removed: a folder
 // of designs may hold anything else, a user's own hidden files among them.
-#include "files/leftover_saves.h"
+#include "folder/leftover_saves.h"
 
 #include <dirent.h>
 #include <fcntl.h>

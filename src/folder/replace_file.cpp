@@ -7,7 +7,7 @@
 // the directory does not let us replace gets its bytes in place, once the
 // room for them is secured. Anything but a regular file is refused. Every
 // system call goes through the seam of system_call_faults.h.
-#include "files/replace_file.h"
+#include "folder/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -30,7 +30,7 @@
 
 #include "core/decimal_digits.h"
 #include "files/file_descriptor.h"
-#include "files/leftover_saves.h"
+#include "folder/leftover_saves.h"
 #include "files/system_call_faults.h"
 
 namespace lumepath {

@@ -1,6 +1,6 @@
 // The file list screen, the cells of the listing, and the file-name prompt
 // with its extension guard.
-#include "files/file_selection.h"
+#include "app/file_selection.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "core/program_end.h"
 #include "core/program_failure.h"
 #include "core/utf8.h"
+#include "folder/posix_folder.h"
 #include "support/screen_reader.h"
 #include "support/scripted_keys.h"
 #include "support/temporary_directory.h"
@@ -26,6 +27,9 @@
 
 namespace lumepath {
 namespace {
+
+// The tests work in the current directory, as the program does.
+PosixFolder workingFolder;
 
 using samples::smallPrismRefractorFileText;
 using testing::cellColour;
@@ -131,7 +135,7 @@ class FileListTest : public ::testing::Test {
 
 TEST_F(FileListTest, FiveEntriesFillOneRowAndOneCellOfTheNext) {
     writeFileBytes("LONGFILENAME.json", "");
-    showFileList(screen);
+    showFileList(screen, workingFolder);
 
     EXPECT_EQ(trimmedRow(screen, 1), "Available files");
     EXPECT_EQ(trimmedRow(screen, 2), "---------------");
@@ -165,7 +169,7 @@ TEST_F(FileListTest, NamesOfAnyCodePointsFillTheirCells) {
         "gr\xC3\xB6\xC3\x9F"
         "e.dat",
         "");
-    showFileList(screen);
+    showFileList(screen, workingFolder);
 
     std::vector<std::string> expected = {"        .   <DIR> ", "        ..  <DIR> ",
                                          "PLAN    .DAT      ", "SUB         <DIR> ",
@@ -178,7 +182,7 @@ TEST_F(FileListTest, NamesOfAnyCodePointsFillTheirCells) {
 }
 
 TEST_F(FileListTest, FourEntriesLeaveAnEmptyRowBeforeTheFreeSpace) {
-    showFileList(screen);
+    showFileList(screen, workingFolder);
 
     std::vector<std::string> expected = {"        .   <DIR> ", "        ..  <DIR> ",
                                          "PLAN    .DAT      ", "SUB         <DIR> "};
@@ -192,7 +196,7 @@ TEST_F(FileListTest, FourEntriesLeaveAnEmptyRowBeforeTheFreeSpace) {
 TEST_F(FileListTest, ListingStartsAtTheCursorInTheCurrentColour) {
     screen.moveCursor(10, 1);
     screen.setTextColour(palette::cyan);
-    listDirectory(screen);
+    listDirectory(screen, workingFolder);
 
     EXPECT_EQ(trimmedRow(screen, 10), fs::current_path().string());
     EXPECT_EQ(cellColour(screen, 10, 1), palette::cyan);
@@ -251,7 +255,7 @@ TEST(DirectoryListing, RemovesOnlyOldLeftoversOfKilledSaves) {
     Screen screen;
     testing::ScriptedKeys keys;
     screen.open();
-    listDirectory(screen);
+    listDirectory(screen, workingFolder);
     EXPECT_EQ(entriesOf(directory.path().string()), expected);
     EXPECT_EQ(readFileBytes("PLAN.DAT"), smallPrismRefractorFileText());
 }
@@ -265,7 +269,7 @@ TEST(DirectoryListing, ARemovedDirectoryGivesThePathRowOnlyAndFails) {
     testing::ScriptedKeys keys;
     screen.open();
 
-    EXPECT_THROW(listDirectory(screen), ProgramFailure);
+    EXPECT_THROW(listDirectory(screen, workingFolder), ProgramFailure);
     EXPECT_EQ(screen.cursorRow(), 2);
     EXPECT_EQ(screen.cursorColumn(), 1);
     EXPECT_EQ(trimmedRow(screen, 2), "");
@@ -302,7 +306,7 @@ TEST_F(FileNamePromptTest, RefusedExtensionsAskAgainOnTheSameRow) {
         reset();
         keys.type(name + "\rGOOD.DAT\r");
 
-        keys.run(selectDesignFile(screen, keys, design, fileName));
+        keys.run(selectDesignFile(screen, keys, workingFolder, design, fileName));
 
         EXPECT_EQ(trimmedRow(screen, 1), "Enter file name..? " + name);
         EXPECT_EQ(trimmedRow(screen, 2), "Invalid! Enter file name..? GOOD.DAT");
@@ -317,7 +321,8 @@ TEST_F(FileNamePromptTest, ARefusedFileIsNotReadEvenWhenItHoldsADesign) {
     writeFileBytes("DESIGN.EXE", smallPrismRefractorFileText());
     keys.type("DESIGN.EXE\r");
     // Headless, the prompt that waits again ends the program once the keys run out.
-    EXPECT_THROW(keys.run(selectDesignFile(screen, keys, design, fileName)), ProgramEnd);
+    EXPECT_THROW(keys.run(selectDesignFile(screen, keys, workingFolder, design, fileName)),
+                 ProgramEnd);
     EXPECT_EQ(rowText(screen, 2, 1, 28), "Invalid! Enter file name..? ");
     EXPECT_EQ(design.prismName, "");
     EXPECT_EQ(design.objectiveDiameter, 0.0f);
@@ -341,7 +346,7 @@ TEST_F(FileNamePromptTest, OtherNamesAreReadAtOnce) {
         writeFileBytes(test.name, smallPrismRefractorFileText());
         keys.type(test.typed + "\r");
 
-        keys.run(selectDesignFile(screen, keys, design, fileName));
+        keys.run(selectDesignFile(screen, keys, workingFolder, design, fileName));
 
         EXPECT_EQ(fileName, test.name);
         EXPECT_EQ(design.objectiveDiameter, 60.0f);
@@ -370,14 +375,15 @@ TEST_F(FileNamePromptTest, ShortAnswersFailAndThePromptReturnsOnTheNextRow) {
         fileName = "OLD.DAT";
         keys.type(test.typed + "\rGOOD.DAT\r");
 
-        EXPECT_THROW(keys.run(selectDesignFile(screen, keys, design, fileName)), ProgramFailure);
+        EXPECT_THROW(keys.run(selectDesignFile(screen, keys, workingFolder, design, fileName)),
+                     ProgramFailure);
         EXPECT_EQ(fileName, test.answer);
         EXPECT_EQ(screen.cursorRow(), 2);
         EXPECT_EQ(screen.cursorColumn(), 1);
         EXPECT_EQ(trimmedRow(screen, 2), "");
 
         // What the failure route does: ask again where the cursor stands.
-        keys.run(selectDesignFile(screen, keys, design, fileName));
+        keys.run(selectDesignFile(screen, keys, workingFolder, design, fileName));
         EXPECT_EQ(trimmedRow(screen, 2), "Enter file name..? GOOD.DAT");
         EXPECT_EQ(fileName, "GOOD.DAT");
         EXPECT_EQ(design.prismName, "1-1/4 in. prism");
@@ -391,7 +397,8 @@ TEST_F(FileNamePromptTest, AFileThatCannotBeReadFailsWithoutAMessage) {
         SCOPED_TRACE(name);
         reset();
         keys.type(name + "\r");
-        EXPECT_THROW(keys.run(selectDesignFile(screen, keys, design, fileName)), ProgramFailure);
+        EXPECT_THROW(keys.run(selectDesignFile(screen, keys, workingFolder, design, fileName)),
+                     ProgramFailure);
         EXPECT_EQ(fileName, name);
         EXPECT_EQ(trimmedRow(screen, 2), "");
         EXPECT_EQ(screen.cursorRow(), 2);

@@ -3,7 +3,7 @@
 // faults that are really provoked (no permission, read-only or full file
 // systems, a file-size limit), each of which must keep the old file and leave
 // no other file.
-#include "files/replace_file.h"
+#include "folder/replace_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,98 @@
+// Designs that leave the page and come into it by address: the design in
+// use and the whole folder downloaded, the link that carries a design, and
+// the design such a link brought.
+import { ownModule } from './build_check.mjs';
+import { putFile } from './folder_store.mjs';
+import { reasonOf } from './uploads.mjs';
+
+export function offerDownload(name, bytes, type) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+// The file in use as the folder holds it (the last save), not the design
+// on the screen.
+export function downloadCurrent(program, folder, say) {
+    const name = program.currentFileName();
+    if (!name) {
+        say('No design is loaded yet.');
+        return;
+    }
+    const bytes = folder.read(name);
+    if (!bytes) {
+        say(`${name} is not saved in the folder yet.`);
+        return;
+    }
+    offerDownload(name, bytes, 'text/plain');
+}
+
+export async function downloadAll(folder) {
+    const { zipArchive } = await ownModule('zip.mjs');
+    const files = [...folder.files].map(([name, { bytes, modifiedMs }]) => ({
+        name,
+        bytes,
+        modified: new Date(modifiedMs),
+    }));
+    offerDownload('lumepath-designs.zip', zipArchive(files), 'application/zip');
+}
+
+// The link of the design on the screen, as a save would write it; shown
+// below the button, put on the clipboard and into state.link.
+export async function makeLink(program, state, say) {
+    const name = program.currentFileName();
+    const bytes = program.designText();
+    if (!bytes) {
+        say('There is no design on the screen to link to yet.');
+        return;
+    }
+    const { designFragment } = await ownModule('design_link.mjs');
+    const url = `${location.origin}${location.pathname}${location.search}${await designFragment(name, bytes)}`;
+    const field = document.getElementById('link-url');
+    field.value = url;
+    field.hidden = false;
+    state.link = url;
+    try {
+        await navigator.clipboard.writeText(url);
+        say(`A link to ${name} is on the clipboard.`);
+    } catch {
+        say(`A link to ${name} is below: copy it from there.`);
+    }
+}
+
+// A design that came in the link is put in the folder under a name of its
+// own (never over a file there), read by the program's own reader first.
+// Returns the name it was given, to be typed at the file-name prompt, or
+// null when the address held none.
+export async function takeLinkedDesign(program, folder, say) {
+    if (location.hash === '') {
+        return null;
+    }
+    const { designOfFragment, freeDesignName } = await ownModule('design_link.mjs');
+    let linked = null;
+    try {
+        linked = await designOfFragment(location.hash);
+        const fault = linked ? program.designFault(linked.bytes) : '';
+        if (fault) {
+            throw new Error(fault);
+        }
+    } catch (error) {
+        say(
+            `This link holds no design LUMEPATH can read (${reasonOf(error)}); nothing was added.`,
+            { lasting: true },
+        );
+        linked = null;
+    }
+    history.replaceState(null, '', `${location.pathname}${location.search}`);
+    if (!linked) {
+        return null;
+    }
+    const name = freeDesignName(linked.name, new Set(folder.names()));
+    putFile(folder, name, linked.bytes);
+    say(`The linked design is ${name}: press Enter to load it.`, { lasting: true });
+    return name;
+}

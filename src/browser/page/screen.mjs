@@ -1,0 +1,94 @@
+// The screen on the page: the canvas and its scale, the frames the program
+// presents, the bell's sound and the screen's text for a screen reader.
+
+const widthPx = 640;
+const heightPx = 480;
+const bellFrequencyHz = 880;
+const bellDurationS = 0.08;
+const bellFadeS = 0.005;
+const bellGain = 0.18;
+
+export function createScreen(document) {
+    const canvas = document.getElementById('screen');
+    return {
+        stage: document.getElementById('stage'),
+        canvas,
+        context: canvas.getContext('2d', { alpha: false }),
+        textView: document.getElementById('screen-text'),
+        lastLine: document.getElementById('screen-line'),
+        audio: null,
+        bellEndsS: 0,
+    };
+}
+
+// rgba: rows firstRow to firstRow + rowCount of the program's frame, already
+// in the canvas's byte order; the other rows keep what they show.
+export function presentRows(screen, firstRow, rowCount, rgba) {
+    screen.context.putImageData(new ImageData(rgba, widthPx, rowCount), 0, firstRow);
+}
+
+// Whole multiples of device pixels while the picture fits at least once,
+// sharp; smaller windows get the picture shrunk to fit, smoothly, since
+// dropping whole pixel rows would drop strokes from the letters.
+export function fitCanvas(screen) {
+    const { stage, canvas } = screen;
+    const ratio = window.devicePixelRatio || 1;
+    // Stacked in a window taller than wide (page.css), the stage is as tall
+    // as the screen fitted into it: there the window's height bounds it.
+    const stacked = getComputedStyle(document.body).flexDirection === 'column';
+    const heightCss = stacked ? document.documentElement.clientHeight : stage.clientHeight;
+    const fit = Math.min((stage.clientWidth * ratio) / widthPx, (heightCss * ratio) / heightPx);
+    const scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.1);
+    canvas.classList.toggle('shrunk', scale < 1);
+    canvas.style.width = `${(widthPx * scale) / ratio}px`;
+    canvas.style.height = `${(heightPx * scale) / ratio}px`;
+}
+
+export function toggleFullscreen(screen, say) {
+    if (document.fullscreenElement) {
+        document.exitFullscreen().catch(() => {});
+    } else {
+        screen.stage.requestFullscreen?.().catch(() => say('Full screen is not allowed here.'));
+    }
+}
+
+export function ringBell(screen) {
+    try {
+        screen.audio ??= new AudioContext();
+        const { audio } = screen;
+        const now = audio.currentTime;
+        if (now < screen.bellEndsS - bellDurationS / 2) {
+            return; // a burst of bells must not pile up into a long noise
+        }
+        const tone = audio.createOscillator();
+        const envelope = audio.createGain();
+        tone.type = 'square';
+        tone.frequency.value = bellFrequencyHz;
+        envelope.gain.setValueAtTime(0, now);
+        envelope.gain.linearRampToValueAtTime(bellGain, now + bellFadeS);
+        envelope.gain.setValueAtTime(bellGain, now + bellDurationS - bellFadeS);
+        envelope.gain.linearRampToValueAtTime(0, now + bellDurationS);
+        tone.connect(envelope).connect(audio.destination);
+        tone.start(now);
+        tone.stop(now + bellDurationS);
+        screen.bellEndsS = now + bellDurationS;
+    } catch {
+        // No sound in this browser: the bell stays silent.
+    }
+}
+
+// The grid for a screen reader: all of it in the text view, and the line
+// last written (a prompt, a question, the name typed so far) read out.
+export function mirrorScreen(screen, text) {
+    if (screen.textView.textContent !== text) {
+        screen.textView.textContent = text;
+    }
+    const rows = text
+        .split('\n')
+        .map((row) => row.trimEnd())
+        .filter((row) => row !== '');
+    const line = rows.length > 0 ? rows[rows.length - 1] : '';
+    if (screen.lastLine.textContent !== line) {
+        screen.lastLine.textContent = line;
+    }
+}
