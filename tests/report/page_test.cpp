@@ -20,8 +20,8 @@
 #include "report/output/exit_pupil_page.h"
 #include "report/output/page_curve.h"
 #include "report/output/page_ticks.h"
-#include "support/grid_count.h"
 #include "support/hang_watch.h"
+#include "support/ray_integration.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath::report {
@@ -453,12 +453,15 @@ TEST_P(DeliveredCurve, FollowsTheReflectionsOrSaysWhyNot) {
         ASSERT_NE(arriving, nullptr);
         EXPECT_GT(delivered->points[160].y, arriving->points[160].y + 1.0);
         // Between the report's points, inside the stop and beyond it, the
-        // curve is what a grid count gives there: the share kept times the
-        // share of the objective lit, within a tenth of a pixel.
+        // curve is what an integration gives there, out along the direction
+        // where the stop's edge keeps least: the share kept times the share
+        // of the objective lit, within a tenth of a pixel.
+        const testing::RayBeam beam =
+            testing::rayBeamOf(row.design, report.glass.index, report.glass.pathFraction);
         for (const int step : {6, 20, 90, 150, 175, 190}) {
             SCOPED_TRACE(step);
-            const testing::GridCount counted = testing::gridCount(
-                row.design, report.glass.index, report.reflection.kind, 12.5 * step / 200.0, 800);
+            const testing::RayLight counted = testing::rayLight(
+                beam, 12.5 * step / 200.0, report.reflection.chosenGlass.edgeDirectionDeg, 800);
             EXPECT_NEAR(delivered->points[static_cast<std::size_t>(step)].y,
                         542.0 + 240.0 * (1.0 - counted.kept * counted.lit), 0.1);
         }

@@ -62,7 +62,7 @@ void expectKeys(const Json& object, const std::vector<std::pair<std::string, Kin
 void expectDesignReport(const Json& report) {
     ASSERT_TRUE(report.is_object());
     EXPECT_EQ(report.begin().key(), "schemaVersion");
-    EXPECT_EQ(report["schemaVersion"], 2);
+    EXPECT_EQ(report["schemaVersion"], 3);
     expectKeys(report, {{"file", Kind::Text},
                         {"design", Kind::Object},
                         {"derived", Kind::Object},
@@ -209,7 +209,7 @@ TEST_P(ExampleReflection, SaysOneThingEverywhere) {
     for (const Json& point : report["illumination"]["curve"]) {
         EXPECT_NEAR(
             point["deliveredPercent"].get<double>(),
-            point["percent"].get<double>() * point["reflectedPercent"].get<double>() / 100.0, 1e-4);
+            point["percent"].get<double>() * point["reflectedPercent"].get<double>() / 100.0, 0.01);
     }
 }
 

@@ -344,7 +344,7 @@ TEST(ReportText, SaysWhatThePrismKeepsAndWhatFits) {
         porro.out,
         std::regex(
             R"(\n    Reflections: Program-rule glass \(n 1\.4993\) Porro pair at f/3\.75: )"
-            R"([0-9.]+ % of the light kept on axis, [0-9.]+ % at the edge of the stop\n)"
+            R"([0-9.]+ % of the light kept on axis, [0-9.]+ % at the edge of the stop \(least at 45° round it from the first fold\)\n)"
             R"(      BK7 keeps [0-9.]+ % and [0-9.]+ %, BaK4 keeps [0-9.]+ % and [0-9.]+ %\n)"
             R"(      4 reflections, 45° on axis, critical angle 41\.84°, smallest margin )"
             R"(-[0-9.]+°: NOT total, the steepest rays leak out\n)")))

@@ -15,7 +15,8 @@ DesignReport buildDesignReport(const std::string& file, const Design& design,
         report.eyepieces.push_back(eyepieceFigures(design, report.screen, report.glass, eyepiece));
     }
     report.reflection = reflectionFigures(design, report.glass, report.illumination);
-    report.exitPupil = exitPupilFigures(design, report.glass, report.eyepieces);
+    report.exitPupil = exitPupilFigures(design, report.glass, report.eyepieces,
+                                        report.reflection.chosenGlass.edgeDirectionDeg);
     if (request.fitPercent) {
         report.fit = prismFit(design, request.glass, *request.fitPercent);
     }

@@ -43,7 +43,7 @@ inline constexpr std::array<double, 8> gaussWeights{
 // The reflectances bend sharply where a ray crosses the critical angle, so
 // the region's length is cut into this many panels and its half width into
 // half as many, the eight-point rule applied in each.
-inline constexpr int quadraturePanels = 12;
+inline constexpr int quadraturePanels = 40;
 
 // Integrates over t in [from, to] in `panels` panels of the eight-point
 // rule. A panel over which isOne(panel's start, panel's end) holds takes
@@ -84,6 +84,27 @@ std::vector<RegionPiece> regionPieces(const LitRegion& region);
 // eight-point rule integrates it to well below the figures' precision), or
 // it may bend sharply somewhere inside (it gets the line's panels).
 enum class Stretch { One, Smooth, Bends };
+
+// A stretch of a line where the share bends is halved until each part is
+// One or Smooth (or the halving reaches its depth), so that the rule's nodes
+// never straddle the sharp bend at the critical angle by more than a part
+// 2^-depth of the line.
+inline constexpr int bendDepth = 6;
+
+template <typename Integrand, typename StretchOf>
+double adaptiveAcross(double from, double to, int depth, const Integrand& integrand,
+                      const StretchOf& stretchOf) {
+    const Stretch stretch = depth == 0 ? Stretch::Smooth : stretchOf(from, to);
+    if (stretch == Stretch::One) {
+        return panelled(from, to, 1, [](double) { return 1.0; });
+    }
+    if (stretch == Stretch::Smooth) {
+        return panelled(from, to, 1, integrand);
+    }
+    const double middle = 0.5 * (from + to);
+    return adaptiveAcross(from, middle, depth - 1, integrand, stretchOf) +
+           adaptiveAcross(middle, to, depth - 1, integrand, stretchOf);
+}
 
 // The mean of value(x, y) over the region, for a value that is the same at
 // -x as at x, by Gauss-Legendre quadrature: each line across the region is
@@ -132,10 +153,9 @@ double symmetricRegionMean(const LitRegion& region, const Value& value,
                         across = panelled(0.0, 1.0, 1, along);
                         break;
                     case Stretch::Bends:
-                        across =
-                            panelled(0.0, 1.0, halfPanels, along, [&](double fromU, double toU) {
-                                return stretchOf(y, halfWidth * fromU, halfWidth * toU) ==
-                                       Stretch::One;
+                        across = adaptiveAcross(
+                            0.0, 1.0, bendDepth, along, [&](double fromU, double toU) {
+                                return stretchOf(y, halfWidth * fromU, halfWidth * toU);
                             });
                         break;
                 }

@@ -6,6 +6,7 @@
 #include "report/model/reflection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -22,7 +23,9 @@ constexpr int lastAmiciRow = 8;
 // Heights across the field searched for the smallest margin, and points
 // along each lit region's outline.
 constexpr int marginHeights = 20;
-constexpr int outlineSamples = 200;
+constexpr double marginDirectionStepDeg = 10.0;
+constexpr int outlineSamples = 60;
+constexpr int marginRefinements = 40;
 
 }  // namespace
 
@@ -173,19 +176,20 @@ double keptAlongRayOf(double index, const GlassDirection& direction) {
 // between.
 template <PrismKind kind>
 Stretch keptStretch(double y, double fromX, double toX, double heightMm, double focalLengthMm,
-                    double index) {
+                    double index, const FieldDirection& frame) {
     constexpr double roundingMargin = 1e-9;
     const double criticalSquared = 1.0 - 1.0 / (index * index);
     const double totalSquared = criticalSquared * (1.0 - roundingMargin);
     const double leakingSquared = criticalSquared * (1.0 + roundingMargin);
     const GlassDirection near = directionOf(fromX, y, heightMm, focalLengthMm, index);
     const GlassDirection far = directionOf(toX, y, heightMm, focalLengthMm, index);
-    FaceCosines least = signedCosinesOf<kind>(near);
+    FaceCosines least = signedCosinesOf<kind>(inPrismFrame(frame, near));
     FaceCosines greatest = least;
     for (const double dx : {near.x, far.x}) {
         for (const double dy : {near.y, far.y}) {
             for (const double dz : {near.z, far.z}) {
-                const FaceCosines cosines = signedCosinesOf<kind>({dx, dy, dz});
+                const FaceCosines cosines =
+                    signedCosinesOf<kind>(inPrismFrame(frame, {dx, dy, dz}));
                 for (std::size_t face = 0; face < cosines.count; ++face) {
                     least.values[face] = std::min(least.values[face], cosines.values[face]);
                     greatest.values[face] = std::max(greatest.values[face], cosines.values[face]);
@@ -210,20 +214,63 @@ Stretch keptStretch(double y, double fromX, double toX, double heightMm, double 
     return allTotal ? Stretch::One : Stretch::Smooth;
 }
 
+Stretch worseStretch(Stretch first, Stretch second) {
+    if (first == Stretch::Bends || second == Stretch::Bends) {
+        return Stretch::Bends;
+    }
+    return first == Stretch::One && second == Stretch::One ? Stretch::One : Stretch::Smooth;
+}
+
+// Whether a ray at -x across the region keeps what the ray at x keeps: the
+// faces lie along the plane of the first fold or come in pairs mirrored
+// across it, and the Porro pair's also across the plane of the second.
+bool mirroredAcross(PrismKind kind, const FieldDirection& direction) {
+    return direction.across == 0.0 || (kind == PrismKind::PorroPair && direction.along == 0.0);
+}
+
 template <PrismKind kind>
-double keptOver(const LitRegion& region, const BeamGeometry& beam, double index,
-                double signedHeightMm) {
-    // The faces lie along the plane of the fold or come in pairs mirrored
-    // across it, so a ray at -x keeps what the ray at x keeps.
+double keptOver(const LitRegion& region, const BeamGeometry& beam, double index, double heightMm,
+                const FieldDirection& frame) {
+    const auto keptFrom = [&](double x, double y) {
+        return keptAlongRayOf<kind>(
+            index, inPrismFrame(frame, directionOf(x, y, heightMm, beam.focalLengthMm, index)));
+    };
+    const auto stretchFrom = [&](double y, double fromX, double toX) {
+        return keptStretch<kind>(y, fromX, toX, heightMm, beam.focalLengthMm, index, frame);
+    };
+    if (mirroredAcross(kind, frame)) {
+        return symmetricRegionMean(region, keptFrom, stretchFrom);
+    }
+    // Elsewhere the mean of the two sides is the value that is the same at
+    // -x as at x, and its stretch the worse of theirs.
     return symmetricRegionMean(
-        region,
-        [&](double x, double y) {
-            return keptAlongRayOf<kind>(
-                index, directionOf(x, y, signedHeightMm, beam.focalLengthMm, index));
-        },
+        region, [&](double x, double y) { return 0.5 * (keptFrom(x, y) + keptFrom(-x, y)); },
         [&](double y, double fromX, double toX) {
-            return keptStretch<kind>(y, fromX, toX, signedHeightMm, beam.focalLengthMm, index);
+            return worseStretch(stretchFrom(y, fromX, toX), stretchFrom(y, -fromX, -toX));
         });
+}
+
+// The directions round the field a search must look at: the others repeat
+// them mirrored across the first fold's plane, and for the Porro pair also
+// across the second's and the diagonal between them.
+double directionsSpanDeg(PrismKind kind) {
+    return kind == PrismKind::PorroPair ? 45.0 : 180.0;
+}
+
+constexpr double coarseDirectionStepDeg = 15.0;
+constexpr int directionRefinements = 10;
+
+// Incidence cosines of every face for the outline point of the region at
+// (x, y) in its own frame, the largest of them.
+double largestCosineAt(const BeamGeometry& beam, PrismKind kind, double index, double heightMm,
+                       const FieldDirection& frame, double x, double y) {
+    double largest = 0.0;
+    const GlassDirection direction =
+        inPrismFrame(frame, directionOf(x, y, heightMm, beam.focalLengthMm, index));
+    for (const double cosine : incidenceCosines(kind, direction).all()) {
+        largest = std::max(largest, cosine);
+    }
+    return largest;
 }
 
 }  // namespace
@@ -269,52 +316,178 @@ double keptAlongRay(PrismKind kind, double index, const GlassDirection& directio
     return 1.0;
 }
 
-double keptOnSide(const BeamGeometry& beam, PrismKind kind, double index, double signedHeightMm) {
-    const LitRegion region = litRegion(beam, signedHeightMm);
+FieldDirection fieldDirection(double degrees) {
+    // The quarter turns exactly, so that the faces' symmetries hold there.
+    const double turns = degrees / 90.0;
+    if (turns == std::round(turns)) {
+        constexpr std::array<std::array<double, 2>, 4> quarter{
+            {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}};
+        const auto index = static_cast<std::size_t>(((static_cast<long long>(turns) % 4) + 4) % 4);
+        return {degrees, quarter[index][0], quarter[index][1]};
+    }
+    const double radians = degrees * std::numbers::pi / 180.0;
+    return {degrees, std::cos(radians), std::sin(radians)};
+}
+
+GlassDirection inPrismFrame(const FieldDirection& direction, const GlassDirection& inRegion) {
+    return {inRegion.y * direction.across + inRegion.x * direction.along,
+            inRegion.y * direction.along - inRegion.x * direction.across, inRegion.z};
+}
+
+double keptInDirection(const BeamGeometry& beam, PrismKind kind, double index, double heightMm,
+                       const FieldDirection& direction) {
+    const LitRegion region = litRegion(beam, heightMm);
     if (isEmpty(region)) {
         return 1.0;
     }
     switch (kind) {
         case PrismKind::RightAngle:
-            return keptOver<PrismKind::RightAngle>(region, beam, index, signedHeightMm);
+            return keptOver<PrismKind::RightAngle>(region, beam, index, heightMm, direction);
         case PrismKind::PorroPair:
-            return keptOver<PrismKind::PorroPair>(region, beam, index, signedHeightMm);
+            return keptOver<PrismKind::PorroPair>(region, beam, index, heightMm, direction);
         case PrismKind::AmiciRoof:
-            return keptOver<PrismKind::AmiciRoof>(region, beam, index, signedHeightMm);
+            return keptOver<PrismKind::AmiciRoof>(region, beam, index, heightMm, direction);
         case PrismKind::Mirror:
             break;
     }
     return 1.0;
 }
 
+double keptOnSide(const BeamGeometry& beam, PrismKind kind, double index, double signedHeightMm) {
+    return keptInDirection(beam, kind, index, std::abs(signedHeightMm),
+                           fieldDirection(signedHeightMm < 0.0 ? 180.0 : 0.0));
+}
+
+WorstDirection worstDirection(const BeamGeometry& beam, PrismKind kind, double index,
+                              double heightMm) {
+    WorstDirection worst{keptInDirection(beam, kind, index, heightMm, fieldDirection(0.0)), 0.0};
+    // On the axis, and for a mirror, every direction is the same.
+    if (heightMm == 0.0 || kind == PrismKind::Mirror) {
+        return worst;
+    }
+    // Compared as the report stores them, so that directions that keep the
+    // same do not take turns by rounding: the first found stays.
+    const auto consider = [&](double degrees) {
+        const double kept = keptInDirection(beam, kind, index, heightMm, fieldDirection(degrees));
+        if (storedFigure(kept) < storedFigure(worst.kept)) {
+            worst = {kept, degrees};
+        }
+        return kept;
+    };
+    const double span = directionsSpanDeg(kind);
+    const int steps = static_cast<int>(std::lround(span / coarseDirectionStepDeg));
+    for (int step = 1; step <= steps; ++step) {
+        consider(span * step / steps);
+    }
+    // The share changes smoothly with the direction, so a golden-section
+    // search between the coarse neighbours of the least finds its bottom.
+    const double stepDeg = span / steps;
+    double low = std::max(0.0, worst.degrees - stepDeg);
+    double high = std::min(span, worst.degrees + stepDeg);
+    const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+    double left = high - golden * (high - low);
+    double right = low + golden * (high - low);
+    double leftKept = consider(left);
+    double rightKept = consider(right);
+    for (int refinement = 0; refinement < directionRefinements; ++refinement) {
+        if (leftKept <= rightKept) {
+            high = right;
+            right = left;
+            rightKept = leftKept;
+            left = high - golden * (high - low);
+            leftKept = consider(left);
+        } else {
+            low = left;
+            left = right;
+            leftKept = rightKept;
+            right = low + golden * (high - low);
+            rightKept = consider(right);
+        }
+    }
+    return worst;
+}
+
 double keptAt(const BeamGeometry& beam, PrismKind kind, double index, double heightMm) {
-    // On the axis both sides are one and the same point.
-    const double above = keptOnSide(beam, kind, index, heightMm);
-    return heightMm == 0.0 ? above : std::min(above, keptOnSide(beam, kind, index, -heightMm));
+    return worstDirection(beam, kind, index, heightMm).kept;
 }
 
 double smallestMarginDeg(const BeamGeometry& beam, PrismKind kind, double index,
-                         double stopRadiusMm) {
-    double largestCosine = 0.0;
+                         double signedStopRadiusMm) {
+    // Every direction is searched, so a stop given as less than nothing
+    // reaches as far on the other side.
+    const double stopRadiusMm = std::abs(signedStopRadiusMm);
+    // The point of the search: a height, a direction, a place along the
+    // region's outline (0 to 1 from its near end to its far end) and the
+    // side of the line it lies on.
+    struct Probe {
+        double heightMm;
+        double degrees;
+        double along;
+        double side;
+    };
+    // Mirrored across the first fold's plane the faces meet the rays alike,
+    // the Porro pair's also across the second's.
+    const double span = kind == PrismKind::PorroPair ? 90.0 : 180.0;
+    const auto cosineOn = [&](const LitRegion& region, const Probe& probe) {
+        const double y = region.lowY + (region.highY - region.lowY) * probe.along;
+        return largestCosineAt(beam, kind, index, probe.heightMm, fieldDirection(probe.degrees),
+                               probe.side * halfWidthAt(region, y), y);
+    };
+    const auto largestCosine = [&](const Probe& probe) {
+        const LitRegion region = litRegion(beam, probe.heightMm);
+        return isEmpty(region) ? -1.0 : cosineOn(region, probe);
+    };
+    Probe best{0.0, 0.0, 0.0, 1.0};
+    double largest = -1.0;
+    const int directions = static_cast<int>(std::lround(span / marginDirectionStepDeg));
     for (int step = 0; step <= marginHeights; ++step) {
         const double heightMm = stopRadiusMm * step / marginHeights;
-        // The faces are symmetric across the fold, so the mirrored half of
-        // each outline meets them at the same angles.
-        for (const double height : {heightMm, -heightMm}) {
-            forEachOutlinePoint(litRegion(beam, height), outlineSamples, [&](double x, double y) {
-                const GlassDirection direction =
-                    directionInGlass(x, y, height, beam.focalLengthMm, index);
-                const FaceCosines cosines = incidenceCosines(kind, direction);
-                for (const double cosine : cosines.all()) {
-                    largestCosine = std::max(largestCosine, cosine);
+        const LitRegion region = litRegion(beam, heightMm);
+        if (isEmpty(region)) {
+            continue;
+        }
+        for (int turn = 0; turn <= (heightMm == 0.0 ? 0 : directions); ++turn) {
+            for (const double side : {1.0, -1.0}) {
+                for (int sample = 0; sample <= outlineSamples; ++sample) {
+                    const Probe probe{heightMm, span * turn / directions,
+                                      static_cast<double>(sample) / outlineSamples, side};
+                    const double cosine = cosineOn(region, probe);
+                    if (cosine > largest) {
+                        largest = cosine;
+                        best = probe;
+                    }
                 }
-            });
-            if (heightMm == 0.0) {
-                break;  // on the axis both sides are one point
             }
         }
     }
-    return degreesFromRadians(std::acos(std::min(largestCosine, 1.0))) - criticalAngleDeg(index);
+    // From the best of the grid, a pattern search in height, direction and
+    // place along the outline, each step halved once no move improves.
+    double heightStep = stopRadiusMm / marginHeights;
+    double directionStep = span / directions;
+    double alongStep = 1.0 / outlineSamples;
+    for (int round = 0; round < marginRefinements; ++round) {
+        bool moved = false;
+        for (const Probe& delta :
+             {Probe{heightStep, 0.0, 0.0, 0.0}, Probe{-heightStep, 0.0, 0.0, 0.0},
+              Probe{0.0, directionStep, 0.0, 0.0}, Probe{0.0, -directionStep, 0.0, 0.0},
+              Probe{0.0, 0.0, alongStep, 0.0}, Probe{0.0, 0.0, -alongStep, 0.0}}) {
+            const Probe probe{std::clamp(best.heightMm + delta.heightMm, 0.0, stopRadiusMm),
+                              std::clamp(best.degrees + delta.degrees, 0.0, span),
+                              std::clamp(best.along + delta.along, 0.0, 1.0), best.side};
+            const double cosine = largestCosine(probe);
+            if (cosine > largest) {
+                largest = cosine;
+                best = probe;
+                moved = true;
+            }
+        }
+        if (!moved) {
+            heightStep /= 2.0;
+            directionStep /= 2.0;
+            alongStep /= 2.0;
+        }
+    }
+    return degreesFromRadians(std::acos(std::clamp(largest, 0.0, 1.0))) - criticalAngleDeg(index);
 }
 
 }  // namespace lumepath::report

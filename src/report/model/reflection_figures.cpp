@@ -13,10 +13,10 @@ std::optional<KeptLight> keptLight(const Design& design, GlassKind kind, PrismKi
         const BeamGeometry beam = beamGeometry(design, glass);
         const double edgeMm = design.fieldStopDiameter / 2.0;
         const double onAxis = keptAt(beam, prism, glass.index, 0.0);
-        const double atStopEdge = keptAt(beam, prism, glass.index, edgeMm);
-        return KeptLight{storedFigure(onAxis), storedFigure(atStopEdge),
+        const WorstDirection edge = worstDirection(beam, prism, glass.index, edgeMm);
+        return KeptLight{storedFigure(onAxis), storedFigure(edge.kept), storedFigure(edge.degrees),
                          storedFigure(onAxis * illuminationAt(beam, 0.0).fraction),
-                         storedFigure(atStopEdge * illuminationAt(beam, edgeMm).fraction)};
+                         storedFigure(edge.kept * illuminationAt(beam, edgeMm).fraction)};
     } catch (const ReportFailure&) {
         return std::nullopt;
     }
@@ -42,13 +42,16 @@ ReflectionFigures reflectionFigures(const Design& design, const GlassFigures& gl
     figures.total = glass.reflection == Reflection::Total;
 
     const BeamGeometry beam = beamGeometry(design, glass);
+    const WorstDirection edge =
+        worstDirection(beam, figures.kind, glass.index, illumination.stopEdge.heightMm);
+    const FieldDirection along = fieldDirection(edge.degrees);
     for (const IlluminationPoint& point : illumination.curve) {
-        const double kept = keptAt(beam, figures.kind, glass.index, point.heightMm);
+        const double kept = keptInDirection(beam, figures.kind, glass.index, point.heightMm, along);
         figures.kept.push_back(storedFigure(kept));
         figures.delivered.push_back(storedFigure(kept * point.fraction));
     }
-    figures.chosenGlass = {figures.kept.front(), figures.kept.back(), figures.delivered.front(),
-                           figures.delivered.back()};
+    figures.chosenGlass = {figures.kept.front(), figures.kept.back(), storedFigure(edge.degrees),
+                           figures.delivered.front(), figures.delivered.back()};
     // The chosen glass, when it is one of the two, has just been worked out.
     figures.bk7 = glass.kind == GlassKind::Bk7 ? figures.chosenGlass
                                                : keptLight(design, GlassKind::Bk7, figures.kind);

@@ -16,9 +16,12 @@ namespace lumepath::report {
 // Fractions 0 to 1 of the arriving light that the reflections keep, and of
 // the objective's light that they deliver (the illumination in that glass
 // times the share kept).
+// "At the edge" is the least round the stop's circular edge, in the
+// direction edgeDirectionDeg (0 along the first fold, 90 across it).
 struct KeptLight {
     float onAxis = 1.0f;
     float atStopEdge = 1.0f;
+    float edgeDirectionDeg = 0.0f;
     float deliveredOnAxis = 1.0f;
     float deliveredAtStopEdge = 1.0f;
 };
@@ -31,7 +34,8 @@ struct ReflectionFigures {
     std::optional<float> criticalAngleDeg;
     std::optional<float> marginDeg;
     bool total = true;  // every lit ray reflected totally
-    // Per point of the illumination curve: the share kept, and the
+    // Per point of the illumination curve, from the axis out in the
+    // direction where the stop's edge keeps least: the share kept, and the
     // objective's light delivered (the illumination times the share kept).
     std::vector<float> kept;
     std::vector<float> delivered;

@@ -102,9 +102,10 @@ struct KeptSample {
 // quadrature over its lit region.
 std::vector<KeptSample> keptSamples(const DesignReport& report, double reachMm) {
     const BeamGeometry beam = beamGeometry(report.design, report.glass);
+    const FieldDirection along = fieldDirection(report.reflection.chosenGlass.edgeDirectionDeg);
     const auto keptThere = [&](double heightMm) {
-        return KeptSample{heightMm,
-                          keptAt(beam, report.reflection.kind, report.glass.index, heightMm)};
+        return KeptSample{heightMm, keptInDirection(beam, report.reflection.kind,
+                                                    report.glass.index, heightMm, along)};
     };
     const auto cut = [&](double heightMm) {
         return illuminationAt(beam, heightMm).limitedBy != LimitingFace::None;

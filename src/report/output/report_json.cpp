@@ -3,6 +3,7 @@
 // field the centre does not reach) is null, never 0.
 #include "report/output/report_json.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,7 @@ namespace {
 
 // Readers check this before the keys: 2 brought inUse, apertureInUse, the
 // catalogue's fits and reason, and null for a lit field that does not exist.
-constexpr int schemaVersion = 2;
+constexpr int schemaVersion = 3;
 
 void number(JsonText& json, std::string_view key, const std::optional<float>& value) {
     jsonKey(json, key);
@@ -113,6 +114,12 @@ void writeGlass(JsonText& json, const GlassFigures& glass) {
     jsonClose(json, '}');
 }
 
+// A share the reflections keep, or what they deliver, in per cent to the
+// hundredth: the quadrature holds it to that and no further.
+float sharePercent(float fraction) {
+    return storedFigure(std::round(10000.0 * fraction) / 100.0);
+}
+
 void writeIllumination(JsonText& json, const IlluminationFigures& light,
                        const ReflectionFigures& reflection) {
     open(json, "illumination", '{');
@@ -126,8 +133,8 @@ void writeIllumination(JsonText& json, const IlluminationFigures& light,
         number(json, "percent", 100.0f * point.fraction);
         number(json, "magnitudes", point.magnitudesLost);
         text(json, "limitedBy", limitingFaceName(point.limitedBy));
-        number(json, "reflectedPercent", 100.0f * reflection.kept[i]);
-        number(json, "deliveredPercent", 100.0f * reflection.delivered[i]);
+        number(json, "reflectedPercent", sharePercent(reflection.kept[i]));
+        number(json, "deliveredPercent", sharePercent(reflection.delivered[i]));
         jsonClose(json, '}');
     }
     jsonClose(json, ']');
@@ -207,10 +214,11 @@ void writeKeptLight(JsonText& json, std::string_view key, const std::optional<Ke
         return;
     }
     open(json, key, '{');
-    number(json, "keptOnAxisPercent", 100.0f * kept->onAxis);
-    number(json, "keptAtEdgePercent", 100.0f * kept->atStopEdge);
-    number(json, "deliveredOnAxisPercent", 100.0f * kept->deliveredOnAxis);
-    number(json, "deliveredAtEdgePercent", 100.0f * kept->deliveredAtStopEdge);
+    number(json, "keptOnAxisPercent", sharePercent(kept->onAxis));
+    number(json, "keptAtEdgePercent", sharePercent(kept->atStopEdge));
+    number(json, "edgeDirectionDeg", kept->edgeDirectionDeg);
+    number(json, "deliveredOnAxisPercent", sharePercent(kept->deliveredOnAxis));
+    number(json, "deliveredAtEdgePercent", sharePercent(kept->deliveredAtStopEdge));
     jsonClose(json, '}');
 }
 
@@ -222,6 +230,7 @@ void writeReflections(JsonText& json, const ReflectionFigures& reflection) {
     number(json, "criticalAngleDeg", reflection.criticalAngleDeg);
     number(json, "marginDeg", reflection.marginDeg);
     flag(json, "total", reflection.total);
+    number(json, "edgeDirectionDeg", reflection.chosenGlass.edgeDirectionDeg);
     writeKeptLight(json, "bk7", reflection.bk7);
     writeKeptLight(json, "bak4", reflection.bak4);
     jsonClose(json, '}');
@@ -232,6 +241,7 @@ void writeExitPupil(JsonText& json, const ExitPupilFigures& pupil) {
     number(json, "onAxisMm", pupil.onAxis.alongMm);
     number(json, "edgeMm", pupil.edge.alongMm);
     number(json, "edgeAcrossMm", pupil.edge.acrossMm);
+    number(json, "edgeDirectionDeg", pupil.edgeDirectionDeg);
     number(json, "magnification", pupil.magnification);
     jsonClose(json, '}');
 }

@@ -148,7 +148,9 @@ void writeReflectionBlock(std::ostringstream& out, const DesignReport& report) {
     out << "    Reflections: " << glassName << " " << prismKindName(reflection.kind) << " at f/"
         << fieldText(report.screen.derived.focalRatio, ScreenField::TwoDecimals) << ": "
         << percentText(reflection.chosenGlass.onAxis) << " of the light kept on axis, "
-        << percentText(reflection.chosenGlass.atStopEdge) << " at the edge of the stop";
+        << percentText(reflection.chosenGlass.atStopEdge) << " at the edge of the stop (least at "
+        << degreesText(reflection.chosenGlass.edgeDirectionDeg, 0)
+        << " round it from the first fold)";
     const char* separator = "\n      ";
     // The two glasses a builder chooses between, but not again the one chosen.
     const struct {
@@ -181,7 +183,8 @@ void writeExitPupilLine(std::ostringstream& out, const DesignReport& report) {
         out << "(no eyepiece given: the lit part of the objective): ";
     }
     out << millimetres(pupil.onAxis.alongMm, 2) << " on axis, " << fixedText(pupil.edge.alongMm, 2)
-        << " x " << millimetres(pupil.edge.acrossMm, 2) << " at the edge of the stop\n";
+        << " x " << millimetres(pupil.edge.acrossMm, 2) << " at the edge of the stop ("
+        << degreesText(pupil.edgeDirectionDeg, 0) << " from the first fold)\n";
 }
 
 void writeFitBlock(std::ostringstream& out, const DesignReport& report) {
