@@ -43,6 +43,17 @@ GlassFigures glassOptics(const Design& design, const GlassChoice& choice) {
     glass.effectiveAperture = derived.effectiveAperture;
     glass.apertureLimited = apertureLimited(derived);
     glass.apertureInUse = apertureInUse(design, derived);
+    // The main program counts the front face alone. The report's aperture in
+    // use is the part of the objective lit on axis with every face counted:
+    // the rear face seen from the stop projects to a F / z of the objective.
+    if (design.stopDistance > 0.0f && design.rearAperture >= 0.0f) {
+        const double rearLit = static_cast<double>(design.rearAperture) *
+                               design.objectiveFocalLength / design.stopDistance;
+        if (rearLit < glass.apertureInUse) {
+            glass.apertureInUse = storedFigure(rearLit);
+            glass.apertureLimited = true;
+        }
+    }
     glass.derived = derived;
     return glass;
 }

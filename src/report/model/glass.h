@@ -34,7 +34,10 @@ struct GlassFigures {
     float reducedFrontDistance = 0.0f;  // air-equivalent, field stop to front face
     float effectiveAperture = 0.0f;
     bool apertureLimited = false;
-    float apertureInUse = 0.0f;  // effectiveAperture when limited, else the objective diameter
+    // The objective lit on axis with every face counted: the main screen's
+    // eff (effectiveAperture when the front face limits), or less where the
+    // rear face narrows the cone.
+    float apertureInUse = 0.0f;
     // The whole record in this glass, the axial view's, for the page's diagram.
     DerivedQuantities derived;
 

@@ -367,9 +367,13 @@ WorstDirection worstDirection(const BeamGeometry& beam, PrismKind kind, double i
     }
     // Compared as the report stores them, so that directions that keep the
     // same do not take turns by rounding: the first found stays.
+    // A refinement moves the direction only for a share clearly below the
+    // coarse walk's, so that a bottom at a symmetry (180 degrees for a prism
+    // folding one way) is reported there, not a quadrature's rounding away.
+    double needed = 0.0;
     const auto consider = [&](double degrees) {
         const double kept = keptInDirection(beam, kind, index, heightMm, fieldDirection(degrees));
-        if (storedFigure(kept) < storedFigure(worst.kept)) {
+        if (storedFigure(kept) < storedFigure(worst.kept - needed)) {
             worst = {kept, degrees};
         }
         return kept;
@@ -379,6 +383,7 @@ WorstDirection worstDirection(const BeamGeometry& beam, PrismKind kind, double i
     for (int step = 1; step <= steps; ++step) {
         consider(span * step / steps);
     }
+    needed = 1e-5;
     // The share changes smoothly with the direction, so a golden-section
     // search between the coarse neighbours of the least finds its bottom.
     const double stepDeg = span / steps;

@@ -90,7 +90,7 @@ void writeDesignBlock(std::ostringstream& out, const DesignReport& report) {
                                          (mirror ? "diagonal" : "prism") + " to stop " +
                                          screenLength(design.stopDistance)}},
                      "  ", Alignment::Left, Alignment::Left);
-    out << "\n  As on the main screen\n";
+    out << "\n  As on the main screen (its eff counts the front face alone)\n";
     out << tableText(
         {{objectiveLabel(design),
           besideMark(screenLength(report.screen.derived.objectiveDistance))},
