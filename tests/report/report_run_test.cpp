@@ -354,7 +354,7 @@ TEST(ReportText, SaysWhatThePrismKeepsAndWhatFits) {
         std::regex(R"(\n  Fit: 50\.0 % of the light at the edge of the field stop\n)"
                    R"(    Smallest face [0-9.]+ mm, glass path [0-9.]+ mm; Prism to )"
                    R"(obj\. [0-9.]+ mm, eff [0-9.]+ mm( !)?\n)"
-                   R"(    Smallest catalogue row of this kind: 5 \(small Porro-20\)\n)"
+                   R"(    Smallest catalogue row of this kind that fits: 5 \(small Porro-20\)\n)"
                    R"(    Widest field stop this prism lights to 50\.0 %: 20\.07 mm\n)")))
         << porro.out;
     const RunResult mirror = run({examplesDir + "MIRROR.DAT"});

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "report/model/fixed_text.h"
 #include "report/model/illumination.h"
+#include "report/model/placement.h"
 #include "report/model/reflection.h"
 #include "report/model/report_failure.h"
 
@@ -113,6 +115,16 @@ std::optional<double> smallestFace(const Design& design, float pathFraction, dou
     return std::nullopt;
 }
 
+// A row the survey would show as fitting: its figures compute and it breaks
+// no placement limit.
+bool rowFits(const Design& tried, const GlassChoice& glass) {
+    try {
+        return placementFault(tried, glassOptics(tried, glass)).empty();
+    } catch (const ReportFailure&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 PrismFit prismFit(const Design& design, const GlassChoice& glass, double edgePercent) {
@@ -127,9 +139,16 @@ PrismFit prismFit(const Design& design, const GlassChoice& glass, double edgePer
             const Design fitted = withFace(
                 design, figureQuotient(design.prismThickness, design.frontAperture), *aperture);
             const GlassFigures figures = glassFigures(fitted, glass);
-            fit.face =
-                FittedFace{fitted.frontAperture, fitted.prismThickness, figures.objectiveDistance,
-                           figures.apertureInUse, figures.apertureLimited};
+            const std::string fault = placementFault(fitted, figures);
+            if (fault.empty()) {
+                fit.face = FittedFace{fitted.frontAperture, fitted.prismThickness,
+                                      figures.objectiveDistance, figures.apertureInUse,
+                                      figures.apertureLimited};
+            } else {
+                fit.noFaceReason = "the smallest face that gives it, " +
+                                   millimetres(fitted.frontAperture, 2) +
+                                   ", does not fit: " + fault;
+            }
         }
     } catch (const ReportFailure&) {
         // A face without width has no glass per mm of face to keep, and a
@@ -142,8 +161,11 @@ PrismFit prismFit(const Design& design, const GlassChoice& glass, double edgePer
     });
     const PrismKind kind = prismKind(design);
     for (const CatalogueRow& row : rows) {
-        if (prismKindOfRow(row.row) == kind &&
-            edgeReaches(withCatalogueRow(design, row.row), own.pathFraction, level)) {
+        if (prismKindOfRow(row.row) != kind) {
+            continue;
+        }
+        const Design tried = withCatalogueRow(design, row.row);
+        if (edgeReaches(tried, own.pathFraction, level) && rowFits(tried, glass)) {
             fit.row = row;
             break;
         }

@@ -260,6 +260,12 @@ void writeFit(JsonText& json, const std::optional<PrismFit>& fit) {
     number(json, "thickness", face(&FittedFace::thicknessMm));
     number(json, "objectiveDistance", face(&FittedFace::objectiveDistance));
     number(json, "effectiveAperture", face(&FittedFace::effectiveAperture));
+    jsonKey(json, "noFaceReason");
+    if (fit->noFaceReason.empty()) {
+        jsonNull(json);
+    } else {
+        jsonString(json, fit->noFaceReason);
+    }
     jsonKey(json, "catalogueRow");
     if (fit->row) {
         jsonInteger(json, fit->row->row);

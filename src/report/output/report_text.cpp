@@ -200,10 +200,12 @@ void writeFitBlock(std::ostringstream& out, const DesignReport& report) {
             << millimetres(face.thicknessMm, 2) << "; " << objectiveLabel(report.design) << " "
             << millimetres(face.objectiveDistance, 2) << ", eff "
             << millimetres(face.effectiveAperture, 2) << (face.apertureLimited ? " !" : "") << "\n";
+    } else if (!fit.noFaceReason.empty()) {
+        out << "    No face fits within the limits: " << fit.noFaceReason << "\n";
     } else {
         out << "    No face size gives it\n";
     }
-    out << "    Smallest catalogue row of this kind: "
+    out << "    Smallest catalogue row of this kind that fits: "
         << (fit.row ? std::to_string(fit.row->row) + " (" + fit.row->name + ")" : "none") << "\n";
     out << "    Widest field stop this prism lights to " << share << ": "
         << (fit.widestStopMm > 0.0f ? millimetres(fit.widestStopMm, 2)
