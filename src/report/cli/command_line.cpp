@@ -94,6 +94,23 @@ float parseFitPercent(const std::string& text) {
     return static_cast<float>(*percent);
 }
 
+// "70@120": an aperture's diameter and its distance behind the objective, in
+// mm, each above 0 as stored.
+ApertureChoice parseAperture(const std::string& text) {
+    const std::size_t at = text.find('@');
+    const auto lengthIn = [](const std::string& part) {
+        const float stored = static_cast<float>(numberIn(part).value_or(0.0));
+        return std::isfinite(stored) && stored > 0.0f ? stored : 0.0f;
+    };
+    const float diameter = lengthIn(text.substr(0, at));
+    const float distance = at == std::string::npos ? 0.0f : lengthIn(text.substr(at + 1));
+    if (diameter == 0.0f || distance == 0.0f) {
+        throw ReportFailure("--aperture '" + text +
+                            "': expected DIAMETER@DISTANCE, two lengths in mm above 0");
+    }
+    return {diameter, distance};
+}
+
 }  // namespace
 
 std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOptions& options,
@@ -106,6 +123,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
     std::vector<std::string> eyepieceTexts;
     std::string glassText;
     std::string fitText;
+    std::vector<std::string> apertureTexts;
     bool json = false;
     bool catalogue = false;
     app.add_option("DESIGN", options.designs, "design files to report on")->required();
@@ -120,6 +138,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
     app.add_option("--fit", fitText,
                    "PERCENT: the smallest prism that gives the edge of the field stop PERCENT of "
                    "the objective's light");
+    app.add_option("--aperture", apertureTexts,
+                   "DIAMETER@DISTANCE: a round aperture (a drawtube's end, a baffle, a cell) of "
+                   "DIAMETER mm, DISTANCE mm behind the objective along the light path; may be "
+                   "repeated")
+        ->allow_extra_args(false);
     app.add_flag("--json", json, "print JSON instead of text");
     app.add_option("--svg", options.svgPath,
                    "write the report page as SVG to a file named *.svg, or to - (standard output)");
@@ -133,6 +156,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
         }
         if (!glassText.empty()) {
             options.request.glass = parseGlass(glassText);
+        }
+        for (const std::string& text : apertureTexts) {
+            options.request.apertures.push_back(parseAperture(text));
         }
         if (app.count("--fit") > 0) {
             options.request.fitPercent = parseFitPercent(fitText);

@@ -8,14 +8,16 @@
 
 namespace lumepath::report {
 
-std::vector<CatalogueFit> catalogueSurvey(const Design& design, const GlassChoice& glass) {
+std::vector<CatalogueFit> catalogueSurvey(const Design& design, const GlassChoice& glass,
+                                          std::span<const ApertureChoice> apertures) {
     std::vector<CatalogueFit> fits;
     for (const CatalogueRow& row : catalogueRows()) {
         CatalogueFit fit;
         fit.row = row;
         try {
             const Design tried = withCatalogueRow(design, row.row);
-            const GlassFigures glassFigures = lumepath::report::glassFigures(tried, glass);
+            const GlassFigures glassFigures =
+                lumepath::report::glassFigures(tried, glass, apertures);
             fit.apertureLimited = glassFigures.apertureLimited;
             fit.effectiveAperture = glassFigures.effectiveAperture;
             fit.apertureInUse = glassFigures.apertureInUse;

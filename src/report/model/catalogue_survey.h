@@ -2,6 +2,7 @@
 // turn: which of them fits this objective.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct CatalogueFit {
     float edgePercent = 0.0f;  // at the edge of the design's field stop
 };
 
-std::vector<CatalogueFit> catalogueSurvey(const Design& design, const GlassChoice& glass);
+// The apertures stay where they are given; a row whose glass would hold one
+// does not fit.
+std::vector<CatalogueFit> catalogueSurvey(const Design& design, const GlassChoice& glass,
+                                          std::span<const ApertureChoice> apertures = {});
 
 }  // namespace lumepath::report

@@ -23,7 +23,8 @@ struct ReportRequest {
     std::vector<EyepieceChoice> eyepieces;
     GlassChoice glass;
     CatalogueChoice catalogue = CatalogueChoice::Skip;
-    std::optional<float> fitPercent;  // --fit: the share of light the stop's edge is to get
+    std::optional<float> fitPercent;        // --fit: the share of light the stop's edge is to get
+    std::vector<ApertureChoice> apertures;  // --aperture, in the order given
 };
 
 struct DesignReport {

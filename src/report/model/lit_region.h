@@ -16,8 +16,8 @@ namespace lumepath::report {
 // The objective plane's coordinates: y along the field point's direction
 // (the discs' common line), x across it, both in mm from the axis.
 struct LitRegion {
-    std::array<Disc, 3> discs;  // objective, front face, rear face
-    double lowY = 0.0;          // the region's extent along y; empty when lowY >= highY
+    std::vector<Disc> discs;  // objective, front face, rear face, apertures
+    double lowY = 0.0;        // the region's extent along y; empty when lowY >= highY
     double highY = 0.0;
 };
 

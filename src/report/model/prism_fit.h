@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "report/model/glass.h"
@@ -39,6 +40,8 @@ struct PrismFit {
 // only stands further out (its glass grows with it, and a diagonal's half
 // axis), so the smallest face that reaches the share is the one to hold to
 // the limits.
-PrismFit prismFit(const Design& design, const GlassChoice& glass, double edgePercent);
+// The apertures stay as given.
+PrismFit prismFit(const Design& design, const GlassChoice& glass, double edgePercent,
+                  std::span<const ApertureChoice> apertures = {});
 
 }  // namespace lumepath::report

@@ -7,9 +7,10 @@ namespace lumepath::report {
 
 namespace {
 
-std::optional<KeptLight> keptLight(const Design& design, GlassKind kind, PrismKind prism) {
+std::optional<KeptLight> keptLight(const Design& design, GlassKind kind, PrismKind prism,
+                                   std::span<const ApertureChoice> apertures) {
     try {
-        const GlassFigures glass = glassOptics(design, {kind, 0.0f});
+        const GlassFigures glass = glassOptics(design, {kind, 0.0f}, apertures);
         const BeamGeometry beam = beamGeometry(design, glass);
         const double edgeMm = design.fieldStopDiameter / 2.0;
         const double onAxis = keptAt(beam, prism, glass.index, 0.0);
@@ -53,10 +54,13 @@ ReflectionFigures reflectionFigures(const Design& design, const GlassFigures& gl
     figures.chosenGlass = {figures.kept.front(), figures.kept.back(), storedFigure(edge.degrees),
                            figures.delivered.front(), figures.delivered.back()};
     // The chosen glass, when it is one of the two, has just been worked out.
-    figures.bk7 = glass.kind == GlassKind::Bk7 ? figures.chosenGlass
-                                               : keptLight(design, GlassKind::Bk7, figures.kind);
-    figures.bak4 = glass.kind == GlassKind::Bak4 ? figures.chosenGlass
-                                                 : keptLight(design, GlassKind::Bak4, figures.kind);
+    const std::vector<ApertureChoice> apertures = apertureChoices(glass);
+    figures.bk7 = glass.kind == GlassKind::Bk7
+                      ? figures.chosenGlass
+                      : keptLight(design, GlassKind::Bk7, figures.kind, apertures);
+    figures.bak4 = glass.kind == GlassKind::Bak4
+                       ? figures.chosenGlass
+                       : keptLight(design, GlassKind::Bak4, figures.kind, apertures);
     return figures;
 }
 

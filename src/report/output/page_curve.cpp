@@ -107,9 +107,7 @@ std::vector<KeptSample> keptSamples(const DesignReport& report, double reachMm) 
         return KeptSample{heightMm, keptInDirection(beam, report.reflection.kind,
                                                     report.glass.index, heightMm, along)};
     };
-    const auto cut = [&](double heightMm) {
-        return illuminationAt(beam, heightMm).limitedBy != LimitingFace::None;
-    };
+    const auto cut = [&](double heightMm) { return isCut(illuminationAt(beam, heightMm)); };
     std::vector<KeptSample> known;
     const std::vector<IlluminationPoint>& curve = report.illumination.curve;
     for (std::size_t i = 0; i < curve.size(); ++i) {

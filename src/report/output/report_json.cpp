@@ -132,7 +132,7 @@ void writeIllumination(JsonText& json, const IlluminationFigures& light,
         number(json, "fieldDeg", point.fieldDeg);
         number(json, "percent", 100.0f * point.fraction);
         number(json, "magnitudes", point.magnitudesLost);
-        text(json, "limitedBy", limitingFaceName(point.limitedBy));
+        text(json, "limitedBy", limitedByText(point));
         number(json, "reflectedPercent", sharePercent(reflection.kept[i]));
         number(json, "deliveredPercent", sharePercent(reflection.delivered[i]));
         jsonClose(json, '}');
@@ -276,12 +276,26 @@ void writeFit(JsonText& json, const std::optional<PrismFit>& fit) {
     jsonClose(json, '}');
 }
 
+void writeApertures(JsonText& json, const GlassFigures& glass) {
+    open(json, "apertures", '[');
+    for (const PlacedAperture& aperture : glass.apertures) {
+        jsonElement(json);
+        jsonOpen(json, '{');
+        number(json, "diameter", aperture.diameterMm);
+        number(json, "fromObjective", aperture.fromObjectiveMm);
+        number(json, "airEquivalentFromStop", aperture.fromStopMm);
+        jsonClose(json, '}');
+    }
+    jsonClose(json, ']');
+}
+
 void writeDesignReport(JsonText& json, const DesignReport& report) {
     jsonOpen(json, '{');
     integer(json, "schemaVersion", schemaVersion);
     text(json, "file", printableUtf8(report.file));
     writeDesign(json, report.design);
     writeDerived(json, report.screen);
+    writeApertures(json, report.glass);
     writeInUse(json, report.glass);
     writeGlass(json, report.glass);
     writeIllumination(json, report.illumination, report.reflection);

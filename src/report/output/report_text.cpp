@@ -218,6 +218,12 @@ void writeIlluminationBlock(std::ostringstream& out, const DesignReport& report)
     out << "\n  Illumination across the field (front face " +
                millimetres(report.glass.reducedFrontDistance, 2) + ", rear face " +
                millimetres(report.design.stopDistance, 2) + " from the stop, air-equivalent)\n";
+    for (std::size_t i = 0; i < report.glass.apertures.size(); ++i) {
+        const PlacedAperture& aperture = report.glass.apertures[i];
+        out << "    Aperture " << i + 1 << ": " << millimetres(aperture.diameterMm, 2) << " at "
+            << millimetres(aperture.fromObjectiveMm, 2) << " behind the objective, "
+            << millimetres(aperture.fromStopMm, 2) << " from the stop air-equivalent\n";
+    }
     std::vector<std::vector<std::string>> rows{
         {"of stop", "height", "field", "light", "lost", "limited by", "kept", "delivered"}};
     const std::size_t quarter = (light.curve.size() - 1) / 4;
@@ -225,7 +231,7 @@ void writeIlluminationBlock(std::ostringstream& out, const DesignReport& report)
         const IlluminationPoint& point = light.curve[i];
         rows.push_back({std::to_string(25 * (i / quarter)) + " %", millimetres(point.heightMm, 2),
                         degreesText(point.fieldDeg, 3), percentText(point.fraction),
-                        magnitudesText(point), std::string(limitingFaceName(point.limitedBy)),
+                        magnitudesText(point), limitedByText(point),
                         percentText(report.reflection.kept[i]),
                         percentText(report.reflection.delivered[i])});
     }
