@@ -3,11 +3,14 @@
 // refusals, and the JSON that lists them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "report/model/design_report.h"
+#include "report/output/page.h"
+#include "report/output/page_apertures.h"
 #include "report_invocation.h"
 #include "support/ray_integration.h"
 #include "tools/sample_designs.h"
@@ -104,6 +107,36 @@ TEST(Apertures, ListedInTheJson) {
     EXPECT_NEAR(report["apertures"][0]["airEquivalentFromStop"].get<double>(), 100.0, 1e-3);
     EXPECT_NEAR(report["inUse"]["apertureInUse"].get<double>(), 60.0, 1e-3);
     EXPECT_EQ(report["illumination"]["curve"][0]["limitedBy"], "front+aperture 1");
+}
+
+// On the page: a line across each side view and a circle in each end-on
+// view. The end-on circles keep the screen's rule, radius proportional to
+// the angle a face subtends at the stop: the baffle atan(10 / 100) beside
+// the rear face's atan(10 / 30), 0.30978 of its radius.
+TEST(Apertures, DrawnInBothViews) {
+    const Page page = reportPage(withBaffle());
+    std::vector<double> baffleRadii;
+    std::vector<double> rearRadii;
+    int lines = 0;
+    for (const PageItem& item : page.items) {
+        if (const auto* circle = std::get_if<PageCircle>(&item)) {
+            if (circle->colour == apertureViolet) {
+                baffleRadii.push_back(circle->radiusPx);
+            } else if (circle->colour == Colour{40, 70, 225}) {
+                rearRadii.push_back(circle->radiusPx);
+            }
+        } else if (const auto* line = std::get_if<PageLine>(&item)) {
+            lines += line->colour == apertureViolet && line->from.x == line->to.x ? 1 : 0;
+        }
+    }
+    ASSERT_EQ(baffleRadii.size(), 2u);
+    ASSERT_EQ(rearRadii.size(), 2u);
+    for (std::size_t view = 0; view < 2; ++view) {
+        EXPECT_NEAR(baffleRadii[view] / rearRadii[view], std::atan(0.1) / std::atan(1.0 / 3.0),
+                    1e-3);
+    }
+    // Two in the side views, one in the legend, which is not vertical.
+    EXPECT_EQ(lines, 2);
 }
 
 }  // namespace
