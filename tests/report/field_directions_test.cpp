@@ -71,9 +71,12 @@ TEST(StopEdge, PorroIsWorstBetweenTheFolds) {
     EXPECT_NEAR(figures.chosenGlass.edgeDirectionDeg, 45.0, 0.5);
     EXPECT_NEAR(figures.chosenGlass.atStopEdge, between, 0.0001);
     EXPECT_EQ(figures.kept.back(), figures.chosenGlass.atStopEdge);
-    // The light delivered there: the same direction's share times the lit part.
+    // The light delivered there: the same direction's share times the lit
+    // part, times four uncoated BK7 surfaces and 88 mm of it.
+    const double transmitted =
+        std::pow(1.0 - std::pow(0.5168 / 2.5168, 2.0), 4.0) * std::pow(0.9984, 8.8);
     EXPECT_NEAR(figures.chosenGlass.deliveredAtStopEdge,
-                between * testing::rayLight(beam, edge, 45.0, rows).lit, 0.0002);
+                between * testing::rayLight(beam, edge, 45.0, rows).lit * transmitted, 0.0002);
     ASSERT_TRUE(figures.bk7.has_value());
     EXPECT_EQ(figures.bk7->atStopEdge, figures.chosenGlass.atStopEdge);
 }

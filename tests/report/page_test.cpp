@@ -430,9 +430,16 @@ struct DeliveredCase {
     const char* name;
     Design design;
     GlassKind glass;
+    TransmissionChoice transmission;
+    double transmitted;  // worked by hand below
     bool drawn;
     const char* arrivingLegend;
 };
+
+// Four uncoated BK7 surfaces keep (1 - (0.5168 / 2.5168)^2)^4 = 84.17 %, and
+// 88 mm of it 0.9984^8.8 = 98.60 %.
+const double porroBk7Transmitted =
+    std::pow(1.0 - std::pow(0.5168 / 2.5168, 2.0), 4.0) * std::pow(0.9984, 8.8);
 
 class DeliveredCurve : public ::testing::TestWithParam<DeliveredCase> {};
 
@@ -440,12 +447,25 @@ TEST_P(DeliveredCurve, FollowsTheReflectionsOrSaysWhyNot) {
     const DeliveredCase& row = GetParam();
     ReportRequest request;
     request.glass = {row.glass, 0.0f};
+    request.transmission = row.transmission;
     const DesignReport report = buildDesignReport("DESIGN.DAT", row.design, request);
+    EXPECT_NEAR(report.transmission.transmitted, row.transmitted, 1e-6);
     const Page page = reportPage(report);
     EXPECT_TRUE(legendStartsWith(page, row.arrivingLegend));
     const PagePolyline* delivered = curveOf(page, pageColour::deliveredOrange);
     ASSERT_EQ(delivered != nullptr, row.drawn);
-    if (delivered != nullptr) {
+    if (delivered != nullptr && prismKind(row.design) == PrismKind::Mirror) {
+        // A mirror keeps no light by reflecting inside glass: what arrives
+        // times its coating's share, everywhere (the frame's foot at y 782).
+        const PagePolyline* arriving = curveOf(page, pageColour::curveBlue);
+        ASSERT_NE(arriving, nullptr);
+        ASSERT_EQ(arriving->points.size(), delivered->points.size());
+        for (std::size_t i = 0; i < delivered->points.size(); ++i) {
+            EXPECT_NEAR(782.0 - delivered->points[i].y,
+                        row.transmitted * (782.0 - arriving->points[i].y), 0.1)
+                << i;
+        }
+    } else if (delivered != nullptr) {
         ASSERT_EQ(delivered->points.size(), 201u);
         const double expectedY = 542.0 + 240.0 * (1.0 - report.reflection.delivered.back());
         EXPECT_NEAR(delivered->points[160].y, expectedY, 1e-3);
@@ -463,19 +483,37 @@ TEST_P(DeliveredCurve, FollowsTheReflectionsOrSaysWhyNot) {
             const testing::RayLight counted = testing::rayLight(
                 beam, 12.5 * step / 200.0, report.reflection.chosenGlass.edgeDirectionDeg, 800);
             EXPECT_NEAR(delivered->points[static_cast<std::size_t>(step)].y,
-                        542.0 + 240.0 * (1.0 - counted.kept * counted.lit), 0.1);
+                        542.0 + 240.0 * (1.0 - counted.kept * counted.lit * row.transmitted), 0.1);
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, DeliveredCurve,
-    ::testing::Values(DeliveredCase{"PorroBk7", samples::vignettingPorroRefractor(), GlassKind::Bk7,
-                                    true, "light reaching the field"},
-                      DeliveredCase{"TotalBak4", samples::f8PrismRefractor(), GlassKind::Bak4,
-                                    false, "light reaching the field, all of it delivered"},
-                      DeliveredCase{"Mirror", samples::diagonalRefractor(), GlassKind::ProgramRule,
-                                    false, "light reaching the field (a mirror"}),
+    ::testing::Values(DeliveredCase{"PorroBk7",
+                                    samples::vignettingPorroRefractor(),
+                                    GlassKind::Bk7,
+                                    {},
+                                    porroBk7Transmitted,
+                                    true,
+                                    "light reaching the field"},
+                      // Coated to nothing and taken as clear, the prism that
+                      // reflects totally delivers all that arrives.
+                      DeliveredCase{"TotalBak4",
+                                    samples::f8PrismRefractor(),
+                                    GlassKind::Bak4,
+                                    {0.0f, 100.0f},
+                                    1.0,
+                                    false,
+                                    "light reaching the field, all of it delivered"},
+                      // The diagonal's aluminium reflects 88 %.
+                      DeliveredCase{"Mirror",
+                                    samples::diagonalRefractor(),
+                                    GlassKind::ProgramRule,
+                                    {},
+                                    0.88,
+                                    true,
+                                    "light reaching the field"}),
     [](const ::testing::TestParamInfo<DeliveredCase>& info) { return info.param.name; });
 
 // No two texts of the page overlap, by the same width estimate the layout

@@ -17,6 +17,7 @@
 #include "report/model/glass.h"
 #include "report/model/illumination.h"
 #include "report/model/reflection_figures.h"
+#include "report/model/transmission.h"
 #include "support/grid_count.h"
 #include "tools/sample_designs.h"
 
@@ -240,8 +241,12 @@ TEST_P(BesideTheGlassInUse, KeepsAndDeliversWhatTheGridCounts) {
         // The edge is the least round the stop, never more than the grid's
         // two sides along the first fold; the lit share is the same all round.
         EXPECT_LE(kept->atStopEdge, edge.kept + 0.001);
-        EXPECT_NEAR(kept->deliveredOnAxis, axis.kept * axis.lit, 0.002);
-        EXPECT_NEAR(kept->deliveredAtStopEdge, kept->atStopEdge * edge.lit, 0.002);
+        // Times what the uncoated surfaces and the glass path let through.
+        const double reflected = std::pow((index - 1.0) / (index + 1.0), 2.0);
+        const double transmitted = std::pow(1.0 - reflected, airGlassSurfaces(figures.kind)) *
+                                   std::pow(0.9984, design.prismThickness / 10.0);
+        EXPECT_NEAR(kept->deliveredOnAxis, axis.kept * axis.lit * transmitted, 0.002);
+        EXPECT_NEAR(kept->deliveredAtStopEdge, kept->atStopEdge * edge.lit * transmitted, 0.002);
     }
 }
 

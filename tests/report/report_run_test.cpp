@@ -358,8 +358,9 @@ TEST(ReportText, SaysWhatThePrismKeepsAndWhatFits) {
                    R"(    Widest field stop this prism lights to 50\.0 %: 20\.07 mm\n)")))
         << porro.out;
     const RunResult mirror = run({examplesDir + "MIRROR.DAT"});
-    EXPECT_NE(mirror.out.find("\n    Reflection: a diagonal mirror, 1 reflection; counted as "
-                              "keeping all the light, the coating's own loss is not included\n"),
+    EXPECT_NE(mirror.out.find("\n    Reflection: a diagonal mirror, 1 reflection\n"
+                              "    Surfaces and glass: the mirror's coating (aluminium) reflects "
+                              "88.0 %: 88.0 % passes\n"),
               std::string::npos)
         << mirror.out;
 }

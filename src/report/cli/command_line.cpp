@@ -66,11 +66,15 @@ EyepieceChoice parseEyepiece(const std::string& text) {
     return eyepiece;
 }
 
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char character) { return std::tolower(character); });
+    return text;
+}
+
 // "bk7", "bak4" (any case) or a refractive index.
 GlassChoice parseGlass(const std::string& text) {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char character) { return std::tolower(character); });
+    const std::string lower = lowerCase(text);
     if (lower == "bk7") {
         return {GlassKind::Bk7, 0.0f};
     }
@@ -111,6 +115,56 @@ ApertureChoice parseAperture(const std::string& text) {
     return {diameter, distance};
 }
 
+// A percentage as stored, within (low, high], or [low, high] when low is
+// allowed; nothing otherwise.
+std::optional<float> percentIn(const std::string& text, double low, bool lowAllowed) {
+    const float stored = static_cast<float>(numberIn(text).value_or(-1.0));
+    const bool aboveLow = lowAllowed ? stored >= low : stored > low;
+    return aboveLow && stored <= 100.0f ? std::optional<float>(stored) : std::nullopt;
+}
+
+// "uncoated" or the residual reflectance of each air-glass surface, 0 up to
+// (not including) 100 per cent.
+std::optional<float> parseCoating(const std::string& text) {
+    if (lowerCase(text) == "uncoated") {
+        return std::nullopt;
+    }
+    const std::optional<float> percent = percentIn(text, 0.0, true);
+    if (!percent || *percent >= 100.0f) {
+        throw ReportFailure("--coating '" + text +
+                            "': expected uncoated or a reflectance per surface from 0 to below "
+                            "100 per cent");
+    }
+    return percent;
+}
+
+float parseTransmittance(const std::string& text) {
+    const std::optional<float> percent = percentIn(text, 0.0, false);
+    if (!percent) {
+        throw ReportFailure("--transmittance '" + text +
+                            "': expected a transmittance per 10 mm above 0 and up to 100 per cent");
+    }
+    return *percent;
+}
+
+void parseMirrorCoating(const std::string& text, TransmissionChoice& choice) {
+    const std::string lower = lowerCase(text);
+    if (lower == "aluminium" || lower == "aluminum") {
+        choice.mirror = MirrorCoating::Aluminium;
+    } else if (lower == "enhanced") {
+        choice.mirror = MirrorCoating::Enhanced;
+    } else if (lower == "dielectric") {
+        choice.mirror = MirrorCoating::Dielectric;
+    } else if (const std::optional<float> percent = percentIn(text, 0.0, false)) {
+        choice.mirror = MirrorCoating::Given;
+        choice.mirrorReflectancePercent = *percent;
+    } else {
+        throw ReportFailure("--mirror-coating '" + text +
+                            "': expected aluminium, enhanced, dielectric or a reflectance above 0 "
+                            "and up to 100 per cent");
+    }
+}
+
 }  // namespace
 
 std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOptions& options,
@@ -124,6 +178,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
     std::string glassText;
     std::string fitText;
     std::vector<std::string> apertureTexts;
+    std::string coatingText;
+    std::string transmittanceText;
+    std::string mirrorCoatingText;
     bool json = false;
     bool catalogue = false;
     app.add_option("DESIGN", options.designs, "design files to report on")->required();
@@ -143,6 +200,15 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
                    "DIAMETER mm, DISTANCE mm behind the objective along the light path; may be "
                    "repeated")
         ->allow_extra_args(false);
+    app.add_option("--coating", coatingText,
+                   "uncoated|PERCENT: the residual reflectance of each air-glass surface "
+                   "(default uncoated, Fresnel's at normal incidence)");
+    app.add_option("--transmittance", transmittanceText,
+                   "PERCENT: the prism glass's internal transmittance per 10 mm, in place of "
+                   "the glass's own (BK7 and BaK4 have one; a bare index none)");
+    app.add_option("--mirror-coating", mirrorCoatingText,
+                   "aluminium|enhanced|dielectric|PERCENT: a diagonal's reflectance (default "
+                   "aluminium)");
     app.add_flag("--json", json, "print JSON instead of text");
     app.add_option("--svg", options.svgPath,
                    "write the report page as SVG to a file named *.svg, or to - (standard output)");
@@ -159,6 +225,16 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
         }
         for (const std::string& text : apertureTexts) {
             options.request.apertures.push_back(parseAperture(text));
+        }
+        TransmissionChoice& transmission = options.request.transmission;
+        if (app.count("--coating") > 0) {
+            transmission.surfaceReflectancePercent = parseCoating(coatingText);
+        }
+        if (app.count("--transmittance") > 0) {
+            transmission.transmittancePer10mmPercent = parseTransmittance(transmittanceText);
+        }
+        if (app.count("--mirror-coating") > 0) {
+            parseMirrorCoating(mirrorCoatingText, transmission);
         }
         if (app.count("--fit") > 0) {
             options.request.fitPercent = parseFitPercent(fitText);

@@ -4,12 +4,14 @@
 #include "report/model/catalogue_survey.h"
 
 #include "report/model/placement.h"
+#include "report/model/reflection.h"
 #include "report/model/report_failure.h"
 
 namespace lumepath::report {
 
 std::vector<CatalogueFit> catalogueSurvey(const Design& design, const GlassChoice& glass,
-                                          std::span<const ApertureChoice> apertures) {
+                                          std::span<const ApertureChoice> apertures,
+                                          const TransmissionChoice& transmission) {
     std::vector<CatalogueFit> fits;
     for (const CatalogueRow& row : catalogueRows()) {
         CatalogueFit fit;
@@ -24,8 +26,14 @@ std::vector<CatalogueFit> catalogueSurvey(const Design& design, const GlassChoic
             fit.objectiveDistance = glassFigures.objectiveDistance;
             const BeamGeometry beam = beamGeometry(tried, glassFigures);
             fit.full = litField(beam, 1.0);
-            fit.edgePercent =
-                storedFigure(100.0 * illuminationAt(beam, tried.fieldStopDiameter / 2.0).fraction);
+            const double edgeMm = tried.fieldStopDiameter / 2.0;
+            const double edgeLight = illuminationAt(beam, edgeMm).fraction;
+            fit.edgePercent = storedFigure(100.0 * edgeLight);
+            const PrismKind kind = prismKind(tried);
+            const double kept = worstDirection(beam, kind, glassFigures.index, edgeMm).kept;
+            fit.deliveredEdgePercent =
+                storedFigure(100.0 * edgeLight * kept *
+                             transmissionFigures(tried, glassFigures, transmission).transmitted);
             fit.computed = true;
             fit.reason = placementFault(tried, glassFigures);
         } catch (const ReportFailure& failure) {

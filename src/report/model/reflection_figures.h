@@ -10,12 +10,13 @@
 #include "report/model/glass.h"
 #include "report/model/illumination.h"
 #include "report/model/reflection.h"
+#include "report/model/transmission.h"
 
 namespace lumepath::report {
 
 // Fractions 0 to 1 of the arriving light that the reflections keep, and of
-// the objective's light that they deliver (the illumination in that glass
-// times the share kept).
+// the objective's light delivered (the illumination in that glass times the
+// share kept times what the surfaces and the glass let through).
 // "At the edge" is the least round the stop's circular edge, in the
 // direction edgeDirectionDeg (0 along the first fold, 90 across it).
 struct KeptLight {
@@ -47,7 +48,10 @@ struct ReflectionFigures {
 
 // The angles come from glass, so that its reflection and margin and these
 // are one and the same figure.
+// The light delivered also counts what the surfaces, the glass and a
+// mirror's coating take (transmission), in each glass its own.
 ReflectionFigures reflectionFigures(const Design& design, const GlassFigures& glass,
-                                    const IlluminationFigures& illumination);
+                                    const IlluminationFigures& illumination,
+                                    const TransmissionChoice& transmission = {});
 
 }  // namespace lumepath::report

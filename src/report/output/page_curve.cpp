@@ -241,6 +241,7 @@ CurvePlot addIlluminationPlot(PageBuilder& builder, const DesignReport& report, 
     }
 
     const PrismKind kind = report.reflection.kind;
+    const double transmitted = report.transmission.transmitted;
     const std::vector<KeptSample> kept =
         kind == PrismKind::Mirror ? std::vector<KeptSample>{} : keptSamples(report, plot.reachMm);
     const BeamGeometry beam = beamGeometry(report.design, report.glass);
@@ -253,28 +254,27 @@ CurvePlot addIlluminationPlot(PageBuilder& builder, const DesignReport& report, 
         const IlluminationPoint point = illuminationAt(beam, heightMm);
         const double percent = 100.0 * point.fraction;
         arriving.push_back({point.heightMm, percent});
+        double share = 1.0;
         if (!kept.empty()) {
             while (below + 2 < kept.size() && kept[below + 1].heightMm <= heightMm) {
                 ++below;
             }
-            const double share = keptBetween(kept, below, heightMm);
-            delivered.push_back({point.heightMm, percent * share});
-            widestGap = std::max(widestGap, percent - percent * share);
+            share = keptBetween(kept, below, heightMm);
         }
+        delivered.push_back({point.heightMm, percent * share * transmitted});
+        widestGap = std::max(widestGap, percent - percent * share * transmitted);
     }
     // Two curves closer than a tenth of a per cent (a quarter of a page
     // pixel) would read as one; the legend then says what the one means.
     const std::string arrivingLabel = "light reaching the field";
-    if (kind == PrismKind::Mirror) {
+    if (widestGap < coincidingGapPercent) {
         addPercentCurve(builder, plot, arriving, pageColour::curveBlue,
-                        arrivingLabel + " (a mirror: its coating is not modelled)");
-    } else if (widestGap < coincidingGapPercent) {
-        addPercentCurve(builder, plot, arriving, pageColour::curveBlue,
-                        arrivingLabel + ", all of it delivered (total reflection)");
+                        arrivingLabel + ", all of it delivered");
     } else {
         addPercentCurve(builder, plot, arriving, pageColour::curveBlue, arrivingLabel);
         addPercentCurve(builder, plot, delivered, pageColour::deliveredOrange,
-                        "delivered (with reflections)");
+                        kind == PrismKind::Mirror ? "delivered (mirror coating)"
+                                                  : "delivered (reflections, surfaces, glass)");
     }
     return plot;
 }

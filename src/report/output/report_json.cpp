@@ -121,7 +121,8 @@ float sharePercent(float fraction) {
 }
 
 void writeIllumination(JsonText& json, const IlluminationFigures& light,
-                       const ReflectionFigures& reflection) {
+                       const ReflectionFigures& reflection,
+                       const TransmissionFigures& transmission) {
     open(json, "illumination", '{');
     open(json, "curve", '[');
     for (std::size_t i = 0; i < light.curve.size(); ++i) {
@@ -134,6 +135,7 @@ void writeIllumination(JsonText& json, const IlluminationFigures& light,
         number(json, "magnitudes", point.magnitudesLost);
         text(json, "limitedBy", limitedByText(point));
         number(json, "reflectedPercent", sharePercent(reflection.kept[i]));
+        number(json, "transmittedPercent", sharePercent(transmission.transmitted));
         number(json, "deliveredPercent", sharePercent(reflection.delivered[i]));
         jsonClose(json, '}');
     }
@@ -200,6 +202,8 @@ void writeCatalogue(JsonText& json, const std::vector<CatalogueFit>& fits) {
         number(json, "objectiveDistance", when(fit.computed, fit.objectiveDistance));
         number(json, "fullDiameterMm", when(fit.computed && fit.full.reached, fit.full.diameterMm));
         number(json, "edgePercent", when(fit.computed, fit.edgePercent));
+        number(json, "deliveredEdgePercent",
+               when(fit.computed, sharePercent(fit.deliveredEdgePercent / 100.0f)));
         jsonClose(json, '}');
     }
     jsonClose(json, ']');
@@ -289,6 +293,20 @@ void writeApertures(JsonText& json, const GlassFigures& glass) {
     jsonClose(json, ']');
 }
 
+void writeTransmission(JsonText& json, const TransmissionFigures& transmission) {
+    open(json, "transmission", '{');
+    text(json, "coating", transmission.coating);
+    number(json, "surfaceReflectancePercent", transmission.surfaceReflectancePercent);
+    integer(json, "surfaces", transmission.surfaces);
+    number(json, "surfacesPercent", transmission.surfacesPercent);
+    number(json, "internalTransmittancePer10mm", transmission.internalTransmittancePer10mmPercent);
+    number(json, "glassPathMm", transmission.glassPathMm);
+    number(json, "absorptionPercent", transmission.absorptionPercent);
+    number(json, "mirrorReflectancePercent", transmission.mirrorReflectancePercent);
+    number(json, "transmittedPercent", sharePercent(transmission.transmitted));
+    jsonClose(json, '}');
+}
+
 void writeDesignReport(JsonText& json, const DesignReport& report) {
     jsonOpen(json, '{');
     integer(json, "schemaVersion", schemaVersion);
@@ -298,10 +316,11 @@ void writeDesignReport(JsonText& json, const DesignReport& report) {
     writeApertures(json, report.glass);
     writeInUse(json, report.glass);
     writeGlass(json, report.glass);
-    writeIllumination(json, report.illumination, report.reflection);
+    writeIllumination(json, report.illumination, report.reflection, report.transmission);
     writeEyepieces(json, report.eyepieces);
     writeCatalogue(json, report.catalogue);
     writeReflections(json, report.reflection);
+    writeTransmission(json, report.transmission);
     writeExitPupil(json, report.exitPupil);
     writeFit(json, report.fit);
     jsonClose(json, '}');

@@ -136,9 +136,11 @@ std::string keptText(const KeptLight& kept) {
 
 void writeReflectionBlock(std::ostringstream& out, const DesignReport& report) {
     const ReflectionFigures& reflection = report.reflection;
+    const std::string passes =
+        "    Surfaces and glass: " + transmissionSummary(report.transmission, report.glass) + ": " +
+        percentText(report.transmission.transmitted) + " passes\n";
     if (reflection.kind == PrismKind::Mirror) {
-        out << "    Reflection: a diagonal mirror, 1 reflection; counted as keeping all the light, "
-               "the coating's own loss is not included\n";
+        out << "    Reflection: a diagonal mirror, 1 reflection\n" << passes;
         return;
     }
     const std::string glassName =
@@ -171,7 +173,8 @@ void writeReflectionBlock(std::ostringstream& out, const DesignReport& report) {
         << degreesText(*reflection.criticalAngleDeg, 2) << ", smallest margin "
         << degreesText(*reflection.marginDeg, 2)
         << (reflection.total ? ": every lit ray reflects totally\n"
-                             : ": NOT total, the steepest rays leak out\n");
+                             : ": NOT total, the steepest rays leak out\n")
+        << passes;
 }
 
 void writeExitPupilLine(std::ostringstream& out, const DesignReport& report) {
@@ -276,8 +279,9 @@ void writeCatalogueBlock(std::ostringstream& out, const DesignReport& report) {
         return;
     }
     out << "\n  Catalogue in this design (glass: " << report.glass.name << ")\n";
-    std::vector<std::vector<std::string>> rows{
-        {"row", "name", "aperture", "glass path", "eff", "to obj.", "100 % field", "edge light"}};
+    std::vector<std::vector<std::string>> rows{{"row", "name", "aperture", "glass path", "eff",
+                                                "to obj.", "100 % field", "edge light",
+                                                "delivered"}};
     for (const CatalogueFit& fit : report.catalogue) {
         std::vector<std::string> row{std::to_string(fit.row.row), fit.row.name,
                                      millimetres(fit.row.apertureMm, 1),
@@ -292,7 +296,8 @@ void writeCatalogueBlock(std::ostringstream& out, const DesignReport& report) {
             row.insert(row.end(), {fit.apertureLimited ? effective + " !" : besideMark(effective),
                                    millimetres(fit.objectiveDistance, 1),
                                    fit.full.reached ? millimetres(fit.full.diameterMm, 2) : "none",
-                                   fixedText(fit.edgePercent, 1) + " %"});
+                                   fixedText(fit.edgePercent, 1) + " %",
+                                   fixedText(fit.deliveredEdgePercent, 1) + " %"});
         }
         rows.push_back(row);
     }
@@ -315,14 +320,22 @@ std::string designReportText(const DesignReport& report) {
 }
 
 std::string comparisonText(const std::vector<DesignReport>& reports) {
-    std::vector<std::vector<std::string>> rows(14);
-    const char* const labels[] = {"",           "prism / mirror",
-                                  "objective",  "focal length",
-                                  "to obj.",    "eff",
-                                  "f/",         "FOV",
-                                  "field stop", "100 % field",
-                                  "75 % field", "50 % field",
-                                  "edge light", "reflection"};
+    std::vector<std::vector<std::string>> rows(15);
+    const char* const labels[] = {"",
+                                  "prism / mirror",
+                                  "objective",
+                                  "focal length",
+                                  "to obj.",
+                                  "eff",
+                                  "f/",
+                                  "FOV",
+                                  "field stop",
+                                  "100 % field",
+                                  "75 % field",
+                                  "50 % field",
+                                  "edge light",
+                                  "reflection",
+                                  "delivered at edge"};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i].push_back(labels[i]);
     }
@@ -345,7 +358,10 @@ std::string comparisonText(const std::vector<DesignReport>& reports) {
             besideMark(litFieldText(light.threeQuarters)),
             besideMark(litFieldText(light.half)),
             besideMark(percentText(light.stopEdge.fraction)),
-            besideMark(reflectionWord(report.glass.reflection))};
+            besideMark(reflectionWord(report.glass.reflection)),
+            besideMark(percentText(report.reflection.kind == PrismKind::Mirror
+                                       ? report.reflection.delivered.back()
+                                       : report.reflection.chosenGlass.deliveredAtStopEdge))};
         for (std::size_t i = 0; i < rows.size(); ++i) {
             rows[i].push_back(cells[i]);
         }
