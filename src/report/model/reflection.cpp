@@ -223,9 +223,14 @@ Stretch worseStretch(Stretch first, Stretch second) {
 
 // Whether a ray at -x across the region keeps what the ray at x keeps: the
 // faces lie along the plane of the first fold or come in pairs mirrored
-// across it, and the Porro pair's also across the plane of the second.
+// across it, and the Porro pair's also across the plane of the second and
+// across the diagonal planes between them, which swap its two prisms.
 bool mirroredAcross(PrismKind kind, const FieldDirection& direction) {
-    return direction.across == 0.0 || (kind == PrismKind::PorroPair && direction.along == 0.0);
+    if (direction.across == 0.0) {
+        return true;
+    }
+    return kind == PrismKind::PorroPair &&
+           (direction.along == 0.0 || std::abs(direction.along) == std::abs(direction.across));
 }
 
 template <PrismKind kind>
@@ -258,7 +263,10 @@ double directionsSpanDeg(PrismKind kind) {
 }
 
 constexpr double coarseDirectionStepDeg = 15.0;
-constexpr int directionRefinements = 10;
+// The share changes slowly near its least, so a few golden-section steps
+// put the direction within a degree, where the share is settled far below
+// its printed digits.
+constexpr int directionRefinements = 6;
 
 // Incidence cosines of every face for the outline point of the region at
 // (x, y) in its own frame, the largest of them.
@@ -325,6 +333,15 @@ FieldDirection fieldDirection(double degrees) {
         const auto index = static_cast<std::size_t>(((static_cast<long long>(turns) % 4) + 4) % 4);
         return {degrees, quarter[index][0], quarter[index][1]};
     }
+    // The odd eighth turns with parts exactly equal, so that the Porro
+    // pair's diagonal symmetry holds there too.
+    const double eighths = degrees / 45.0;
+    if (eighths == std::round(eighths)) {
+        constexpr double half = std::numbers::sqrt2 / 2.0;
+        const long long eighth = ((static_cast<long long>(eighths) % 8) + 8) % 8;
+        return {degrees, eighth == 1 || eighth == 7 ? half : -half,
+                eighth == 1 || eighth == 3 ? half : -half};
+    }
     const double radians = degrees * std::numbers::pi / 180.0;
     return {degrees, std::cos(radians), std::sin(radians)};
 }
@@ -384,9 +401,20 @@ WorstDirection worstDirection(const BeamGeometry& beam, PrismKind kind, double i
         consider(span * step / steps);
     }
     needed = 1e-5;
+    const double stepDeg = span / steps;
+    // At either end of the span the share is mirrored (the faces' symmetry),
+    // so a least there is a bottom unless the share dips just inside it,
+    // which one look half a step in settles.
+    if (worst.degrees == 0.0 || worst.degrees == span) {
+        const double inside = worst.degrees == 0.0 ? 0.5 * stepDeg : span - 0.5 * stepDeg;
+        const double atEnd = worst.degrees;
+        consider(inside);
+        if (worst.degrees == atEnd) {
+            return worst;
+        }
+    }
     // The share changes smoothly with the direction, so a golden-section
     // search between the coarse neighbours of the least finds its bottom.
-    const double stepDeg = span / steps;
     double low = std::max(0.0, worst.degrees - stepDeg);
     double high = std::min(span, worst.degrees + stepDeg);
     const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
