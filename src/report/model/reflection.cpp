@@ -275,7 +275,9 @@ double largestCosineAt(const BeamGeometry& beam, PrismKind kind, double index, d
     double largest = 0.0;
     const GlassDirection direction =
         inPrismFrame(frame, directionOf(x, y, heightMm, beam.focalLengthMm, index));
-    for (const double cosine : incidenceCosines(kind, direction).all()) {
+    // Held, so that the cosines outlive the loop over them.
+    const FaceCosines cosines = incidenceCosines(kind, direction);
+    for (const double cosine : cosines.all()) {
         largest = std::max(largest, cosine);
     }
     return largest;
