@@ -15,7 +15,9 @@ namespace lumepath::report {
 namespace {
 
 // Readers check this before the keys: 2 brought inUse, apertureInUse, the
-// catalogue's fits and reason, and null for a lit field that does not exist.
+// catalogue's fits and reason, and null for a lit field that does not exist;
+// 3 the stop's edge round its circle, apertures, transmission and the fit's
+// placement limits.
 constexpr int schemaVersion = 3;
 
 void number(JsonText& json, std::string_view key, const std::optional<float>& value) {
