@@ -41,9 +41,19 @@ inline constexpr std::array<double, 8> gaussWeights{
     0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
 
 // The reflectances bend sharply where a ray crosses the critical angle, so
-// the region's length is cut into this many panels and its half width into
-// half as many, the eight-point rule applied in each.
-inline constexpr int quadraturePanels = 40;
+// the region's length is cut into `panels` panels, the eight-point rule
+// applied in each, and a stretch of a line where the share bends is halved
+// until each part is One or Smooth (or the halving reaches bendDepth), so
+// that the rule's nodes never straddle the bend by more than 2^-bendDepth of
+// the line. The figures' rule holds a share to a hundredth of a percentage
+// point of a converged integration; the search's, some five times cheaper,
+// only compares directions, whose order it keeps.
+struct QuadratureRule {
+    int panels;
+    int bendDepth;
+};
+inline constexpr QuadratureRule figureRule{40, 6};
+inline constexpr QuadratureRule searchRule{12, 3};
 
 // Integrates over t in [from, to] in `panels` panels of the eight-point
 // rule. A panel over which isOne(panel's start, panel's end) holds takes
@@ -85,12 +95,6 @@ std::vector<RegionPiece> regionPieces(const LitRegion& region);
 // it may bend sharply somewhere inside (it gets the line's panels).
 enum class Stretch { One, Smooth, Bends };
 
-// A stretch of a line where the share bends is halved until each part is
-// One or Smooth (or the halving reaches its depth), so that the rule's nodes
-// never straddle the sharp bend at the critical angle by more than a part
-// 2^-depth of the line.
-inline constexpr int bendDepth = 6;
-
 template <typename Integrand, typename StretchOf>
 double adaptiveAcross(double from, double to, int depth, const Integrand& integrand,
                       const StretchOf& stretchOf) {
@@ -116,10 +120,9 @@ double adaptiveAcross(double from, double to, int depth, const Integrand& integr
 // is One gives the very same sums as evaluating it would. Returns 0 for an
 // empty region.
 template <typename Value, typename StretchOf>
-double symmetricRegionMean(const LitRegion& region, const Value& value,
-                           const StretchOf& stretchOf) {
-    constexpr int halfPanels = quadraturePanels / 2;
-    static_assert(quadraturePanels % 2 == 0, "each half of a line gets the same panels");
+double symmetricRegionMean(const LitRegion& region, const Value& value, const StretchOf& stretchOf,
+                           const QuadratureRule& rule = figureRule) {
+    const int halfPanels = rule.panels / 2;
     if (isEmpty(region)) {
         return 0.0;
     }
@@ -133,10 +136,10 @@ double symmetricRegionMean(const LitRegion& region, const Value& value,
         // With y = c + r sin(t) and x = w u, w = r cos(t) the half width:
         // dx dy = r^2 cos^2(t) du dt. The area and the total take their
         // nodes in one walk, each summed in its own order.
-        const double width = (piece.toAngle - piece.fromAngle) / quadraturePanels;
+        const double width = (piece.toAngle - piece.fromAngle) / rule.panels;
         double pieceArea = 0.0;
         double pieceTotal = 0.0;
-        for (int panel = 0; panel < quadraturePanels; ++panel) {
+        for (int panel = 0; panel < rule.panels; ++panel) {
             const double middle = piece.fromAngle + (panel + 0.5) * width;
             for (std::size_t k = 0; k < gaussNodes.size(); ++k) {
                 const double angle = middle + 0.5 * width * gaussNodes[k];
@@ -154,7 +157,7 @@ double symmetricRegionMean(const LitRegion& region, const Value& value,
                         break;
                     case Stretch::Bends:
                         across = adaptiveAcross(
-                            0.0, 1.0, bendDepth, along, [&](double fromU, double toU) {
+                            0.0, 1.0, rule.bendDepth, along, [&](double fromU, double toU) {
                                 return stretchOf(y, halfWidth * fromU, halfWidth * toU);
                             });
                         break;

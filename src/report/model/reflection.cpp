@@ -235,7 +235,7 @@ bool mirroredAcross(PrismKind kind, const FieldDirection& direction) {
 
 template <PrismKind kind>
 double keptOver(const LitRegion& region, const BeamGeometry& beam, double index, double heightMm,
-                const FieldDirection& frame) {
+                const FieldDirection& frame, const QuadratureRule& rule) {
     const auto keptFrom = [&](double x, double y) {
         return keptAlongRayOf<kind>(
             index, inPrismFrame(frame, directionOf(x, y, heightMm, beam.focalLengthMm, index)));
@@ -244,7 +244,7 @@ double keptOver(const LitRegion& region, const BeamGeometry& beam, double index,
         return keptStretch<kind>(y, fromX, toX, heightMm, beam.focalLengthMm, index, frame);
     };
     if (mirroredAcross(kind, frame)) {
-        return symmetricRegionMean(region, keptFrom, stretchFrom);
+        return symmetricRegionMean(region, keptFrom, stretchFrom, rule);
     }
     // Elsewhere the mean of the two sides is the value that is the same at
     // -x as at x, and its stretch the worse of theirs.
@@ -252,7 +252,8 @@ double keptOver(const LitRegion& region, const BeamGeometry& beam, double index,
         region, [&](double x, double y) { return 0.5 * (keptFrom(x, y) + keptFrom(-x, y)); },
         [&](double y, double fromX, double toX) {
             return worseStretch(stretchFrom(y, fromX, toX), stretchFrom(y, -fromX, -toX));
-        });
+        },
+        rule);
 }
 
 // The directions round the field a search must look at: the others repeat
@@ -355,17 +356,22 @@ GlassDirection inPrismFrame(const FieldDirection& direction, const GlassDirectio
 
 double keptInDirection(const BeamGeometry& beam, PrismKind kind, double index, double heightMm,
                        const FieldDirection& direction) {
+    return keptInDirectionBy(beam, kind, index, heightMm, direction, figureRule);
+}
+
+double keptInDirectionBy(const BeamGeometry& beam, PrismKind kind, double index, double heightMm,
+                         const FieldDirection& direction, const QuadratureRule& rule) {
     const LitRegion region = litRegion(beam, heightMm);
     if (isEmpty(region)) {
         return 1.0;
     }
     switch (kind) {
         case PrismKind::RightAngle:
-            return keptOver<PrismKind::RightAngle>(region, beam, index, heightMm, direction);
+            return keptOver<PrismKind::RightAngle>(region, beam, index, heightMm, direction, rule);
         case PrismKind::PorroPair:
-            return keptOver<PrismKind::PorroPair>(region, beam, index, heightMm, direction);
+            return keptOver<PrismKind::PorroPair>(region, beam, index, heightMm, direction, rule);
         case PrismKind::AmiciRoof:
-            return keptOver<PrismKind::AmiciRoof>(region, beam, index, heightMm, direction);
+            return keptOver<PrismKind::AmiciRoof>(region, beam, index, heightMm, direction, rule);
         case PrismKind::Mirror:
             break;
     }
@@ -377,21 +383,23 @@ double keptOnSide(const BeamGeometry& beam, PrismKind kind, double index, double
                            fieldDirection(signedHeightMm < 0.0 ? 180.0 : 0.0));
 }
 
-WorstDirection worstDirection(const BeamGeometry& beam, PrismKind kind, double index,
-                              double heightMm) {
-    WorstDirection worst{keptInDirection(beam, kind, index, heightMm, fieldDirection(0.0)), 0.0};
-    // On the axis, and for a mirror, every direction is the same.
-    if (heightMm == 0.0 || kind == PrismKind::Mirror) {
-        return worst;
-    }
+namespace {
+
+// Where round the circle of radius heightMm the share kept is least, by the
+// search's cheaper rule.
+double leastDirectionDeg(const BeamGeometry& beam, PrismKind kind, double index, double heightMm) {
+    const auto keptThere = [&](double degrees) {
+        return keptInDirectionBy(beam, kind, index, heightMm, fieldDirection(degrees), searchRule);
+    };
+    WorstDirection worst{keptThere(0.0), 0.0};
     // Compared as the report stores them, so that directions that keep the
-    // same do not take turns by rounding: the first found stays.
-    // A refinement moves the direction only for a share clearly below the
+    // same do not take turns by rounding: the first found stays. A
+    // refinement moves the direction only for a share clearly below the
     // coarse walk's, so that a bottom at a symmetry (180 degrees for a prism
     // folding one way) is reported there, not a quadrature's rounding away.
     double needed = 0.0;
     const auto consider = [&](double degrees) {
-        const double kept = keptInDirection(beam, kind, index, heightMm, fieldDirection(degrees));
+        const double kept = keptThere(degrees);
         if (storedFigure(kept) < storedFigure(worst.kept - needed)) {
             worst = {kept, degrees};
         }
@@ -408,11 +416,10 @@ WorstDirection worstDirection(const BeamGeometry& beam, PrismKind kind, double i
     // so a least there is a bottom unless the share dips just inside it,
     // which one look half a step in settles.
     if (worst.degrees == 0.0 || worst.degrees == span) {
-        const double inside = worst.degrees == 0.0 ? 0.5 * stepDeg : span - 0.5 * stepDeg;
         const double atEnd = worst.degrees;
-        consider(inside);
+        consider(atEnd == 0.0 ? 0.5 * stepDeg : span - 0.5 * stepDeg);
         if (worst.degrees == atEnd) {
-            return worst;
+            return atEnd;
         }
     }
     // The share changes smoothly with the direction, so a golden-section
@@ -439,7 +446,18 @@ WorstDirection worstDirection(const BeamGeometry& beam, PrismKind kind, double i
             rightKept = consider(right);
         }
     }
-    return worst;
+    return worst.degrees;
+}
+
+}  // namespace
+
+WorstDirection worstDirection(const BeamGeometry& beam, PrismKind kind, double index,
+                              double heightMm) {
+    // On the axis, and for a mirror, every direction is the same.
+    const double degrees = heightMm == 0.0 || kind == PrismKind::Mirror
+                               ? 0.0
+                               : leastDirectionDeg(beam, kind, index, heightMm);
+    return {keptInDirection(beam, kind, index, heightMm, fieldDirection(degrees)), degrees};
 }
 
 double keptAt(const BeamGeometry& beam, PrismKind kind, double index, double heightMm) {

@@ -84,6 +84,11 @@ GlassDirection inPrismFrame(const FieldDirection& direction, const GlassDirectio
 double keptInDirection(const BeamGeometry& beam, PrismKind kind, double index, double heightMm,
                        const FieldDirection& direction);
 
+// The same by a quadrature rule of the caller's choice.
+struct QuadratureRule;
+double keptInDirectionBy(const BeamGeometry& beam, PrismKind kind, double index, double heightMm,
+                         const FieldDirection& direction, const QuadratureRule& rule);
+
 // The same along the first fold, signedHeightMm < 0 on the side opposite
 // +y (180 degrees).
 double keptOnSide(const BeamGeometry& beam, PrismKind kind, double index, double signedHeightMm);
