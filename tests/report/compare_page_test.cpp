@@ -142,7 +142,8 @@ TEST(ComparePage, LegendNamesEachDesignInAColourOfItsOwn) {
 // the reflections' share kept, both worked out at those heights by the
 // model. On axis, by hand: the prism example's eff equals its 60 mm
 // objective, so 100 %; the Porro's (67.6468 / 80)^2 = 71.50 %; and a
-// mirror keeps all it reflects, so its two curves are one.
+// mirror delivers what its aluminium coating reflects, 88 % of what reaches
+// it, at every height.
 TEST(ComparePage, EachDesignHasOneCurveInEachPlotThatReadsAsItsFigures) {
     const std::vector<DesignReport> reports = exampleReports();
     const Page page = comparePage(reports);
@@ -183,8 +184,8 @@ TEST(ComparePage, EachDesignHasOneCurveInEachPlotThatReadsAsItsFigures) {
     const std::vector<PagePolyline>& mirror = curvesOf[1];
     ASSERT_EQ(mirror[0].points.size(), mirror[1].points.size());
     for (std::size_t i = 0; i < mirror[0].points.size(); ++i) {
-        EXPECT_DOUBLE_EQ(plots[0].percentAt(mirror[0].points[i].y),
-                         plots[1].percentAt(mirror[1].points[i].y));
+        EXPECT_NEAR(0.88 * plots[0].percentAt(mirror[0].points[i].y),
+                    plots[1].percentAt(mirror[1].points[i].y), 1e-4);
     }
 }
 

@@ -28,7 +28,8 @@ double meanKept(const PupilShading& shading) {
 
 ExitPupilFigures porroPupils(const GlassChoice& choice, std::vector<EyepieceFigures> eyepieces) {
     const Design design = lumepath::samples::vignettingPorroRefractor();
-    return exitPupilFigures(design, glassFigures(design, choice), eyepieces);
+    // The lit region's size is the same in every direction round the axis.
+    return exitPupilFigures(design, glassFigures(design, choice), eyepieces, 0.0);
 }
 
 EyepieceFigures eyepieceOf(float magnification) {
@@ -71,16 +72,17 @@ void PrintTo(const ShadingCase& value, std::ostream* out) {
 class PupilShadingKept : public ::testing::TestWithParam<ShadingCase> {};
 
 // The cells are a coarse picture of the same share the figures give, and at
-// the edge the picture is of the side that keeps less.
+// the edge the picture is of the direction round it that keeps least.
 TEST_P(PupilShadingKept, AveragesToTheShareKept) {
     const Design& design = GetParam().design;
     const GlassFigures glass = glassFigures(design, GetParam().glass);
     const BeamGeometry beam = beamGeometry(design, glass);
     const PrismKind kind = prismKind(design);
-    const ExitPupilFigures pupils = exitPupilFigures(design, glass, {});
+    const WorstDirection edge =
+        worstDirection(beam, kind, glass.index, design.fieldStopDiameter / 2.0);
+    const ExitPupilFigures pupils = exitPupilFigures(design, glass, {}, edge.degrees);
     EXPECT_NEAR(meanKept(pupils.onAxis), keptAt(beam, kind, glass.index, 0.0), 0.01);
-    EXPECT_NEAR(meanKept(pupils.edge),
-                keptAt(beam, kind, glass.index, design.fieldStopDiameter / 2.0), 0.01);
+    EXPECT_NEAR(meanKept(pupils.edge), edge.kept, 0.01);
     // Rays leak at the rim, never at the centre, which the axial ray meets
     // at 45 degrees, beyond every glass's critical angle here.
     const auto [least, most] =

@@ -120,7 +120,8 @@ TEST(ChosenGlass, EveryPrintedFigureFollowsIt) {
                                 "bk7", "--eyepiece", "25:52"});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string& text = result.out;
-    const std::size_t screenBlock = text.find("  As on the main screen\n");
+    const std::size_t screenBlock =
+        text.find("  As on the main screen (its eff counts the front face alone)\n");
     const std::size_t glassBlock = text.find("\n  Glass: BK7");
     ASSERT_LT(screenBlock, glassBlock);
     const std::string screen = text.substr(screenBlock, glassBlock - screenBlock);
@@ -192,6 +193,32 @@ TEST(ChosenGlass, PagesTableFollowsIt) {
     // short of the critical angle asin(1 / 1.5168) = 41.25: not total.
     EXPECT_EQ(tableValue(page, "reflections"), "Porro pair, 4×, not total");
     EXPECT_EQ(tableValue(page, "glass"), "BK7, n 1.5168");
+}
+
+// A rear face that narrows the cone: 70/280, faces 33 and 6 mm, 34.6 mm of
+// glass, a 4 mm stop 30 mm on. Seen from the stop the rear face projects to
+// 6 * 280 / 30 = 56.0 mm of the objective, while the front face (33 mm at
+// 30 + 0.667 * 34.6 = 53.08 mm) leaves all 70 mm; at 280 / 25 = 11.2x the
+// pupil is 56 / 11.2 = 5.00 mm. The main screen counts the front face alone.
+TEST(ApertureInUse, CountsTheRearFaceAndLeavesTheScreensFigure) {
+    const Design design{.objectiveDiameter = 70.0f,
+                        .objectiveFocalLength = 280.0f,
+                        .prismType = 3,
+                        .prismName = "own",
+                        .frontAperture = 33.0f,
+                        .rearAperture = 6.0f,
+                        .prismThickness = 34.6f,
+                        .fieldStopDiameter = 4.0f,
+                        .stopDistance = 30.0f};
+    ReportRequest request;
+    request.eyepieces = {{25.0f, 52.0f}};
+    const DesignReport report = buildDesignReport("REAR.DAT", design, request);
+    EXPECT_FLOAT_EQ(report.glass.apertureInUse, 56.0f);
+    EXPECT_TRUE(report.glass.apertureLimited);
+    ASSERT_EQ(report.eyepieces.size(), 1u);
+    EXPECT_NEAR(report.eyepieces.front().exitPupilMm, 5.0f, 1e-5);
+    EXPECT_FLOAT_EQ(report.screen.apertureInUse, 70.0f);
+    EXPECT_FALSE(report.screen.apertureLimited);
 }
 
 }  // namespace

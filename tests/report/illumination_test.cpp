@@ -21,7 +21,7 @@ namespace {
 constexpr FaceAperture neverCuts{1000.0, 10.0};
 
 BeamGeometry prismBeam(double objectiveMm, double focalMm, FaceAperture front, FaceAperture rear) {
-    return {objectiveMm, focalMm, front, rear, false};
+    return {objectiveMm, focalMm, front, rear, false, {}};
 }
 
 TEST(Illumination, FaceOutsideTheBeamPassesEverything) {

@@ -20,8 +20,8 @@
 #include "report/output/exit_pupil_page.h"
 #include "report/output/page_curve.h"
 #include "report/output/page_ticks.h"
-#include "support/grid_count.h"
 #include "support/hang_watch.h"
+#include "support/ray_integration.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath::report {
@@ -430,9 +430,16 @@ struct DeliveredCase {
     const char* name;
     Design design;
     GlassKind glass;
+    TransmissionChoice transmission;
+    double transmitted;  // worked by hand below
     bool drawn;
     const char* arrivingLegend;
 };
+
+// Four uncoated BK7 surfaces keep (1 - (0.5168 / 2.5168)^2)^4 = 84.17 %, and
+// 88 mm of it 0.9984^8.8 = 98.60 %.
+const double porroBk7Transmitted =
+    std::pow(1.0 - std::pow(0.5168 / 2.5168, 2.0), 4.0) * std::pow(0.9984, 8.8);
 
 class DeliveredCurve : public ::testing::TestWithParam<DeliveredCase> {};
 
@@ -440,12 +447,25 @@ TEST_P(DeliveredCurve, FollowsTheReflectionsOrSaysWhyNot) {
     const DeliveredCase& row = GetParam();
     ReportRequest request;
     request.glass = {row.glass, 0.0f};
+    request.transmission = row.transmission;
     const DesignReport report = buildDesignReport("DESIGN.DAT", row.design, request);
+    EXPECT_NEAR(report.transmission.transmitted, row.transmitted, 1e-6);
     const Page page = reportPage(report);
     EXPECT_TRUE(legendStartsWith(page, row.arrivingLegend));
     const PagePolyline* delivered = curveOf(page, pageColour::deliveredOrange);
     ASSERT_EQ(delivered != nullptr, row.drawn);
-    if (delivered != nullptr) {
+    if (delivered != nullptr && prismKind(row.design) == PrismKind::Mirror) {
+        // A mirror keeps no light by reflecting inside glass: what arrives
+        // times its coating's share, everywhere (the frame's foot at y 782).
+        const PagePolyline* arriving = curveOf(page, pageColour::curveBlue);
+        ASSERT_NE(arriving, nullptr);
+        ASSERT_EQ(arriving->points.size(), delivered->points.size());
+        for (std::size_t i = 0; i < delivered->points.size(); ++i) {
+            EXPECT_NEAR(782.0 - delivered->points[i].y,
+                        row.transmitted * (782.0 - arriving->points[i].y), 0.1)
+                << i;
+        }
+    } else if (delivered != nullptr) {
         ASSERT_EQ(delivered->points.size(), 201u);
         const double expectedY = 542.0 + 240.0 * (1.0 - report.reflection.delivered.back());
         EXPECT_NEAR(delivered->points[160].y, expectedY, 1e-3);
@@ -453,32 +473,54 @@ TEST_P(DeliveredCurve, FollowsTheReflectionsOrSaysWhyNot) {
         ASSERT_NE(arriving, nullptr);
         EXPECT_GT(delivered->points[160].y, arriving->points[160].y + 1.0);
         // Between the report's points, inside the stop and beyond it, the
-        // curve is what a grid count gives there: the share kept times the
-        // share of the objective lit, within a tenth of a pixel.
+        // curve is what an integration gives there, out along the direction
+        // where the stop's edge keeps least: the share kept times the share
+        // of the objective lit, within a tenth of a pixel.
+        const testing::RayBeam beam =
+            testing::rayBeamOf(row.design, report.glass.index, report.glass.pathFraction);
         for (const int step : {6, 20, 90, 150, 175, 190}) {
             SCOPED_TRACE(step);
-            const testing::GridCount counted = testing::gridCount(
-                row.design, report.glass.index, report.reflection.kind, 12.5 * step / 200.0, 800);
+            const testing::RayLight counted = testing::rayLight(
+                beam, 12.5 * step / 200.0, report.reflection.chosenGlass.edgeDirectionDeg, 800);
             EXPECT_NEAR(delivered->points[static_cast<std::size_t>(step)].y,
-                        542.0 + 240.0 * (1.0 - counted.kept * counted.lit), 0.1);
+                        542.0 + 240.0 * (1.0 - counted.kept * counted.lit * row.transmitted), 0.1);
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, DeliveredCurve,
-    ::testing::Values(DeliveredCase{"PorroBk7", samples::vignettingPorroRefractor(), GlassKind::Bk7,
-                                    true, "light reaching the field"},
-                      DeliveredCase{"TotalBak4", samples::f8PrismRefractor(), GlassKind::Bak4,
-                                    false, "light reaching the field, all of it delivered"},
-                      DeliveredCase{"Mirror", samples::diagonalRefractor(), GlassKind::ProgramRule,
-                                    false, "light reaching the field (a mirror"}),
+    ::testing::Values(DeliveredCase{"PorroBk7",
+                                    samples::vignettingPorroRefractor(),
+                                    GlassKind::Bk7,
+                                    {},
+                                    porroBk7Transmitted,
+                                    true,
+                                    "light reaching the field"},
+                      // Coated to nothing and taken as clear, the prism that
+                      // reflects totally delivers all that arrives.
+                      DeliveredCase{"TotalBak4",
+                                    samples::f8PrismRefractor(),
+                                    GlassKind::Bak4,
+                                    {0.0f, 100.0f},
+                                    1.0,
+                                    false,
+                                    "light reaching the field, all of it delivered"},
+                      // The diagonal's aluminium reflects 88 %.
+                      DeliveredCase{"Mirror",
+                                    samples::diagonalRefractor(),
+                                    GlassKind::ProgramRule,
+                                    {},
+                                    0.88,
+                                    true,
+                                    "light reaching the field"}),
     [](const ::testing::TestParamInfo<DeliveredCase>& info) { return info.param.name; });
 
 // The delivered curve takes the share kept from fewer points than it draws,
 // and between them follows a cubic: at every one of its 201 points it stays
 // within 0.3 %-points (under three quarters of a pixel of the 240 px plot)
-// of the share worked out right there, times the light arriving there. The
+// of the share worked out right there, times the light arriving there and
+// what the surfaces and glass let through. The
 // cubic strays most just past a kink of the share, where the steepest rays
 // begin to leak.
 struct KeptCurveCase {
@@ -496,12 +538,16 @@ TEST_P(DeliveredCurveEverywhere, StaysUnderAPixelFromTheShareThere) {
     const double reachMm = plotReachMm(report);
     const IlluminationCurves curves = illuminationCurves(report, reachMm);
     const BeamGeometry beam = beamGeometry(report.design, report.glass);
+    // The curve runs out along the direction where the stop's edge keeps
+    // least, and the surfaces and glass take their share everywhere alike.
+    const FieldDirection along = fieldDirection(report.reflection.chosenGlass.edgeDirectionDeg);
     ASSERT_EQ(curves.delivered.size(), 201u);
     for (const CurveSample& sample : curves.delivered) {
         SCOPED_TRACE(sample.heightMm);
-        const double there =
-            100.0 * illuminationAt(beam, sample.heightMm).fraction *
-            keptAt(beam, report.reflection.kind, report.glass.index, sample.heightMm);
+        const double there = 100.0 * illuminationAt(beam, sample.heightMm).fraction *
+                             keptInDirection(beam, report.reflection.kind, report.glass.index,
+                                             sample.heightMm, along) *
+                             report.transmission.transmitted;
         EXPECT_NEAR(sample.percent, there, 0.3);
     }
 }

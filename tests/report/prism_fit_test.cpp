@@ -11,6 +11,7 @@
 
 #include "report/model/glass.h"
 #include "report/model/illumination.h"
+#include "support/ray_integration.h"
 #include "tools/sample_designs.h"
 
 namespace lumepath::report {
@@ -137,6 +138,71 @@ INSTANTIATE_TEST_SUITE_P(Examples, Fit,
                          [](const ::testing::TestParamInfo<FitCase>& info) {
                              return info.param.name;
                          });
+
+// The fit holds its answers to the main program's placement limits.
+Design limitsDesign(float diameter, float focal, int row, float face, float thickness, float stop,
+                    float distance) {
+    return {.objectiveDiameter = diameter,
+            .objectiveFocalLength = focal,
+            .prismType = static_cast<std::int16_t>(row),
+            .prismName = "test",
+            .frontAperture = face,
+            .rearAperture = face,
+            .prismThickness = thickness,
+            .fieldStopDiameter = stop,
+            .stopDistance = distance};
+}
+
+// The edge light of a design in the program's glass, by the integration
+// written apart.
+double edgeLight(const Design& design) {
+    return testing::rayLight(
+               testing::rayBeamOf(design, 1.0 / (1.0 - glassPathFraction), glassPathFraction),
+               design.fieldStopDiameter / 2.0, 0.0, 1500)
+        .lit;
+}
+
+// 80/240 with the small Porro (4.4 mm of glass per mm of face), a 24 mm stop
+// 20 mm on, asked for 90 %: the objective stands 240 - 20 - 0.667 * 4.4 a
+// from the prism, so no face wider than 220 / 2.9348 = 74.96 mm stays behind
+// it, and even that face gives the stop's edge less than 90 %.
+TEST(FitWithinLimits, NoPrismFaceReachingPastTheObjective) {
+    const Design design = limitsDesign(80.0f, 240.0f, 5, 20.0f, 88.0f, 24.0f, 20.0f);
+    const double widest = 220.0 / (4.4 * (1.0 - glassPathFraction));
+    EXPECT_LT(edgeLight(withFace(design, widest)), 0.9);
+    const PrismFit fit = prismFit(design, {}, 90.0);
+    EXPECT_FALSE(fit.face.has_value());
+    EXPECT_NE(fit.noFaceReason.find("past the objective"), std::string::npos) << fit.noFaceReason;
+}
+
+// A 100/400 mirror, a 60 mm stop 30 mm on, asked for all the light: at the
+// edge (h 30) the diagonal's disc a/2 * 400/30 must hold the objective's,
+// whose centre it sees 30 * (400/30 - 1) = 370 mm off: a >= 2 * 420 * 30 /
+// 400 = 63 mm, whose half axis 31.5 mm is more than the 30 mm to the stop.
+TEST(FitWithinLimits, NoDiagonalNearerTheStopThanHalfItsAxis) {
+    const Design design = limitsDesign(100.0f, 400.0f, 11, 38.6f, 0.0f, 60.0f, 30.0f);
+    const PrismFit fit = prismFit(design, {}, 100.0);
+    EXPECT_FALSE(fit.face.has_value());
+    EXPECT_NE(fit.noFaceReason.find("63.00 mm"), std::string::npos) << fit.noFaceReason;
+    EXPECT_NE(fit.noFaceReason.find("from the field stop"), std::string::npos);
+    // Rows 14 and 15 (66 and 78.7 mm) reach it but stand as near: none fits.
+    EXPECT_FALSE(fit.row.has_value());
+}
+
+// 40/90 with the small Porro, a 17 mm stop 20 mm on, asked for 33 %: row 5
+// gives the edge less, and row 6 (24.5 mm, 110 mm of glass) puts the
+// objective 90 - 20 - 0.667 * 110 = -3.37 mm away, past it: no row fits.
+TEST(FitWithinLimits, CatalogueRowOnlyAmongThoseThatFit) {
+    const Design design = limitsDesign(40.0f, 90.0f, 5, 20.0f, 88.0f, 17.0f, 20.0f);
+    EXPECT_LT(edgeLight(design), 0.33);
+    EXPECT_LT(90.0 - 20.0 - 110.0 * (1.0 - glassPathFraction), 0.0);
+    const PrismFit fit = prismFit(design, {}, 33.0);
+    EXPECT_FALSE(fit.row.has_value());
+    // The face itself still fits: 20.37 mm with its 89.6 mm of glass stands
+    // 90 - 20 - 0.667 * 89.6 = 10.2 mm behind the objective.
+    ASSERT_TRUE(fit.face.has_value());
+    EXPECT_GT(fit.face->objectiveDistance, 0.0f);
+}
 
 }  // namespace
 }  // namespace lumepath::report

@@ -17,6 +17,7 @@
 #include "report/model/glass.h"
 #include "report/model/illumination.h"
 #include "report/model/reflection_figures.h"
+#include "report/model/transmission.h"
 #include "support/grid_count.h"
 #include "tools/sample_designs.h"
 
@@ -173,7 +174,10 @@ TEST_P(KeptAgainstGrid, AgreesToATenthOfAPercentPoint) {
     const PrismKind kind = prismKind(given.design);
     const double counted =
         testing::gridCount(given.design, glass.index, kind, given.heightMm, 1200).kept;
-    EXPECT_NEAR(keptAt(beam, kind, glass.index, given.heightMm), counted, 0.001);
+    // The grid counts the two sides along the first fold.
+    EXPECT_NEAR(std::min(keptOnSide(beam, kind, glass.index, given.heightMm),
+                         keptOnSide(beam, kind, glass.index, -given.heightMm)),
+                counted, 0.001);
     // Where rays leak, what is kept is well away from all of it, so the
     // agreement is not that of two figures near 1.
     if (given.glass.kind == GlassKind::Bk7) {
@@ -234,9 +238,15 @@ TEST_P(BesideTheGlassInUse, KeepsAndDeliversWhatTheGridCounts) {
         const testing::GridCount edge =
             testing::gridCount(design, index, figures.kind, edgeMm, 800);
         EXPECT_NEAR(kept->onAxis, axis.kept, 0.001);
-        EXPECT_NEAR(kept->atStopEdge, edge.kept, 0.001);
-        EXPECT_NEAR(kept->deliveredOnAxis, axis.kept * axis.lit, 0.002);
-        EXPECT_NEAR(kept->deliveredAtStopEdge, edge.kept * edge.lit, 0.002);
+        // The edge is the least round the stop, never more than the grid's
+        // two sides along the first fold; the lit share is the same all round.
+        EXPECT_LE(kept->atStopEdge, edge.kept + 0.001);
+        // Times what the uncoated surfaces and the glass path let through.
+        const double reflected = std::pow((index - 1.0) / (index + 1.0), 2.0);
+        const double transmitted = std::pow(1.0 - reflected, airGlassSurfaces(figures.kind)) *
+                                   std::pow(0.9984, design.prismThickness / 10.0);
+        EXPECT_NEAR(kept->deliveredOnAxis, axis.kept * axis.lit * transmitted, 0.002);
+        EXPECT_NEAR(kept->deliveredAtStopEdge, kept->atStopEdge * edge.lit * transmitted, 0.002);
     }
 }
 

@@ -188,7 +188,8 @@ void PrintTo(const ReflectionCase& value, std::ostream* out) {
 class ExampleReflection : public ::testing::TestWithParam<ReflectionCase> {};
 
 // The glass's reflection and margin and the reflections' own are one
-// figure, and each point delivers its light times the share kept.
+// figure, and each point delivers its light times the share kept times what
+// the surfaces and the glass let through.
 TEST_P(ExampleReflection, SaysOneThingEverywhere) {
     std::string out;
     ASSERT_EQ(run({examplesDir + GetParam().file, "--json"}, out), 0);
@@ -207,9 +208,11 @@ TEST_P(ExampleReflection, SaysOneThingEverywhere) {
         EXPECT_EQ(glass["reflection"], reflection["total"].get<bool>() ? "total" : "partly lost");
     }
     for (const Json& point : report["illumination"]["curve"]) {
-        EXPECT_NEAR(
-            point["deliveredPercent"].get<double>(),
-            point["percent"].get<double>() * point["reflectedPercent"].get<double>() / 100.0, 1e-4);
+        EXPECT_NEAR(point["deliveredPercent"].get<double>(),
+                    point["percent"].get<double>() * point["reflectedPercent"].get<double>() *
+                        point["transmittedPercent"].get<double>() / 10000.0,
+                    0.02);
+        EXPECT_EQ(point["transmittedPercent"], report["transmission"]["transmittedPercent"]);
     }
 }
 

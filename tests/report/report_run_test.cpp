@@ -367,7 +367,7 @@ TEST(ReportText, SaysWhatThePrismKeepsAndWhatFits) {
         porro.out,
         std::regex(
             R"(\n    Reflections: Program-rule glass \(n 1\.4993\) Porro pair at f/3\.75: )"
-            R"([0-9.]+ % of the light kept on axis, [0-9.]+ % at the edge of the stop\n)"
+            R"([0-9.]+ % of the light kept on axis, [0-9.]+ % at the edge of the stop \(least at 45° round it from the first fold\)\n)"
             R"(      BK7 keeps [0-9.]+ % and [0-9.]+ %, BaK4 keeps [0-9.]+ % and [0-9.]+ %\n)"
             R"(      4 reflections, 45° on axis, critical angle 41\.84°, smallest margin )"
             R"(-[0-9.]+°: NOT total, the steepest rays leak out\n)")))
@@ -377,12 +377,13 @@ TEST(ReportText, SaysWhatThePrismKeepsAndWhatFits) {
         std::regex(R"(\n  Fit: 50\.0 % of the light at the edge of the field stop\n)"
                    R"(    Smallest face [0-9.]+ mm, glass path [0-9.]+ mm; Prism to )"
                    R"(obj\. [0-9.]+ mm, eff [0-9.]+ mm( !)?\n)"
-                   R"(    Smallest catalogue row of this kind: 5 \(small Porro-20\)\n)"
+                   R"(    Smallest catalogue row of this kind that fits: 5 \(small Porro-20\)\n)"
                    R"(    Widest field stop this prism lights to 50\.0 %: 20\.07 mm\n)")))
         << porro.out;
     const RunResult mirror = run({examplesDir + "MIRROR.DAT"});
-    EXPECT_NE(mirror.out.find("\n    Reflection: a diagonal mirror, 1 reflection; counted as "
-                              "keeping all the light, the coating's own loss is not included\n"),
+    EXPECT_NE(mirror.out.find("\n    Reflection: a diagonal mirror, 1 reflection\n"
+                              "    Surfaces and glass: the mirror's coating (aluminium) reflects "
+                              "88.0 %: 88.0 % passes\n"),
               std::string::npos)
         << mirror.out;
 }
@@ -410,7 +411,7 @@ TEST(ReportText, EveryColumnHasItsUnitAndAWidePupilIsTold) {
     const std::string& text = result.out;
     const std::regex fittingRow(
         R"(\n +[0-9]+ +[^\n]+? +[0-9.]+ mm +[0-9.]+ mm +[0-9.]+ mm( !|  ) +-?[0-9.]+ mm +)"
-        R"(([0-9.]+ mm|none) +[0-9.]+ %(?=\n))");
+        R"(([0-9.]+ mm|none) +[0-9.]+ % +[0-9.]+ %(?=\n))");
     const auto rows = std::distance(std::sregex_iterator(text.begin(), text.end(), fittingRow),
                                     std::sregex_iterator());
     // Every row fits this design: all fifteen are figures.

@@ -7,7 +7,7 @@ const eyepieceStorageKey = 'lumepath.eyepieces';
 const defaultEyepieces = [{ focal: 25, apparent: 52 }, { focal: 10, apparent: null }];
 const glassKinds = { program: 0, bk7: 1, bak4: 2, index: 3 };
 const prismKindNames = { 'right-angle': 'right-angle prism', 'porro-pair': 'Porro pair',
-    'amici-roof': 'Amici roof prism', mirror: 'diagonal mirror (its coating is not modelled)' };
+    'amici-roof': 'Amici roof prism', mirror: 'diagonal mirror' };
 
 function storedEyepieces() {
     try {

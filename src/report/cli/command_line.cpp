@@ -97,11 +97,15 @@ EyepieceChoice parseEyepiece(const std::string& text) {
     return eyepiece;
 }
 
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char character) { return std::tolower(character); });
+    return text;
+}
+
 // "bk7", "bak4" (any case) or a refractive index.
 GlassChoice parseGlass(const std::string& text) {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char character) { return std::tolower(character); });
+    const std::string lower = lowerCase(text);
     if (lower == "bk7") {
         return {GlassKind::Bk7, 0.0f};
     }
@@ -131,6 +135,73 @@ float parseFitPercent(const std::string& text) {
     return *percent;
 }
 
+// "70@120": an aperture's diameter and its distance behind the objective, in
+// mm, each above 0 as stored.
+ApertureChoice parseAperture(const std::string& text) {
+    const std::size_t at = text.find('@');
+    const auto lengthIn = [](const std::string& part) {
+        const float stored = storedNumberIn(part).value_or(0.0f);
+        return stored > 0.0f ? stored : 0.0f;
+    };
+    const float diameter = lengthIn(text.substr(0, at));
+    const float distance = at == std::string::npos ? 0.0f : lengthIn(text.substr(at + 1));
+    if (diameter == 0.0f || distance == 0.0f) {
+        throw ReportFailure("--aperture '" + text +
+                            "': expected DIAMETER@DISTANCE, two lengths in mm above 0");
+    }
+    return {diameter, distance};
+}
+
+// A percentage as stored, within (low, high], or [low, high] when low is
+// allowed; nothing otherwise.
+std::optional<float> percentIn(const std::string& text, double low, bool lowAllowed) {
+    const float stored = storedNumberIn(text).value_or(-1.0f);
+    const bool aboveLow = lowAllowed ? stored >= low : stored > low;
+    return aboveLow && stored <= 100.0f ? std::optional<float>(stored) : std::nullopt;
+}
+
+// "uncoated" or the residual reflectance of each air-glass surface, 0 up to
+// (not including) 100 per cent.
+std::optional<float> parseCoating(const std::string& text) {
+    if (lowerCase(text) == "uncoated") {
+        return std::nullopt;
+    }
+    const std::optional<float> percent = percentIn(text, 0.0, true);
+    if (!percent || *percent >= 100.0f) {
+        throw ReportFailure("--coating '" + text +
+                            "': expected uncoated or a reflectance per surface from 0 to below "
+                            "100 per cent");
+    }
+    return percent;
+}
+
+float parseTransmittance(const std::string& text) {
+    const std::optional<float> percent = percentIn(text, 0.0, false);
+    if (!percent) {
+        throw ReportFailure("--transmittance '" + text +
+                            "': expected a transmittance per 10 mm above 0 and up to 100 per cent");
+    }
+    return *percent;
+}
+
+void parseMirrorCoating(const std::string& text, TransmissionChoice& choice) {
+    const std::string lower = lowerCase(text);
+    if (lower == "aluminium" || lower == "aluminum") {
+        choice.mirror = MirrorCoating::Aluminium;
+    } else if (lower == "enhanced") {
+        choice.mirror = MirrorCoating::Enhanced;
+    } else if (lower == "dielectric") {
+        choice.mirror = MirrorCoating::Dielectric;
+    } else if (const std::optional<float> percent = percentIn(text, 0.0, false)) {
+        choice.mirror = MirrorCoating::Given;
+        choice.mirrorReflectancePercent = *percent;
+    } else {
+        throw ReportFailure("--mirror-coating '" + text +
+                            "': expected aluminium, enhanced, dielectric or a reflectance above 0 "
+                            "and up to 100 per cent");
+    }
+}
+
 }  // namespace
 
 std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOptions& options,
@@ -145,6 +216,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
     std::string fitText;
     std::string svgText;
     std::string pngText;
+    std::vector<std::string> apertureTexts;
+    std::string coatingText;
+    std::string transmittanceText;
+    std::string mirrorCoatingText;
     bool json = false;
     bool catalogue = false;
     bool compare = false;
@@ -160,6 +235,20 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
     app.add_option("--fit", fitText,
                    "PERCENT: the smallest prism that gives the edge of the field stop PERCENT of "
                    "the objective's light");
+    app.add_option("--aperture", apertureTexts,
+                   "DIAMETER@DISTANCE: a round aperture (a drawtube's end, a baffle, a cell) of "
+                   "DIAMETER mm, DISTANCE mm behind the objective along the light path; may be "
+                   "repeated")
+        ->allow_extra_args(false);
+    app.add_option("--coating", coatingText,
+                   "uncoated|PERCENT: the residual reflectance of each air-glass surface "
+                   "(default uncoated, Fresnel's at normal incidence)");
+    app.add_option("--transmittance", transmittanceText,
+                   "PERCENT: the prism glass's internal transmittance per 10 mm, in place of "
+                   "the glass's own (BK7 and BaK4 have one; a bare index none)");
+    app.add_option("--mirror-coating", mirrorCoatingText,
+                   "aluminium|enhanced|dielectric|PERCENT: a diagonal's reflectance (default "
+                   "aluminium)");
     app.add_flag("--json", json, "print JSON instead of text");
     app.add_option("--svg", svgText,
                    "write the report page as SVG to a file named *.svg, or to - (standard output)");
@@ -183,6 +272,19 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ReportOpt
         }
         if (app.count("--png") > 0) {
             options.pngPath = pngText;
+        }
+        for (const std::string& text : apertureTexts) {
+            options.request.apertures.push_back(parseAperture(text));
+        }
+        TransmissionChoice& transmission = options.request.transmission;
+        if (app.count("--coating") > 0) {
+            transmission.surfaceReflectancePercent = parseCoating(coatingText);
+        }
+        if (app.count("--transmittance") > 0) {
+            transmission.transmittancePer10mmPercent = parseTransmittance(transmittanceText);
+        }
+        if (app.count("--mirror-coating") > 0) {
+            parseMirrorCoating(mirrorCoatingText, transmission);
         }
         if (app.count("--fit") > 0) {
             options.request.fitPercent = parseFitPercent(fitText);

@@ -2,12 +2,14 @@
 // turn: which of them fits this objective.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "report/model/glass.h"
 #include "report/model/illumination.h"
 #include "report/model/program_adapter.h"
+#include "report/model/transmission.h"
 
 namespace lumepath::report {
 
@@ -23,8 +25,15 @@ struct CatalogueFit {
     float objectiveDistance = 0.0f;
     LitField full;
     float edgePercent = 0.0f;  // at the edge of the design's field stop
+    // What reaches the eye of that: times what the reflections keep there
+    // (the least round the edge) and what the surfaces and glass let through.
+    float deliveredEdgePercent = 0.0f;
 };
 
-std::vector<CatalogueFit> catalogueSurvey(const Design& design, const GlassChoice& glass);
+// The apertures stay where they are given; a row whose glass would hold one
+// does not fit.
+std::vector<CatalogueFit> catalogueSurvey(const Design& design, const GlassChoice& glass,
+                                          std::span<const ApertureChoice> apertures = {},
+                                          const TransmissionChoice& transmission = {});
 
 }  // namespace lumepath::report

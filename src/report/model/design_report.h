@@ -14,6 +14,7 @@
 #include "report/model/prism_fit.h"
 #include "report/model/program_adapter.h"
 #include "report/model/reflection_figures.h"
+#include "report/model/transmission.h"
 
 namespace lumepath::report {
 
@@ -23,7 +24,9 @@ struct ReportRequest {
     std::vector<EyepieceChoice> eyepieces;
     GlassChoice glass;
     CatalogueChoice catalogue = CatalogueChoice::Skip;
-    std::optional<float> fitPercent;  // --fit: the share of light the stop's edge is to get
+    std::optional<float> fitPercent;        // --fit: the share of light the stop's edge is to get
+    std::vector<ApertureChoice> apertures;  // --aperture, in the order given
+    TransmissionChoice transmission;        // --coating, --transmittance, --mirror-coating
 };
 
 struct DesignReport {
@@ -34,6 +37,7 @@ struct DesignReport {
     IlluminationFigures illumination;
     std::vector<EyepieceFigures> eyepieces;
     std::vector<CatalogueFit> catalogue;
+    TransmissionFigures transmission;
     ReflectionFigures reflection;
     ExitPupilFigures exitPupil;
     std::optional<PrismFit> fit;

@@ -14,43 +14,50 @@ constexpr int pupilCellsAcross = 48;
 
 }  // namespace
 
-PupilShading pupilShading(const BeamGeometry& beam, PrismKind kind, double index,
-                          double signedHeightMm, double scale, int cellsAcross) {
+PupilShading pupilShading(const BeamGeometry& beam, PrismKind kind, double index, double heightMm,
+                          const FieldDirection& direction, double scale, int cellsAcross) {
     PupilShading shading;
-    const LitRegion region = litRegion(beam, signedHeightMm);
+    const LitRegion region = litRegion(beam, heightMm);
     if (isEmpty(region)) {
         return shading;
     }
     const double halfAcross = widestHalfWidth(region);
     const double along = region.highY - region.lowY;
-    const double centreY = 0.5 * (region.lowY + region.highY);
-    const double towardPoint = signedHeightMm < 0.0 ? -1.0 : 1.0;
-    const double cell = std::max(along, 2.0 * halfAcross) / cellsAcross;
+    const double centreAlong = 0.5 * (region.lowY + region.highY);
+    const double side = std::max(along, 2.0 * halfAcross);
+    const double cell = side / cellsAcross;
     shading.cellMm = storedFigure(cell * scale);
     shading.alongMm = storedFigure(along * scale);
     shading.acrossMm = storedFigure(2.0 * halfAcross * scale);
-    const int rows = static_cast<int>(std::ceil(along / cell));
-    const int columns = static_cast<int>(std::ceil(2.0 * halfAcross / cell));
-    for (int row = 0; row < rows; ++row) {
-        const double y = region.lowY + (row + 0.5) * cell;
-        const double halfWidth = halfWidthAt(region, y);
-        for (int column = 0; column < columns; ++column) {
-            const double x = -halfAcross + (column + 0.5) * cell;
-            if (std::abs(x) > halfWidth) {
+    // The cells lie on the objective's own grid about the region's centre;
+    // each is looked up in the region's frame, turned by the direction.
+    const GlassDirection centre = inPrismFrame(direction, {0.0, centreAlong, 0.0});
+    const int cells = static_cast<int>(std::ceil(side / cell));
+    for (int row = cells - 1; row >= 0; --row) {
+        const double y = (row + 0.5) * cell - 0.5 * side;
+        for (int column = 0; column < cells; ++column) {
+            const double x = (column + 0.5) * cell - 0.5 * side;
+            const double acrossRegion =
+                (centre.x + x) * direction.along - (centre.y + y) * direction.across;
+            const double alongRegion =
+                (centre.x + x) * direction.across + (centre.y + y) * direction.along;
+            if (std::abs(acrossRegion) > halfWidthAt(region, alongRegion)) {
                 continue;
             }
             const double kept = keptAlongRay(
-                kind, index, directionInGlass(x, y, signedHeightMm, beam.focalLengthMm, index));
-            shading.cells.push_back({storedFigure(x * scale),
-                                     storedFigure(towardPoint * (y - centreY) * scale),
-                                     storedFigure(kept)});
+                kind, index,
+                inPrismFrame(direction, directionInGlass(acrossRegion, alongRegion, heightMm,
+                                                         beam.focalLengthMm, index)));
+            shading.cells.push_back(
+                {storedFigure(x * scale), storedFigure(y * scale), storedFigure(kept)});
         }
     }
     return shading;
 }
 
 ExitPupilFigures exitPupilFigures(const Design& design, const GlassFigures& glass,
-                                  const std::vector<EyepieceFigures>& eyepieces) {
+                                  const std::vector<EyepieceFigures>& eyepieces,
+                                  double edgeDirectionDeg) {
     ExitPupilFigures figures;
     double scale = 1.0;
     if (!eyepieces.empty()) {
@@ -61,15 +68,11 @@ ExitPupilFigures exitPupilFigures(const Design& design, const GlassFigures& glas
     const BeamGeometry beam = beamGeometry(design, glass);
     const PrismKind kind = prismKind(design);
     const double edge = design.fieldStopDiameter / 2.0;
-    // Compared as the report stores them: a prism whose two sides keep the
-    // same (the Porro pair folds both ways alike) shows the +h side, not the
-    // one that rounding happens to favour.
-    const double worseSide = storedFigure(keptOnSide(beam, kind, glass.index, -edge)) <
-                                     storedFigure(keptOnSide(beam, kind, glass.index, edge))
-                                 ? -edge
-                                 : edge;
-    figures.onAxis = pupilShading(beam, kind, glass.index, 0.0, scale, pupilCellsAcross);
-    figures.edge = pupilShading(beam, kind, glass.index, worseSide, scale, pupilCellsAcross);
+    figures.edgeDirectionDeg = storedFigure(edgeDirectionDeg);
+    figures.onAxis =
+        pupilShading(beam, kind, glass.index, 0.0, fieldDirection(0.0), scale, pupilCellsAcross);
+    figures.edge = pupilShading(beam, kind, glass.index, edge, fieldDirection(edgeDirectionDeg),
+                                scale, pupilCellsAcross);
     return figures;
 }
 

@@ -14,8 +14,10 @@
 namespace lumepath::report {
 
 // One square cell of the pupil whose centre lies in the lit region: its
-// centre in mm from the pupil's centre, y along the field point's
-// direction, and the share of its light the reflections keep there.
+// centre in mm from the pupil's centre in the objective's own frame, as the
+// eye sees it looking back along the axis (y towards the first fold's +y
+// side, x to its right), whatever the field point's direction, and the
+// share of its light the reflections keep there.
 struct PupilCell {
     float xMm = 0.0f;
     float yMm = 0.0f;
@@ -29,11 +31,12 @@ struct PupilShading {
     float acrossMm = 0.0f;  // and across it
 };
 
-// The pupil for the field point at signedHeightMm, the objective scaled by
-// `scale` (1 / M, or 1 for the objective itself), on a grid of `cellsAcross`
-// cells over its longer extent. Empty where the point is dark.
-PupilShading pupilShading(const BeamGeometry& beam, PrismKind kind, double index,
-                          double signedHeightMm, double scale, int cellsAcross);
+// The pupil for the field point heightMm from the axis in `direction`, the
+// objective scaled by `scale` (1 / M, or 1 for the objective itself), on a
+// grid of `cellsAcross` cells over its longer extent. Empty where the point
+// is dark.
+PupilShading pupilShading(const BeamGeometry& beam, PrismKind kind, double index, double heightMm,
+                          const FieldDirection& direction, double scale, int cellsAcross);
 
 struct ExitPupilFigures {
     // The first eyepiece's; none without one, when the pupils are the lit
@@ -41,10 +44,14 @@ struct ExitPupilFigures {
     std::optional<float> magnification;
     std::optional<float> eyepieceFocalLengthMm;
     PupilShading onAxis;
-    PupilShading edge;  // at the edge of the field stop, on the side that keeps less
+    PupilShading edge;  // at the edge of the field stop, where round it the most leaks
+    float edgeDirectionDeg = 0.0f;
 };
 
+// edgeDirectionDeg: where round the stop's edge the reflections keep least,
+// as the reflection figures found it.
 ExitPupilFigures exitPupilFigures(const Design& design, const GlassFigures& glass,
-                                  const std::vector<EyepieceFigures>& eyepieces);
+                                  const std::vector<EyepieceFigures>& eyepieces,
+                                  double edgeDirectionDeg);
 
 }  // namespace lumepath::report

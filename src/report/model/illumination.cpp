@@ -41,16 +41,21 @@ struct Light {
     double fraction;
     bool frontCuts;
     bool rearCuts;
+    std::vector<int> aperturesCutting;
+    bool cut() const { return frontCuts || rearCuts || !aperturesCutting.empty(); }
 };
 
 Light lightAt(const BeamGeometry& beam, double heightMm) {
-    const Disc objective{0.0, beam.objectiveDiameterMm / 2.0};
-    const Disc front = projectedFace(beam, beam.front, heightMm);
-    const Disc rear = projectedFace(beam, beam.rear, heightMm);
-    Light light{1.0, !holds(front, objective), !holds(rear, objective)};
-    if (light.frontCuts || light.rearCuts) {
+    const std::vector<Disc> discs = beamDiscs(beam, heightMm);
+    const Disc& objective = discs.front();
+    Light light{1.0, !holds(discs[1], objective), !holds(discs[2], objective), {}};
+    for (std::size_t aperture = 3; aperture < discs.size(); ++aperture) {
+        if (!holds(discs[aperture], objective)) {
+            light.aperturesCutting.push_back(static_cast<int>(aperture - 2));
+        }
+    }
+    if (light.cut()) {
         const double objectiveArea = std::numbers::pi * objective.radius * objective.radius;
-        const std::array<Disc, 3> discs{objective, front, rear};
         light.fraction = std::clamp(figureQuotient(commonArea(discs), objectiveArea), 0.0, 1.0);
     }
     return light;
@@ -59,8 +64,7 @@ Light lightAt(const BeamGeometry& beam, double heightMm) {
 // Whether a height gets at least `level` of the light. Full light is judged
 // from the circles, any other level from the fraction as a point stores it.
 bool isLit(const Light& light, double level) {
-    return level >= 1.0 ? !light.frontCuts && !light.rearCuts
-                        : storedFigure(light.fraction) >= level;
+    return level >= 1.0 ? !light.cut() : storedFigure(light.fraction) >= level;
 }
 
 // Beyond this height one of the faces no longer overlaps the objective at
@@ -68,7 +72,9 @@ bool isLit(const Light& light, double level) {
 // at a few objective diameters.
 double darkHeight(const BeamGeometry& beam) {
     double height = 4.0 * (beam.objectiveDiameterMm + beam.focalLengthMm);
-    for (const FaceAperture& face : {beam.front, beam.rear}) {
+    std::vector<FaceAperture> faces{beam.front, beam.rear};
+    faces.insert(faces.end(), beam.apertures.begin(), beam.apertures.end());
+    for (const FaceAperture& face : faces) {
         if (face.distanceMm < beam.focalLengthMm) {
             height = std::min(height, (face.diameterMm * beam.focalLengthMm +
                                        face.distanceMm * beam.objectiveDiameterMm) /
@@ -86,11 +92,39 @@ Disc projectedFace(const BeamGeometry& beam, const FaceAperture& face, double he
 }
 
 BeamGeometry beamGeometry(const Design& design, const GlassFigures& glass) {
-    return {design.objectiveDiameter,
-            design.objectiveFocalLength,
-            {design.frontAperture, glass.reducedFrontDistance},
-            {design.rearAperture, design.stopDistance},
-            isMirrorDesign(design)};
+    BeamGeometry beam{design.objectiveDiameter,
+                      design.objectiveFocalLength,
+                      {design.frontAperture, glass.reducedFrontDistance},
+                      {design.rearAperture, design.stopDistance},
+                      isMirrorDesign(design),
+                      {}};
+    for (const PlacedAperture& aperture : glass.apertures) {
+        beam.apertures.push_back({aperture.diameterMm, aperture.fromStopMm});
+    }
+    return beam;
+}
+
+std::vector<Disc> beamDiscs(const BeamGeometry& beam, double heightMm) {
+    std::vector<Disc> discs{Disc{0.0, beam.objectiveDiameterMm / 2.0},
+                            projectedFace(beam, beam.front, heightMm),
+                            projectedFace(beam, beam.rear, heightMm)};
+    for (const FaceAperture& aperture : beam.apertures) {
+        discs.push_back(projectedFace(beam, aperture, heightMm));
+    }
+    return discs;
+}
+
+bool isCut(const IlluminationPoint& point) {
+    return point.limitedBy != LimitingFace::None || !point.aperturesCutting.empty();
+}
+
+std::string limitedByText(const IlluminationPoint& point) {
+    std::string text =
+        point.limitedBy == LimitingFace::None ? "" : std::string(limitingFaceName(point.limitedBy));
+    for (const int aperture : point.aperturesCutting) {
+        text += (text.empty() ? "aperture " : "+aperture ") + std::to_string(aperture);
+    }
+    return text.empty() ? "none" : text;
 }
 
 std::string_view limitingFaceName(LimitingFace face) {
@@ -118,6 +152,7 @@ IlluminationPoint illuminationAt(const BeamGeometry& beam, double heightMm) {
     if (light.fraction > 0.0) {
         point.magnitudesLost = storedFigure(2.5 * std::log10(1.0 / light.fraction));
     }
+    point.aperturesCutting = light.aperturesCutting;
     point.limitedBy = !light.frontCuts && !light.rearCuts ? LimitingFace::None
                       : beam.mirror                       ? LimitingFace::Diagonal
                       : light.frontCuts && light.rearCuts ? LimitingFace::BothFaces
@@ -176,7 +211,7 @@ IlluminationFigures illuminationFigures(const Design& design, const GlassFigures
     figures.threeQuarters = fields[1];
     figures.half = fields[2];
     figures.stopEdge = figures.curve.back();
-    figures.stopWiderThanFullField = figures.stopEdge.limitedBy != LimitingFace::None;
+    figures.stopWiderThanFullField = isCut(figures.stopEdge);
     return figures;
 }
 

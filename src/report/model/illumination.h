@@ -2,8 +2,10 @@
 // plane, and the diameters of the fully, 75 % and 50 % lit fields.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,14 +23,21 @@ struct FaceAperture {
 };
 
 // The beam as the illumination sees it: the objective at its focal length
-// from the stop, the front and rear faces in between.
+// from the stop, the front and rear faces in between, and the apertures put
+// in the beam.
 struct BeamGeometry {
     double objectiveDiameterMm;
     double focalLengthMm;
     FaceAperture front;
     FaceAperture rear;
     bool mirror;  // the two faces are one diagonal
+    std::vector<FaceAperture> apertures;
 };
+
+// The objective and every face and aperture seen from the point at heightMm,
+// projected into the objective's plane: the objective first, then the front
+// and the rear face, then the apertures in order.
+std::vector<Disc> beamDiscs(const BeamGeometry& beam, double heightMm);
 
 BeamGeometry beamGeometry(const Design& design, const GlassFigures& glass);
 
@@ -41,11 +50,18 @@ std::string_view limitingFaceName(LimitingFace face);
 
 struct IlluminationPoint {
     float heightMm = 0.0f;
-    float fieldDeg = 0.0f;                // angle off the axis seen from the objective
-    float fraction = 0.0f;                // 0 to 1 of the objective's light
-    std::optional<float> magnitudesLost;  // 2.5 log10(1 / fraction); none when dark
-    LimitingFace limitedBy = LimitingFace::None;
+    float fieldDeg = 0.0f;                        // angle off the axis seen from the objective
+    float fraction = 0.0f;                        // 0 to 1 of the objective's light
+    std::optional<float> magnitudesLost;          // 2.5 log10(1 / fraction); none when dark
+    LimitingFace limitedBy = LimitingFace::None;  // of the prism's faces
+    std::vector<int> aperturesCutting;            // 1 for the first --aperture, ...
 };
+
+// Whether anything cuts the beam to the point.
+bool isCut(const IlluminationPoint& point);
+
+// "front", "front+rear", "rear+aperture 1", "aperture 2", "none".
+std::string limitedByText(const IlluminationPoint& point);
 
 // The fraction of the objective disc that both faces let through to the
 // point at heightMm.

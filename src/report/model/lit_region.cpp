@@ -16,9 +16,7 @@ double angleOf(const Disc& disc, double y) {
 }  // namespace
 
 LitRegion litRegion(const BeamGeometry& beam, double heightMm) {
-    LitRegion region{{Disc{0.0, beam.objectiveDiameterMm / 2.0},
-                      projectedFace(beam, beam.front, heightMm),
-                      projectedFace(beam, beam.rear, heightMm)}};
+    LitRegion region{beamDiscs(beam, heightMm)};
     region.lowY = region.discs.front().centre - region.discs.front().radius;
     region.highY = region.discs.front().centre + region.discs.front().radius;
     for (const Disc& disc : region.discs) {

@@ -16,8 +16,8 @@ namespace lumepath::report {
 // The objective plane's coordinates: y along the field point's direction
 // (the discs' common line), x across it, both in mm from the axis.
 struct LitRegion {
-    std::array<Disc, 3> discs;  // objective, front face, rear face
-    double lowY = 0.0;          // the region's extent along y; empty when lowY >= highY
+    std::vector<Disc> discs;  // objective, front face, rear face, apertures
+    double lowY = 0.0;        // the region's extent along y; empty when lowY >= highY
     double highY = 0.0;
 };
 
@@ -41,9 +41,19 @@ inline constexpr std::array<double, 8> gaussWeights{
     0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
 
 // The reflectances bend sharply where a ray crosses the critical angle, so
-// the region's length is cut into this many panels and its half width into
-// half as many, the eight-point rule applied in each.
-inline constexpr int quadraturePanels = 12;
+// the region's length is cut into `panels` panels, the eight-point rule
+// applied in each, and a stretch of a line where the share bends is halved
+// until each part is One or Smooth (or the halving reaches bendDepth), so
+// that the rule's nodes never straddle the bend by more than 2^-bendDepth of
+// the line. The figures' rule holds a share to a hundredth of a percentage
+// point of a converged integration; the search's, some five times cheaper,
+// only compares directions, whose order it keeps.
+struct QuadratureRule {
+    int panels;
+    int bendDepth;
+};
+inline constexpr QuadratureRule figureRule{40, 6};
+inline constexpr QuadratureRule searchRule{12, 3};
 
 // Integrates over t in [from, to] in `panels` panels of the eight-point
 // rule. A panel over which isOne(panel's start, panel's end) holds takes
@@ -85,6 +95,21 @@ std::vector<RegionPiece> regionPieces(const LitRegion& region);
 // it may bend sharply somewhere inside (it gets the line's panels).
 enum class Stretch { One, Smooth, Bends };
 
+template <typename Integrand, typename StretchOf>
+double adaptiveAcross(double from, double to, int depth, const Integrand& integrand,
+                      const StretchOf& stretchOf) {
+    const Stretch stretch = depth == 0 ? Stretch::Smooth : stretchOf(from, to);
+    if (stretch == Stretch::One) {
+        return panelled(from, to, 1, [](double) { return 1.0; });
+    }
+    if (stretch == Stretch::Smooth) {
+        return panelled(from, to, 1, integrand);
+    }
+    const double middle = 0.5 * (from + to);
+    return adaptiveAcross(from, middle, depth - 1, integrand, stretchOf) +
+           adaptiveAcross(middle, to, depth - 1, integrand, stretchOf);
+}
+
 // The mean of value(x, y) over the region, for a value that is the same at
 // -x as at x, by Gauss-Legendre quadrature: each line across the region is
 // integrated on its half from the axis line out, which halves the work.
@@ -95,10 +120,9 @@ enum class Stretch { One, Smooth, Bends };
 // is One gives the very same sums as evaluating it would. Returns 0 for an
 // empty region.
 template <typename Value, typename StretchOf>
-double symmetricRegionMean(const LitRegion& region, const Value& value,
-                           const StretchOf& stretchOf) {
-    constexpr int halfPanels = quadraturePanels / 2;
-    static_assert(quadraturePanels % 2 == 0, "each half of a line gets the same panels");
+double symmetricRegionMean(const LitRegion& region, const Value& value, const StretchOf& stretchOf,
+                           const QuadratureRule& rule = figureRule) {
+    const int halfPanels = rule.panels / 2;
     if (isEmpty(region)) {
         return 0.0;
     }
@@ -112,10 +136,10 @@ double symmetricRegionMean(const LitRegion& region, const Value& value,
         // With y = c + r sin(t) and x = w u, w = r cos(t) the half width:
         // dx dy = r^2 cos^2(t) du dt. The area and the total take their
         // nodes in one walk, each summed in its own order.
-        const double width = (piece.toAngle - piece.fromAngle) / quadraturePanels;
+        const double width = (piece.toAngle - piece.fromAngle) / rule.panels;
         double pieceArea = 0.0;
         double pieceTotal = 0.0;
-        for (int panel = 0; panel < quadraturePanels; ++panel) {
+        for (int panel = 0; panel < rule.panels; ++panel) {
             const double middle = piece.fromAngle + (panel + 0.5) * width;
             for (std::size_t k = 0; k < gaussNodes.size(); ++k) {
                 const double angle = middle + 0.5 * width * gaussNodes[k];
@@ -132,10 +156,9 @@ double symmetricRegionMean(const LitRegion& region, const Value& value,
                         across = panelled(0.0, 1.0, 1, along);
                         break;
                     case Stretch::Bends:
-                        across =
-                            panelled(0.0, 1.0, halfPanels, along, [&](double fromU, double toU) {
-                                return stretchOf(y, halfWidth * fromU, halfWidth * toU) ==
-                                       Stretch::One;
+                        across = adaptiveAcross(
+                            0.0, 1.0, rule.bendDepth, along, [&](double fromU, double toU) {
+                                return stretchOf(y, halfWidth * fromU, halfWidth * toU);
                             });
                         break;
                 }

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "numbers/fixed_text.h"
 #include "report/model/illumination.h"
+#include "report/model/placement.h"
 #include "report/model/reflection.h"
 #include "report/model/report_failure.h"
 
@@ -29,14 +31,13 @@ constexpr long fewestScanSteps = 16;
 constexpr int bisections = 40;
 constexpr int mostBisections = 2200;
 
-bool edgeReaches(const Design& design, float pathFraction, double level) {
+bool edgeReaches(const Design& design, const GlassChoice& choice,
+                 std::span<const ApertureChoice> apertures, double level) {
     try {
-        // The beam needs only where the front face stands.
-        GlassFigures glass;
-        glass.reducedFrontDistance = glassQuantities(design, pathFraction).reducedFrontDistance;
-        const BeamGeometry beam = beamGeometry(design, glass);
+        // The beam needs only where the faces and the apertures stand.
+        const BeamGeometry beam = beamGeometry(design, glassOptics(design, choice, apertures));
         const IlluminationPoint edge = illuminationAt(beam, design.fieldStopDiameter / 2.0);
-        return level >= 1.0 ? edge.limitedBy == LimitingFace::None : edge.fraction >= level;
+        return level >= 1.0 ? !isCut(edge) : edge.fraction >= level;
     } catch (const ReportFailure&) {
         return false;  // a face so large that the design no longer computes
     }
@@ -50,10 +51,11 @@ Design withFace(const Design& design, double glassPerFace, double apertureMm) {
     return changed;
 }
 
-bool faceReaches(const Design& design, double glassPerFace, double apertureMm, float pathFraction,
+bool faceReaches(const Design& design, double glassPerFace, double apertureMm,
+                 const GlassChoice& choice, std::span<const ApertureChoice> apertures,
                  double level) {
     try {
-        return edgeReaches(withFace(design, glassPerFace, apertureMm), pathFraction, level);
+        return edgeReaches(withFace(design, glassPerFace, apertureMm), choice, apertures, level);
     } catch (const ReportFailure&) {
         return false;  // a face or its glass past the float range
     }
@@ -80,7 +82,8 @@ bool storesAlike(double inside, double outside) {
 // The smallest face whose edge light reaches the level: a scan upwards to
 // the first face that reaches it, then a bisection below it. Beyond a few
 // objective-and-stop widths a larger face cannot help.
-std::optional<double> smallestFace(const Design& design, float pathFraction, double level) {
+std::optional<double> smallestFace(const Design& design, const GlassChoice& choice,
+                                   std::span<const ApertureChoice> apertures, double level) {
     const double glassPerFace = figureQuotient(design.prismThickness, design.frontAperture);
     const double largest = 4.0 * (static_cast<double>(design.objectiveDiameter) +
                                   static_cast<double>(design.fieldStopDiameter));
@@ -94,7 +97,7 @@ std::optional<double> smallestFace(const Design& design, float pathFraction, dou
         if (aperture > largest) {
             break;
         }
-        if (!faceReaches(design, glassPerFace, aperture, pathFraction, level)) {
+        if (!faceReaches(design, glassPerFace, aperture, choice, apertures, level)) {
             inside = aperture;
             continue;
         }
@@ -105,7 +108,8 @@ std::optional<double> smallestFace(const Design& design, float pathFraction, dou
                 (i >= bisections && storesAlike(inside, outside))) {
                 break;
             }
-            const bool reaches = faceReaches(design, glassPerFace, middle, pathFraction, level);
+            const bool reaches =
+                faceReaches(design, glassPerFace, middle, choice, apertures, level);
             (reaches ? outside : inside) = middle;
         }
         return outside;
@@ -113,23 +117,42 @@ std::optional<double> smallestFace(const Design& design, float pathFraction, dou
     return std::nullopt;
 }
 
+// A row the survey would show as fitting: its figures compute and it breaks
+// no placement limit.
+bool rowFits(const Design& tried, const GlassChoice& glass,
+             std::span<const ApertureChoice> apertures) {
+    try {
+        return placementFault(tried, glassOptics(tried, glass, apertures)).empty();
+    } catch (const ReportFailure&) {
+        return false;
+    }
+}
+
 }  // namespace
 
-PrismFit prismFit(const Design& design, const GlassChoice& glass, double edgePercent) {
+PrismFit prismFit(const Design& design, const GlassChoice& glass, double edgePercent,
+                  std::span<const ApertureChoice> apertures) {
     PrismFit fit;
     fit.edgePercent = storedFigure(edgePercent);
     const double level = edgePercent / 100.0;
-    const GlassFigures own = glassFigures(design, glass);
+    const GlassFigures own = glassOptics(design, glass, apertures);
     fit.widestStopMm = litField(beamGeometry(design, own), level).diameterMm;
 
     try {
-        if (const std::optional<double> aperture = smallestFace(design, own.pathFraction, level)) {
+        if (const std::optional<double> aperture = smallestFace(design, glass, apertures, level)) {
             const Design fitted = withFace(
                 design, figureQuotient(design.prismThickness, design.frontAperture), *aperture);
-            const GlassFigures figures = glassFigures(fitted, glass);
-            fit.face =
-                FittedFace{fitted.frontAperture, fitted.prismThickness, figures.objectiveDistance,
-                           figures.apertureInUse, figures.apertureLimited};
+            const GlassFigures figures = glassFigures(fitted, glass, apertures);
+            const std::string fault = placementFault(fitted, figures);
+            if (fault.empty()) {
+                fit.face = FittedFace{fitted.frontAperture, fitted.prismThickness,
+                                      figures.objectiveDistance, figures.apertureInUse,
+                                      figures.apertureLimited};
+            } else {
+                fit.noFaceReason = "the smallest face that gives it, " +
+                                   millimetres(fitted.frontAperture, 2) +
+                                   ", does not fit: " + fault;
+            }
         }
     } catch (const ReportFailure&) {
         // A face without width has no glass per mm of face to keep, and a
@@ -142,8 +165,11 @@ PrismFit prismFit(const Design& design, const GlassChoice& glass, double edgePer
     });
     const PrismKind kind = prismKind(design);
     for (const CatalogueRow& row : rows) {
-        if (prismKindOfRow(row.row) == kind &&
-            edgeReaches(withCatalogueRow(design, row.row), own.pathFraction, level)) {
+        if (prismKindOfRow(row.row) != kind) {
+            continue;
+        }
+        const Design tried = withCatalogueRow(design, row.row);
+        if (edgeReaches(tried, glass, apertures, level) && rowFits(tried, glass, apertures)) {
             fit.row = row;
             break;
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "report/model/glass.h"
@@ -21,14 +22,26 @@ struct FittedFace {
 };
 
 struct PrismFit {
-    float edgePercent = 0.0f;         // the share asked for, 0 to 100
-    std::optional<FittedFace> face;   // none when no face size reaches it
-    std::optional<CatalogueRow> row;  // none when no catalogue row of the kind reaches it
+    float edgePercent = 0.0f;  // the share asked for, 0 to 100
+    // None when no face size reaches it, or when the smallest that does
+    // breaks the main program's placement limits (and every larger one with
+    // it): then noFaceReason says which limit, with that face's size; empty
+    // otherwise.
+    std::optional<FittedFace> face;
+    std::string noFaceReason;
+    // The smallest catalogue row of the kind that reaches it and fits; none
+    // when no such row.
+    std::optional<CatalogueRow> row;
     float widestStopMm = 0.0f;
 };
 
 // The face keeps the design's glass path per mm of face and its rear face
-// (a mirror's centre) at the same distance from the stop.
-PrismFit prismFit(const Design& design, const GlassChoice& glass, double edgePercent);
+// (a mirror's centre) at the same distance from the stop. A larger face
+// only stands further out (its glass grows with it, and a diagonal's half
+// axis), so the smallest face that reaches the share is the one to hold to
+// the limits.
+// The apertures stay as given.
+PrismFit prismFit(const Design& design, const GlassChoice& glass, double edgePercent,
+                  std::span<const ApertureChoice> apertures = {});
 
 }  // namespace lumepath::report

@@ -6,6 +6,7 @@
 #include "report/model/reflection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -22,7 +23,9 @@ constexpr int lastAmiciRow = 8;
 // Heights across the field searched for the smallest margin, and points
 // along each lit region's outline.
 constexpr int marginHeights = 20;
-constexpr int outlineSamples = 200;
+constexpr double marginDirectionStepDeg = 10.0;
+constexpr int outlineSamples = 60;
+constexpr int marginRefinements = 40;
 
 }  // namespace
 
@@ -173,19 +176,20 @@ double keptAlongRayOf(double index, const GlassDirection& direction) {
 // between.
 template <PrismKind kind>
 Stretch keptStretch(double y, double fromX, double toX, double heightMm, double focalLengthMm,
-                    double index) {
+                    double index, const FieldDirection& frame) {
     constexpr double roundingMargin = 1e-9;
     const double criticalSquared = 1.0 - 1.0 / (index * index);
     const double totalSquared = criticalSquared * (1.0 - roundingMargin);
     const double leakingSquared = criticalSquared * (1.0 + roundingMargin);
     const GlassDirection near = directionOf(fromX, y, heightMm, focalLengthMm, index);
     const GlassDirection far = directionOf(toX, y, heightMm, focalLengthMm, index);
-    FaceCosines least = signedCosinesOf<kind>(near);
+    FaceCosines least = signedCosinesOf<kind>(inPrismFrame(frame, near));
     FaceCosines greatest = least;
     for (const double dx : {near.x, far.x}) {
         for (const double dy : {near.y, far.y}) {
             for (const double dz : {near.z, far.z}) {
-                const FaceCosines cosines = signedCosinesOf<kind>({dx, dy, dz});
+                const FaceCosines cosines =
+                    signedCosinesOf<kind>(inPrismFrame(frame, {dx, dy, dz}));
                 for (std::size_t face = 0; face < cosines.count; ++face) {
                     least.values[face] = std::min(least.values[face], cosines.values[face]);
                     greatest.values[face] = std::max(greatest.values[face], cosines.values[face]);
@@ -210,20 +214,74 @@ Stretch keptStretch(double y, double fromX, double toX, double heightMm, double 
     return allTotal ? Stretch::One : Stretch::Smooth;
 }
 
+Stretch worseStretch(Stretch first, Stretch second) {
+    if (first == Stretch::Bends || second == Stretch::Bends) {
+        return Stretch::Bends;
+    }
+    return first == Stretch::One && second == Stretch::One ? Stretch::One : Stretch::Smooth;
+}
+
+// Whether a ray at -x across the region keeps what the ray at x keeps: the
+// faces lie along the plane of the first fold or come in pairs mirrored
+// across it, and the Porro pair's also across the plane of the second and
+// across the diagonal planes between them, which swap its two prisms.
+bool mirroredAcross(PrismKind kind, const FieldDirection& direction) {
+    if (direction.across == 0.0) {
+        return true;
+    }
+    return kind == PrismKind::PorroPair &&
+           (direction.along == 0.0 || std::abs(direction.along) == std::abs(direction.across));
+}
+
 template <PrismKind kind>
-double keptOver(const LitRegion& region, const BeamGeometry& beam, double index,
-                double signedHeightMm) {
-    // The faces lie along the plane of the fold or come in pairs mirrored
-    // across it, so a ray at -x keeps what the ray at x keeps.
+double keptOver(const LitRegion& region, const BeamGeometry& beam, double index, double heightMm,
+                const FieldDirection& frame, const QuadratureRule& rule) {
+    const auto keptFrom = [&](double x, double y) {
+        return keptAlongRayOf<kind>(
+            index, inPrismFrame(frame, directionOf(x, y, heightMm, beam.focalLengthMm, index)));
+    };
+    const auto stretchFrom = [&](double y, double fromX, double toX) {
+        return keptStretch<kind>(y, fromX, toX, heightMm, beam.focalLengthMm, index, frame);
+    };
+    if (mirroredAcross(kind, frame)) {
+        return symmetricRegionMean(region, keptFrom, stretchFrom, rule);
+    }
+    // Elsewhere the mean of the two sides is the value that is the same at
+    // -x as at x, and its stretch the worse of theirs.
     return symmetricRegionMean(
-        region,
-        [&](double x, double y) {
-            return keptAlongRayOf<kind>(
-                index, directionOf(x, y, signedHeightMm, beam.focalLengthMm, index));
-        },
+        region, [&](double x, double y) { return 0.5 * (keptFrom(x, y) + keptFrom(-x, y)); },
         [&](double y, double fromX, double toX) {
-            return keptStretch<kind>(y, fromX, toX, signedHeightMm, beam.focalLengthMm, index);
-        });
+            return worseStretch(stretchFrom(y, fromX, toX), stretchFrom(y, -fromX, -toX));
+        },
+        rule);
+}
+
+// The directions round the field a search must look at: the others repeat
+// them mirrored across the first fold's plane, and for the Porro pair also
+// across the second's and the diagonal between them.
+double directionsSpanDeg(PrismKind kind) {
+    return kind == PrismKind::PorroPair ? 45.0 : 180.0;
+}
+
+constexpr double coarseDirectionStepDeg = 15.0;
+// The share changes slowly near its least, so a few golden-section steps
+// put the direction within a degree, where the share is settled far below
+// its printed digits.
+constexpr int directionRefinements = 6;
+
+// Incidence cosines of every face for the outline point of the region at
+// (x, y) in its own frame, the largest of them.
+double largestCosineAt(const BeamGeometry& beam, PrismKind kind, double index, double heightMm,
+                       const FieldDirection& frame, double x, double y) {
+    double largest = 0.0;
+    const GlassDirection direction =
+        inPrismFrame(frame, directionOf(x, y, heightMm, beam.focalLengthMm, index));
+    // Held, so that the cosines outlive the loop over them.
+    const FaceCosines cosines = incidenceCosines(kind, direction);
+    for (const double cosine : cosines.all()) {
+        largest = std::max(largest, cosine);
+    }
+    return largest;
 }
 
 }  // namespace
@@ -269,52 +327,220 @@ double keptAlongRay(PrismKind kind, double index, const GlassDirection& directio
     return 1.0;
 }
 
-double keptOnSide(const BeamGeometry& beam, PrismKind kind, double index, double signedHeightMm) {
-    const LitRegion region = litRegion(beam, signedHeightMm);
+FieldDirection fieldDirection(double degrees) {
+    // The quarter turns exactly, so that the faces' symmetries hold there.
+    const double turns = degrees / 90.0;
+    if (turns == std::round(turns)) {
+        constexpr std::array<std::array<double, 2>, 4> quarter{
+            {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}};
+        const auto index = static_cast<std::size_t>(((static_cast<long long>(turns) % 4) + 4) % 4);
+        return {degrees, quarter[index][0], quarter[index][1]};
+    }
+    // The odd eighth turns with parts exactly equal, so that the Porro
+    // pair's diagonal symmetry holds there too.
+    const double eighths = degrees / 45.0;
+    if (eighths == std::round(eighths)) {
+        constexpr double half = std::numbers::sqrt2 / 2.0;
+        const long long eighth = ((static_cast<long long>(eighths) % 8) + 8) % 8;
+        return {degrees, eighth == 1 || eighth == 7 ? half : -half,
+                eighth == 1 || eighth == 3 ? half : -half};
+    }
+    const double radians = degrees * std::numbers::pi / 180.0;
+    return {degrees, std::cos(radians), std::sin(radians)};
+}
+
+GlassDirection inPrismFrame(const FieldDirection& direction, const GlassDirection& inRegion) {
+    return {inRegion.y * direction.across + inRegion.x * direction.along,
+            inRegion.y * direction.along - inRegion.x * direction.across, inRegion.z};
+}
+
+double keptInDirection(const BeamGeometry& beam, PrismKind kind, double index, double heightMm,
+                       const FieldDirection& direction) {
+    return keptInDirectionBy(beam, kind, index, heightMm, direction, figureRule);
+}
+
+double keptInDirectionBy(const BeamGeometry& beam, PrismKind kind, double index, double heightMm,
+                         const FieldDirection& direction, const QuadratureRule& rule) {
+    const LitRegion region = litRegion(beam, heightMm);
     if (isEmpty(region)) {
         return 1.0;
     }
     switch (kind) {
         case PrismKind::RightAngle:
-            return keptOver<PrismKind::RightAngle>(region, beam, index, signedHeightMm);
+            return keptOver<PrismKind::RightAngle>(region, beam, index, heightMm, direction, rule);
         case PrismKind::PorroPair:
-            return keptOver<PrismKind::PorroPair>(region, beam, index, signedHeightMm);
+            return keptOver<PrismKind::PorroPair>(region, beam, index, heightMm, direction, rule);
         case PrismKind::AmiciRoof:
-            return keptOver<PrismKind::AmiciRoof>(region, beam, index, signedHeightMm);
+            return keptOver<PrismKind::AmiciRoof>(region, beam, index, heightMm, direction, rule);
         case PrismKind::Mirror:
             break;
     }
     return 1.0;
 }
 
+double keptOnSide(const BeamGeometry& beam, PrismKind kind, double index, double signedHeightMm) {
+    return keptInDirection(beam, kind, index, std::abs(signedHeightMm),
+                           fieldDirection(signedHeightMm < 0.0 ? 180.0 : 0.0));
+}
+
+namespace {
+
+// Where round the circle of radius heightMm the share kept is least, by the
+// search's cheaper rule.
+double leastDirectionDeg(const BeamGeometry& beam, PrismKind kind, double index, double heightMm) {
+    const auto keptThere = [&](double degrees) {
+        return keptInDirectionBy(beam, kind, index, heightMm, fieldDirection(degrees), searchRule);
+    };
+    WorstDirection worst{keptThere(0.0), 0.0};
+    // Compared as the report stores them, so that directions that keep the
+    // same do not take turns by rounding: the first found stays. A
+    // refinement moves the direction only for a share clearly below the
+    // coarse walk's, so that a bottom at a symmetry (180 degrees for a prism
+    // folding one way) is reported there, not a quadrature's rounding away.
+    double needed = 0.0;
+    const auto consider = [&](double degrees) {
+        const double kept = keptThere(degrees);
+        if (storedFigure(kept) < storedFigure(worst.kept - needed)) {
+            worst = {kept, degrees};
+        }
+        return kept;
+    };
+    const double span = directionsSpanDeg(kind);
+    const int steps = static_cast<int>(std::lround(span / coarseDirectionStepDeg));
+    for (int step = 1; step <= steps; ++step) {
+        consider(span * step / steps);
+    }
+    needed = 1e-5;
+    const double stepDeg = span / steps;
+    // At either end of the span the share is mirrored (the faces' symmetry),
+    // so a least there is a bottom unless the share dips just inside it,
+    // which one look half a step in settles.
+    if (worst.degrees == 0.0 || worst.degrees == span) {
+        const double atEnd = worst.degrees;
+        consider(atEnd == 0.0 ? 0.5 * stepDeg : span - 0.5 * stepDeg);
+        if (worst.degrees == atEnd) {
+            return atEnd;
+        }
+    }
+    // The share changes smoothly with the direction, so a golden-section
+    // search between the coarse neighbours of the least finds its bottom.
+    double low = std::max(0.0, worst.degrees - stepDeg);
+    double high = std::min(span, worst.degrees + stepDeg);
+    const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+    double left = high - golden * (high - low);
+    double right = low + golden * (high - low);
+    double leftKept = consider(left);
+    double rightKept = consider(right);
+    for (int refinement = 0; refinement < directionRefinements; ++refinement) {
+        if (leftKept <= rightKept) {
+            high = right;
+            right = left;
+            rightKept = leftKept;
+            left = high - golden * (high - low);
+            leftKept = consider(left);
+        } else {
+            low = left;
+            left = right;
+            leftKept = rightKept;
+            right = low + golden * (high - low);
+            rightKept = consider(right);
+        }
+    }
+    return worst.degrees;
+}
+
+}  // namespace
+
+WorstDirection worstDirection(const BeamGeometry& beam, PrismKind kind, double index,
+                              double heightMm) {
+    // On the axis, and for a mirror, every direction is the same.
+    const double degrees = heightMm == 0.0 || kind == PrismKind::Mirror
+                               ? 0.0
+                               : leastDirectionDeg(beam, kind, index, heightMm);
+    return {keptInDirection(beam, kind, index, heightMm, fieldDirection(degrees)), degrees};
+}
+
 double keptAt(const BeamGeometry& beam, PrismKind kind, double index, double heightMm) {
-    // On the axis both sides are one and the same point.
-    const double above = keptOnSide(beam, kind, index, heightMm);
-    return heightMm == 0.0 ? above : std::min(above, keptOnSide(beam, kind, index, -heightMm));
+    return worstDirection(beam, kind, index, heightMm).kept;
 }
 
 double smallestMarginDeg(const BeamGeometry& beam, PrismKind kind, double index,
-                         double stopRadiusMm) {
-    double largestCosine = 0.0;
+                         double signedStopRadiusMm) {
+    // Every direction is searched, so a stop given as less than nothing
+    // reaches as far on the other side.
+    const double stopRadiusMm = std::abs(signedStopRadiusMm);
+    // The point of the search: a height, a direction, a place along the
+    // region's outline (0 to 1 from its near end to its far end) and the
+    // side of the line it lies on.
+    struct Probe {
+        double heightMm;
+        double degrees;
+        double along;
+        double side;
+    };
+    // Mirrored across the first fold's plane the faces meet the rays alike,
+    // the Porro pair's also across the second's.
+    const double span = kind == PrismKind::PorroPair ? 90.0 : 180.0;
+    const auto cosineOn = [&](const LitRegion& region, const Probe& probe) {
+        const double y = region.lowY + (region.highY - region.lowY) * probe.along;
+        return largestCosineAt(beam, kind, index, probe.heightMm, fieldDirection(probe.degrees),
+                               probe.side * halfWidthAt(region, y), y);
+    };
+    const auto largestCosine = [&](const Probe& probe) {
+        const LitRegion region = litRegion(beam, probe.heightMm);
+        return isEmpty(region) ? -1.0 : cosineOn(region, probe);
+    };
+    Probe best{0.0, 0.0, 0.0, 1.0};
+    double largest = -1.0;
+    const int directions = static_cast<int>(std::lround(span / marginDirectionStepDeg));
     for (int step = 0; step <= marginHeights; ++step) {
         const double heightMm = stopRadiusMm * step / marginHeights;
-        // The faces are symmetric across the fold, so the mirrored half of
-        // each outline meets them at the same angles.
-        for (const double height : {heightMm, -heightMm}) {
-            forEachOutlinePoint(litRegion(beam, height), outlineSamples, [&](double x, double y) {
-                const GlassDirection direction =
-                    directionInGlass(x, y, height, beam.focalLengthMm, index);
-                const FaceCosines cosines = incidenceCosines(kind, direction);
-                for (const double cosine : cosines.all()) {
-                    largestCosine = std::max(largestCosine, cosine);
+        const LitRegion region = litRegion(beam, heightMm);
+        if (isEmpty(region)) {
+            continue;
+        }
+        for (int turn = 0; turn <= (heightMm == 0.0 ? 0 : directions); ++turn) {
+            for (const double side : {1.0, -1.0}) {
+                for (int sample = 0; sample <= outlineSamples; ++sample) {
+                    const Probe probe{heightMm, span * turn / directions,
+                                      static_cast<double>(sample) / outlineSamples, side};
+                    const double cosine = cosineOn(region, probe);
+                    if (cosine > largest) {
+                        largest = cosine;
+                        best = probe;
+                    }
                 }
-            });
-            if (heightMm == 0.0) {
-                break;  // on the axis both sides are one point
             }
         }
     }
-    return degreesFromRadians(std::acos(std::min(largestCosine, 1.0))) - criticalAngleDeg(index);
+    // From the best of the grid, a pattern search in height, direction and
+    // place along the outline, each step halved once no move improves.
+    double heightStep = stopRadiusMm / marginHeights;
+    double directionStep = span / directions;
+    double alongStep = 1.0 / outlineSamples;
+    for (int round = 0; round < marginRefinements; ++round) {
+        bool moved = false;
+        for (const Probe& delta :
+             {Probe{heightStep, 0.0, 0.0, 0.0}, Probe{-heightStep, 0.0, 0.0, 0.0},
+              Probe{0.0, directionStep, 0.0, 0.0}, Probe{0.0, -directionStep, 0.0, 0.0},
+              Probe{0.0, 0.0, alongStep, 0.0}, Probe{0.0, 0.0, -alongStep, 0.0}}) {
+            const Probe probe{std::clamp(best.heightMm + delta.heightMm, 0.0, stopRadiusMm),
+                              std::clamp(best.degrees + delta.degrees, 0.0, span),
+                              std::clamp(best.along + delta.along, 0.0, 1.0), best.side};
+            const double cosine = largestCosine(probe);
+            if (cosine > largest) {
+                largest = cosine;
+                best = probe;
+                moved = true;
+            }
+        }
+        if (!moved) {
+            heightStep /= 2.0;
+            directionStep /= 2.0;
+            alongStep /= 2.0;
+        }
+    }
+    return degreesFromRadians(std::acos(std::clamp(largest, 0.0, 1.0))) - criticalAngleDeg(index);
 }
 
 }  // namespace lumepath::report

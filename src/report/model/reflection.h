@@ -61,21 +61,54 @@ double criticalAngleDeg(double index);
 double faceReflectance(double index, double cosIncidence);
 
 // The product of the reflectances along one ray; 1 for a mirror, whose
-// coating is not modelled.
+// coating the transmission counts instead.
 double keptAlongRay(PrismKind kind, double index, const GlassDirection& direction);
 
-// What the reflections keep of the light arriving at the field point at
-// signedHeightMm: the mean of keptAlongRay over its lit region; 1 where the
-// point is dark.
+// A direction round the axis in the field-stop plane: 0 degrees along the
+// first fold (+y), 90 towards +x. along and across are its cosine and sine,
+// exact at the quarter turns, where the faces' symmetries are used.
+struct FieldDirection {
+    double degrees = 0.0;
+    double along = 1.0;
+    double across = 0.0;
+};
+FieldDirection fieldDirection(double degrees);
+
+// The lit region's own frame (x across the field point's direction, y
+// along it) turned into the prism's.
+GlassDirection inPrismFrame(const FieldDirection& direction, const GlassDirection& inRegion);
+
+// What the reflections keep of the light arriving at the field point
+// heightMm from the axis in `direction`: the mean of keptAlongRay over its
+// lit region; 1 where the point is dark.
+double keptInDirection(const BeamGeometry& beam, PrismKind kind, double index, double heightMm,
+                       const FieldDirection& direction);
+
+// The same by a quadrature rule of the caller's choice.
+struct QuadratureRule;
+double keptInDirectionBy(const BeamGeometry& beam, PrismKind kind, double index, double heightMm,
+                         const FieldDirection& direction, const QuadratureRule& rule);
+
+// The same along the first fold, signedHeightMm < 0 on the side opposite
+// +y (180 degrees).
 double keptOnSide(const BeamGeometry& beam, PrismKind kind, double index, double signedHeightMm);
 
-// The worse of the points at +h and -h: the right-angle and the Amici
-// prisms fold the field asymmetrically.
+// The least share kept round the circle of radius heightMm, and the
+// direction where it is least (the first found of equals, 0 on the axis).
+struct WorstDirection {
+    double kept = 1.0;
+    double degrees = 0.0;
+};
+WorstDirection worstDirection(const BeamGeometry& beam, PrismKind kind, double index,
+                              double heightMm);
+
+// Its share alone.
 double keptAt(const BeamGeometry& beam, PrismKind kind, double index, double heightMm);
 
 // The smallest incidence minus the critical angle, in degrees, over the
-// lit rays to the heights in [0, stopRadiusMm] on both sides. Every face
-// incidence is least on the region's outline, where it is looked for.
+// lit rays to every point of the field within stopRadiusMm of the axis, in
+// every direction. Every face incidence is least on the lit region's
+// outline, where it is looked for.
 double smallestMarginDeg(const BeamGeometry& beam, PrismKind kind, double index,
                          double stopRadiusMm);
 

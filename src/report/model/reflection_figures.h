@@ -10,15 +10,19 @@
 #include "report/model/glass.h"
 #include "report/model/illumination.h"
 #include "report/model/reflection.h"
+#include "report/model/transmission.h"
 
 namespace lumepath::report {
 
 // Fractions 0 to 1 of the arriving light that the reflections keep, and of
-// the objective's light that they deliver (the illumination in that glass
-// times the share kept).
+// the objective's light delivered (the illumination in that glass times the
+// share kept times what the surfaces and the glass let through).
+// "At the edge" is the least round the stop's circular edge, in the
+// direction edgeDirectionDeg (0 along the first fold, 90 across it).
 struct KeptLight {
     float onAxis = 1.0f;
     float atStopEdge = 1.0f;
+    float edgeDirectionDeg = 0.0f;
     float deliveredOnAxis = 1.0f;
     float deliveredAtStopEdge = 1.0f;
 };
@@ -26,12 +30,13 @@ struct KeptLight {
 struct ReflectionFigures {
     PrismKind kind = PrismKind::Mirror;
     int reflections = 1;
-    // None for a mirror, whose coating is not modelled.
+    // None for a mirror, which reflects by its coating, not totally.
     std::optional<float> axialIncidenceDeg;
     std::optional<float> criticalAngleDeg;
     std::optional<float> marginDeg;
     bool total = true;  // every lit ray reflected totally
-    // Per point of the illumination curve: the share kept, and the
+    // Per point of the illumination curve, from the axis out in the
+    // direction where the stop's edge keeps least: the share kept, and the
     // objective's light delivered (the illumination times the share kept).
     std::vector<float> kept;
     std::vector<float> delivered;
@@ -43,7 +48,10 @@ struct ReflectionFigures {
 
 // The angles come from glass, so that its reflection and margin and these
 // are one and the same figure.
+// The light delivered also counts what the surfaces, the glass and a
+// mirror's coating take (transmission), in each glass its own.
 ReflectionFigures reflectionFigures(const Design& design, const GlassFigures& glass,
-                                    const IlluminationFigures& illumination);
+                                    const IlluminationFigures& illumination,
+                                    const TransmissionChoice& transmission = {});
 
 }  // namespace lumepath::report

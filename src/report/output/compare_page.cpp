@@ -114,14 +114,9 @@ void addPlots(PageBuilder& builder, const std::vector<DesignReport>& reports, do
         addCurve(builder, plots[0], curves.arriving, colour, widthPx);
         addCurve(builder, plots[1], curves.delivered, colour, widthPx);
     }
-    const bool anyMirror = std::any_of(reports.begin(), reports.end(), [](const auto& report) {
-        return report.reflection.kind == PrismKind::Mirror;
-    });
     builder.text({plotLeftPx - 56.0, topPx + plotHeightPx + 58.0},
-                 std::string("dashed: the edge of each design's field stop, in its colour") +
-                     (anyMirror ? "; a mirror's coating is not modelled, so it delivers all "
-                                  "the light reaching it"
-                                : ""),
+                 "dashed: the edge of each design's field stop, in its colour; delivered counts "
+                 "the reflections, the surfaces, the glass and a mirror's coating",
                  11.0, darkGrey);
 }
 

@@ -6,13 +6,21 @@
 namespace lumepath::report {
 
 std::vector<std::vector<std::string>> comparisonRows(const std::vector<DesignReport>& reports) {
-    const char* const labels[] = {"",           "prism / mirror",
-                                  "objective",  "focal length",
-                                  "to obj.",    "eff",
-                                  "f/",         "FOV",
-                                  "field stop", "100 % field",
-                                  "75 % field", "50 % field",
-                                  "edge light", "reflection"};
+    const char* const labels[] = {"",
+                                  "prism / mirror",
+                                  "objective",
+                                  "focal length",
+                                  "to obj.",
+                                  "eff",
+                                  "f/",
+                                  "FOV",
+                                  "field stop",
+                                  "100 % field",
+                                  "75 % field",
+                                  "50 % field",
+                                  "edge light",
+                                  "reflection",
+                                  "delivered at edge"};
     std::vector<std::vector<std::string>> rows;
     for (const char* label : labels) {
         rows.push_back({label});
@@ -34,7 +42,10 @@ std::vector<std::vector<std::string>> comparisonRows(const std::vector<DesignRep
             besideMark(litFieldText(light.threeQuarters)),
             besideMark(litFieldText(light.half)),
             besideMark(percentText(light.stopEdge.fraction)),
-            besideMark(reflectionWord(report.glass.reflection))};
+            besideMark(reflectionWord(report.glass.reflection)),
+            besideMark(percentText(report.reflection.kind == PrismKind::Mirror
+                                       ? report.reflection.delivered.back()
+                                       : report.reflection.chosenGlass.deliveredAtStopEdge))};
         static_assert(std::size(cells) == std::size(labels));
         for (std::size_t i = 0; i < rows.size(); ++i) {
             rows[i].push_back(cells[i]);

@@ -18,7 +18,8 @@ constexpr std::size_t heightsPerHelper = 3;
 }  // namespace
 
 std::vector<double> keptAtEach(const BeamGeometry& beam, PrismKind kind, double index,
-                               const std::vector<double>& heightsMm) {
+                               const std::vector<double>& heightsMm,
+                               const FieldDirection& direction) {
     std::vector<double> shares(heightsMm.size());
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
@@ -28,7 +29,7 @@ std::vector<double> keptAtEach(const BeamGeometry& beam, PrismKind kind, double 
     const auto work = [&] {
         try {
             for (std::size_t i = next++; i < heightsMm.size() && !failed; i = next++) {
-                shares[i] = keptAt(beam, kind, index, heightsMm[i]);
+                shares[i] = keptInDirection(beam, kind, index, heightsMm[i], direction);
             }
         } catch (...) {
             if (!failed.exchange(true)) {

@@ -8,10 +8,11 @@
 
 namespace lumepath::report {
 
-// keptAt for each height, in order. Each is a quadrature of its own over
-// its lit region, so they are spread over the processor's cores where
-// threads can be started, and taken in turn where they cannot.
+// keptInDirection for each height along one direction of the field, in order. Each is a quadrature
+// of its own over its lit region, so they are spread over the processor's cores where threads can
+// be started, and taken in turn where they cannot.
 std::vector<double> keptAtEach(const BeamGeometry& beam, PrismKind kind, double index,
-                               const std::vector<double>& heightsMm);
+                               const std::vector<double>& heightsMm,
+                               const FieldDirection& direction);
 
 }  // namespace lumepath::report

@@ -56,7 +56,7 @@ constexpr double warningRowPx = 27.0;
 // could not.
 std::string reflectionsText(const ReflectionFigures& reflection) {
     if (reflection.kind == PrismKind::Mirror) {
-        return "mirror, coating not modelled";
+        return "mirror";
     }
     // The text's "right-angle prism" and "Amici roof prism" are too long
     // for the column beside their label.
@@ -97,6 +97,9 @@ void addFigureTable(PageBuilder& builder, const DesignReport& report) {
             {"kept on axis / at edge", percentText(report.reflection.chosenGlass.onAxis) + " / " +
                                            percentText(report.reflection.chosenGlass.atStopEdge)});
     }
+    rows.push_back({report.reflection.kind == PrismKind::Mirror ? "mirror coating passes"
+                                                                : "surfaces and glass pass",
+                    percentText(report.transmission.transmitted)});
     for (const EyepieceFigures& eyepiece : report.eyepieces) {
         rows.push_back({"eyepiece " + trimmedText(eyepiece.eyepiece.focalLengthMm, 1) + " mm",
                         trimmedText(eyepiece.magnification, 1) + "×, pupil " +

@@ -106,9 +106,8 @@ struct KeptSample {
 // quadrature over its lit region.
 std::vector<KeptSample> keptSamples(const DesignReport& report, double reachMm) {
     const BeamGeometry beam = beamGeometry(report.design, report.glass);
-    const auto cut = [&](double heightMm) {
-        return illuminationAt(beam, heightMm).limitedBy != LimitingFace::None;
-    };
+    const FieldDirection along = fieldDirection(report.reflection.chosenGlass.edgeDirectionDeg);
+    const auto cut = [&](double heightMm) { return isCut(illuminationAt(beam, heightMm)); };
     // The report's own points first, then the heights where the share is
     // still to be worked out, all worked out together.
     std::vector<KeptSample> known;
@@ -154,7 +153,7 @@ std::vector<KeptSample> keptSamples(const DesignReport& report, double reachMm) 
         heightsMm.push_back(samples[place].heightMm);
     }
     const std::vector<double> shares =
-        keptAtEach(beam, report.reflection.kind, report.glass.index, heightsMm);
+        keptAtEach(beam, report.reflection.kind, report.glass.index, heightsMm, along);
     for (std::size_t i = 0; i < toWorkOut.size(); ++i) {
         samples[toWorkOut[i]].kept = shares[i];
     }
@@ -242,6 +241,7 @@ IlluminationCurves illuminationCurves(const DesignReport& report, double reachMm
                                              ? std::vector<KeptSample>{}
                                              : keptSamples(report, reachMm);
     const BeamGeometry beam = beamGeometry(report.design, report.glass);
+    const double transmitted = report.transmission.transmitted;
     IlluminationCurves curves;
     std::size_t below = 0;
     for (int step = 0; step <= plotSteps; ++step) {
@@ -256,8 +256,9 @@ IlluminationCurves illuminationCurves(const DesignReport& report, double reachMm
             }
             share = keptBetween(kept, below, heightMm);
         }
-        curves.delivered.push_back({point.heightMm, percent * share});
-        curves.widestGapPercent = std::max(curves.widestGapPercent, percent - percent * share);
+        const double delivered = percent * share * transmitted;
+        curves.delivered.push_back({point.heightMm, delivered});
+        curves.widestGapPercent = std::max(curves.widestGapPercent, percent - delivered);
     }
     return curves;
 }
@@ -291,16 +292,14 @@ CurvePlot addIlluminationPlot(PageBuilder& builder, const DesignReport& report, 
     // Two curves closer than a tenth of a per cent (a quarter of a page
     // pixel) would read as one; the legend then says what the one means.
     const std::string arrivingLabel = "light reaching the field";
-    if (kind == PrismKind::Mirror) {
+    if (curves.widestGapPercent < coincidingGapPercent) {
         addPercentCurve(builder, plot, curves.arriving, pageColour::curveBlue,
-                        arrivingLabel + " (a mirror: its coating is not modelled)");
-    } else if (curves.widestGapPercent < coincidingGapPercent) {
-        addPercentCurve(builder, plot, curves.arriving, pageColour::curveBlue,
-                        arrivingLabel + ", all of it delivered (total reflection)");
+                        arrivingLabel + ", all of it delivered");
     } else {
         addPercentCurve(builder, plot, curves.arriving, pageColour::curveBlue, arrivingLabel);
         addPercentCurve(builder, plot, curves.delivered, pageColour::deliveredOrange,
-                        "delivered (with reflections)");
+                        kind == PrismKind::Mirror ? "delivered (mirror coating)"
+                                                  : "delivered (reflections, surfaces, glass)");
     }
     return plot;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "report/output/blocked_rays.h"
+#include "report/output/page_apertures.h"
 #include "report/output/page_dimensions.h"
 
 namespace lumepath::report {
@@ -42,22 +43,28 @@ Colour paletteColour(int index) {
 }
 
 struct LegendEntry {
-    int paletteIndex;
+    Colour colour;
     Stroke stroke;
     const char* label;
 };
 
-std::vector<LegendEntry> legendEntries(const Design& design, bool someRayStopped) {
-    std::vector<LegendEntry> entries{{palette::cyan, Stroke::Solid, "objective and its cone"}};
-    if (isMirrorDesign(design)) {
-        entries.push_back({palette::lightBlue, Stroke::Solid, "diagonal"});
+std::vector<LegendEntry> legendEntries(const DesignReport& report, bool someRayStopped) {
+    std::vector<LegendEntry> entries{
+        {paletteColour(palette::cyan), Stroke::Solid, "objective and its cone"}};
+    if (isMirrorDesign(report.design)) {
+        entries.push_back({paletteColour(palette::lightBlue), Stroke::Solid, "diagonal"});
     } else {
-        entries.push_back({palette::lightGreen, Stroke::Solid, "front face"});
-        entries.push_back({palette::lightBlue, Stroke::Solid, "rear face"});
+        entries.push_back({paletteColour(palette::lightGreen), Stroke::Solid, "front face"});
+        entries.push_back({paletteColour(palette::lightBlue), Stroke::Solid, "rear face"});
     }
-    entries.push_back({palette::lightRed, Stroke::Solid, "field stop, axis, chief ray"});
+    entries.push_back(
+        {paletteColour(palette::lightRed), Stroke::Solid, "field stop, axis, chief ray"});
+    if (!report.glass.apertures.empty()) {
+        entries.push_back({apertureViolet, Stroke::Solid, "apertures A1, ... (--aperture)"});
+    }
     if (someRayStopped) {
-        entries.push_back({palette::cyan, Stroke::Dashed, "ray beyond the face that stops it"});
+        entries.push_back(
+            {paletteColour(palette::cyan), Stroke::Dashed, "ray beyond the face that stops it"});
     }
     return entries;
 }
@@ -66,7 +73,7 @@ void addLegend(PageBuilder& builder, PagePoint corner, const std::vector<LegendE
     double baselineY = corner.y + legendTopPx;
     for (const LegendEntry& entry : entries) {
         builder.line({corner.x + 10.0, baselineY - 4.0}, {corner.x + 30.0, baselineY - 4.0},
-                     paletteColour(entry.paletteIndex), 2.0, entry.stroke);
+                     entry.colour, 2.0, entry.stroke);
         builder.text({corner.x + 36.0, baselineY}, entry.label, 11.0, pageColour::darkGrey);
         baselineY += legendRowPx;
     }
@@ -109,7 +116,9 @@ void addDiagramPanel(PageBuilder& builder, const DesignReport& report, const Dia
                                     paletteColour(circle.paletteIndex), 1.4});
         }
     }
-    if (const std::optional<SideViewMarks> marks = sideViewMarks(layout)) {
+    const std::optional<SideViewMarks> marks = sideViewMarks(layout);
+    addApertureMarks(builder, report, panel.view, marks, mapping);
+    if (marks) {
         const double lowestY = std::max({marks->objective.bottom, marks->front.bottom,
                                          marks->rear.bottom, marks->stop.bottom}) *
                                    panel.scale +
@@ -124,7 +133,7 @@ void addDiagramPanel(PageBuilder& builder, const DesignReport& report, const Dia
     builder.item(PageClipEnd{});
     // After the picture, so that a design whose cone fills the panel still
     // has its legend readable on top.
-    addLegend(builder, panel.corner, legendEntries(report.design, someRayStopped));
+    addLegend(builder, panel.corner, legendEntries(report, someRayStopped));
 }
 
 }  // namespace lumepath::report

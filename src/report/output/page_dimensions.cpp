@@ -26,7 +26,7 @@ bool isVerticalIn(const LayoutPrimitive& primitive, int paletteIndex) {
 }
 
 SideMark markOf(const LayoutLine& line) {
-    return {line.x1, std::max(line.y1, line.y2)};
+    return {line.x1, std::max(line.y1, line.y2), std::min(line.y1, line.y2)};
 }
 
 // One stretch: a line with an arrowhead at each end and its length written

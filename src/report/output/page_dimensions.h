@@ -11,10 +11,11 @@
 
 namespace lumepath::report {
 
-// Where the side view drew an element: its x and the lower end of its line.
+// Where the side view drew an element: its x and the two ends of its line.
 struct SideMark {
     float x;
     float bottom;
+    float top;
 };
 
 // The objective, the two faces and the field stop as the main screen's

@@ -3,6 +3,7 @@
 // field the centre does not reach) is null, never 0.
 #include "report/output/report_json.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,9 @@ namespace {
 // Readers check this before the keys: 2 brought inUse, apertureInUse, the
 // catalogue's fits and reason, and null for a lit field that does not exist;
 // 3 writes each float as its own shortest decimal (0.8808531, which was
-// 0.8808531000000001) and null for a widest stop that does not exist.
+// 0.8808531000000001), null for a widest stop that does not exist, the
+// stop's edge round its circle, apertures, transmission and the fit's
+// placement limits.
 constexpr int schemaVersion = 3;
 
 void number(JsonText& json, std::string_view key, const std::optional<float>& value) {
@@ -115,8 +118,15 @@ void writeGlass(JsonText& json, const GlassFigures& glass) {
     jsonClose(json, '}');
 }
 
+// A share the reflections keep, or what they deliver, in per cent to the
+// hundredth: the quadrature holds it to that and no further.
+float sharePercent(float fraction) {
+    return storedFigure(std::round(10000.0 * fraction) / 100.0);
+}
+
 void writeIllumination(JsonText& json, const IlluminationFigures& light,
-                       const ReflectionFigures& reflection) {
+                       const ReflectionFigures& reflection,
+                       const TransmissionFigures& transmission) {
     open(json, "illumination", '{');
     open(json, "curve", '[');
     for (std::size_t i = 0; i < light.curve.size(); ++i) {
@@ -127,9 +137,10 @@ void writeIllumination(JsonText& json, const IlluminationFigures& light,
         number(json, "fieldDeg", point.fieldDeg);
         number(json, "percent", 100.0f * point.fraction);
         number(json, "magnitudes", point.magnitudesLost);
-        text(json, "limitedBy", limitingFaceName(point.limitedBy));
-        number(json, "reflectedPercent", 100.0f * reflection.kept[i]);
-        number(json, "deliveredPercent", 100.0f * reflection.delivered[i]);
+        text(json, "limitedBy", limitedByText(point));
+        number(json, "reflectedPercent", sharePercent(reflection.kept[i]));
+        number(json, "transmittedPercent", sharePercent(transmission.transmitted));
+        number(json, "deliveredPercent", sharePercent(reflection.delivered[i]));
         jsonClose(json, '}');
     }
     jsonClose(json, ']');
@@ -195,6 +206,8 @@ void writeCatalogue(JsonText& json, const std::vector<CatalogueFit>& fits) {
         number(json, "objectiveDistance", when(fit.computed, fit.objectiveDistance));
         number(json, "fullDiameterMm", when(fit.computed && fit.full.reached, fit.full.diameterMm));
         number(json, "edgePercent", when(fit.computed, fit.edgePercent));
+        number(json, "deliveredEdgePercent",
+               when(fit.computed, sharePercent(fit.deliveredEdgePercent / 100.0f)));
         jsonClose(json, '}');
     }
     jsonClose(json, ']');
@@ -209,10 +222,11 @@ void writeKeptLight(JsonText& json, std::string_view key, const std::optional<Ke
         return;
     }
     open(json, key, '{');
-    number(json, "keptOnAxisPercent", 100.0f * kept->onAxis);
-    number(json, "keptAtEdgePercent", 100.0f * kept->atStopEdge);
-    number(json, "deliveredOnAxisPercent", 100.0f * kept->deliveredOnAxis);
-    number(json, "deliveredAtEdgePercent", 100.0f * kept->deliveredAtStopEdge);
+    number(json, "keptOnAxisPercent", sharePercent(kept->onAxis));
+    number(json, "keptAtEdgePercent", sharePercent(kept->atStopEdge));
+    number(json, "edgeDirectionDeg", kept->edgeDirectionDeg);
+    number(json, "deliveredOnAxisPercent", sharePercent(kept->deliveredOnAxis));
+    number(json, "deliveredAtEdgePercent", sharePercent(kept->deliveredAtStopEdge));
     jsonClose(json, '}');
 }
 
@@ -224,6 +238,7 @@ void writeReflections(JsonText& json, const ReflectionFigures& reflection) {
     number(json, "criticalAngleDeg", reflection.criticalAngleDeg);
     number(json, "marginDeg", reflection.marginDeg);
     flag(json, "total", reflection.total);
+    number(json, "edgeDirectionDeg", reflection.chosenGlass.edgeDirectionDeg);
     writeKeptLight(json, "bk7", reflection.bk7);
     writeKeptLight(json, "bak4", reflection.bak4);
     jsonClose(json, '}');
@@ -234,6 +249,7 @@ void writeExitPupil(JsonText& json, const ExitPupilFigures& pupil) {
     number(json, "onAxisMm", pupil.onAxis.alongMm);
     number(json, "edgeMm", pupil.edge.alongMm);
     number(json, "edgeAcrossMm", pupil.edge.acrossMm);
+    number(json, "edgeDirectionDeg", pupil.edgeDirectionDeg);
     number(json, "magnification", pupil.magnification);
     jsonClose(json, '}');
 }
@@ -252,6 +268,12 @@ void writeFit(JsonText& json, const std::optional<PrismFit>& fit) {
     number(json, "thickness", face(&FittedFace::thicknessMm));
     number(json, "objectiveDistance", face(&FittedFace::objectiveDistance));
     number(json, "effectiveAperture", face(&FittedFace::effectiveAperture));
+    jsonKey(json, "noFaceReason");
+    if (fit->noFaceReason.empty()) {
+        jsonNull(json);
+    } else {
+        jsonString(json, fit->noFaceReason);
+    }
     jsonKey(json, "catalogueRow");
     if (fit->row) {
         jsonInteger(json, fit->row->row);
@@ -264,18 +286,47 @@ void writeFit(JsonText& json, const std::optional<PrismFit>& fit) {
     jsonClose(json, '}');
 }
 
+void writeApertures(JsonText& json, const GlassFigures& glass) {
+    open(json, "apertures", '[');
+    for (const PlacedAperture& aperture : glass.apertures) {
+        jsonElement(json);
+        jsonOpen(json, '{');
+        number(json, "diameter", aperture.diameterMm);
+        number(json, "fromObjective", aperture.fromObjectiveMm);
+        number(json, "airEquivalentFromStop", aperture.fromStopMm);
+        jsonClose(json, '}');
+    }
+    jsonClose(json, ']');
+}
+
+void writeTransmission(JsonText& json, const TransmissionFigures& transmission) {
+    open(json, "transmission", '{');
+    text(json, "coating", transmission.coating);
+    number(json, "surfaceReflectancePercent", transmission.surfaceReflectancePercent);
+    integer(json, "surfaces", transmission.surfaces);
+    number(json, "surfacesPercent", transmission.surfacesPercent);
+    number(json, "internalTransmittancePer10mm", transmission.internalTransmittancePer10mmPercent);
+    number(json, "glassPathMm", transmission.glassPathMm);
+    number(json, "absorptionPercent", transmission.absorptionPercent);
+    number(json, "mirrorReflectancePercent", transmission.mirrorReflectancePercent);
+    number(json, "transmittedPercent", sharePercent(transmission.transmitted));
+    jsonClose(json, '}');
+}
+
 void writeDesignReport(JsonText& json, const DesignReport& report) {
     jsonOpen(json, '{');
     integer(json, "schemaVersion", schemaVersion);
     text(json, "file", printableUtf8(report.file));
     writeDesign(json, report.design);
     writeDerived(json, report.screen);
+    writeApertures(json, report.glass);
     writeInUse(json, report.glass);
     writeGlass(json, report.glass);
-    writeIllumination(json, report.illumination, report.reflection);
+    writeIllumination(json, report.illumination, report.reflection, report.transmission);
     writeEyepieces(json, report.eyepieces);
     writeCatalogue(json, report.catalogue);
     writeReflections(json, report.reflection);
+    writeTransmission(json, report.transmission);
     writeExitPupil(json, report.exitPupil);
     writeFit(json, report.fit);
     jsonClose(json, '}');

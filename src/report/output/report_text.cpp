@@ -84,7 +84,7 @@ void writeDesignBlock(std::ostringstream& out, const DesignReport& report) {
                                          (mirror ? "diagonal" : "prism") + " to stop " +
                                          screenLength(design.stopDistance)}},
                      "  ", Alignment::Left, Alignment::Left);
-    out << "\n  As on the main screen\n";
+    out << "\n  As on the main screen (its eff counts the front face alone)\n";
     out << tableText(
         {{objectiveLabel(design),
           besideMark(screenLength(report.screen.derived.objectiveDistance))},
@@ -130,9 +130,11 @@ std::string keptText(const KeptLight& kept) {
 
 void writeReflectionBlock(std::ostringstream& out, const DesignReport& report) {
     const ReflectionFigures& reflection = report.reflection;
+    const std::string passes =
+        "    Surfaces and glass: " + transmissionSummary(report.transmission, report.glass) + ": " +
+        percentText(report.transmission.transmitted) + " passes\n";
     if (reflection.kind == PrismKind::Mirror) {
-        out << "    Reflection: a diagonal mirror, 1 reflection; counted as keeping all the light, "
-               "the coating's own loss is not included\n";
+        out << "    Reflection: a diagonal mirror, 1 reflection\n" << passes;
         return;
     }
     const std::string glassName =
@@ -142,7 +144,9 @@ void writeReflectionBlock(std::ostringstream& out, const DesignReport& report) {
     out << "    Reflections: " << glassName << " " << prismKindName(reflection.kind) << " at f/"
         << fieldText(report.screen.derived.focalRatio, ScreenField::TwoDecimals) << ": "
         << percentText(reflection.chosenGlass.onAxis) << " of the light kept on axis, "
-        << percentText(reflection.chosenGlass.atStopEdge) << " at the edge of the stop";
+        << percentText(reflection.chosenGlass.atStopEdge) << " at the edge of the stop (least at "
+        << degreesText(reflection.chosenGlass.edgeDirectionDeg, 0)
+        << " round it from the first fold)";
     const char* separator = "\n      ";
     // The two glasses a builder chooses between, but not again the one chosen.
     const struct {
@@ -163,7 +167,8 @@ void writeReflectionBlock(std::ostringstream& out, const DesignReport& report) {
         << degreesText(*reflection.criticalAngleDeg, 2) << ", smallest margin "
         << degreesText(*reflection.marginDeg, 2)
         << (reflection.total ? ": every lit ray reflects totally\n"
-                             : ": NOT total, the steepest rays leak out\n");
+                             : ": NOT total, the steepest rays leak out\n")
+        << passes;
 }
 
 void writeExitPupilLine(std::ostringstream& out, const DesignReport& report) {
@@ -175,7 +180,8 @@ void writeExitPupilLine(std::ostringstream& out, const DesignReport& report) {
         out << "(no eyepiece given: the lit part of the objective): ";
     }
     out << millimetres(pupil.onAxis.alongMm, 2) << " on axis, " << fixedText(pupil.edge.alongMm, 2)
-        << " x " << millimetres(pupil.edge.acrossMm, 2) << " at the edge of the stop\n";
+        << " x " << millimetres(pupil.edge.acrossMm, 2) << " at the edge of the stop ("
+        << degreesText(pupil.edgeDirectionDeg, 0) << " from the first fold)\n";
 }
 
 void writeFitBlock(std::ostringstream& out, const DesignReport& report) {
@@ -191,10 +197,12 @@ void writeFitBlock(std::ostringstream& out, const DesignReport& report) {
             << millimetres(face.thicknessMm, 2) << "; " << objectiveLabel(report.design) << " "
             << millimetres(face.objectiveDistance, 2) << ", eff "
             << millimetres(face.effectiveAperture, 2) << (face.apertureLimited ? " !" : "") << "\n";
+    } else if (!fit.noFaceReason.empty()) {
+        out << "    No face fits within the limits: " << fit.noFaceReason << "\n";
     } else {
         out << "    No face size gives it\n";
     }
-    out << "    Smallest catalogue row of this kind: "
+    out << "    Smallest catalogue row of this kind that fits: "
         << (fit.row ? std::to_string(fit.row->row) + " (" + fit.row->name + ")" : "none") << "\n";
     out << "    Widest field stop this prism lights to " << share << ": "
         << (fit.widestStopMm > 0.0f ? millimetres(fit.widestStopMm, 2)
@@ -207,6 +215,12 @@ void writeIlluminationBlock(std::ostringstream& out, const DesignReport& report)
     out << "\n  Illumination across the field (front face " +
                millimetres(report.glass.reducedFrontDistance, 2) + ", rear face " +
                millimetres(report.design.stopDistance, 2) + " from the stop, air-equivalent)\n";
+    for (std::size_t i = 0; i < report.glass.apertures.size(); ++i) {
+        const PlacedAperture& aperture = report.glass.apertures[i];
+        out << "    Aperture " << i + 1 << ": " << millimetres(aperture.diameterMm, 2) << " at "
+            << millimetres(aperture.fromObjectiveMm, 2) << " behind the objective, "
+            << millimetres(aperture.fromStopMm, 2) << " from the stop air-equivalent\n";
+    }
     std::vector<std::vector<std::string>> rows{
         {"of stop", "height", "field", "light", "lost", "limited by", "kept", "delivered"}};
     const std::size_t quarter = (light.curve.size() - 1) / 4;
@@ -214,7 +228,7 @@ void writeIlluminationBlock(std::ostringstream& out, const DesignReport& report)
         const IlluminationPoint& point = light.curve[i];
         rows.push_back({std::to_string(25 * (i / quarter)) + " %", millimetres(point.heightMm, 2),
                         degreesText(point.fieldDeg, 3), percentText(point.fraction),
-                        magnitudesText(point), std::string(limitingFaceName(point.limitedBy)),
+                        magnitudesText(point), limitedByText(point),
                         percentText(report.reflection.kept[i]),
                         percentText(report.reflection.delivered[i])});
     }
@@ -266,8 +280,9 @@ void writeCatalogueBlock(std::ostringstream& out, const DesignReport& report) {
         return;
     }
     out << "\n  Catalogue in this design (glass: " << report.glass.name << ")\n";
-    std::vector<std::vector<std::string>> rows{
-        {"row", "name", "aperture", "glass path", "eff", "to obj.", "100 % field", "edge light"}};
+    std::vector<std::vector<std::string>> rows{{"row", "name", "aperture", "glass path", "eff",
+                                                "to obj.", "100 % field", "edge light",
+                                                "delivered"}};
     for (const CatalogueFit& fit : report.catalogue) {
         std::vector<std::string> row{std::to_string(fit.row.row), fit.row.name,
                                      millimetres(fit.row.apertureMm, 1),
@@ -279,7 +294,8 @@ void writeCatalogueBlock(std::ostringstream& out, const DesignReport& report) {
         } else {
             row.insert(row.end(), {effectiveInColumn(fit), millimetres(fit.objectiveDistance, 1),
                                    fit.full.reached ? millimetres(fit.full.diameterMm, 2) : "none",
-                                   fixedText(fit.edgePercent, 1) + " %"});
+                                   fixedText(fit.edgePercent, 1) + " %",
+                                   fixedText(fit.deliveredEdgePercent, 1) + " %"});
         }
         rows.push_back(row);
     }
