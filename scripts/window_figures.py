@@ -9,7 +9,8 @@ person types, and 100 keys sent at once), the time from start to the first
 frame on the screen, the resident memory, and at 1x the wake-ups per second
 while it waits and the time from SIGTERM during the wait to its end, each with
 its ratio to the floor (REFERENCE's floor mode): the least work that presents
-the indexed picture on every key with SDL's software renderer. At 2x the reference's presenting paths come too.
+the indexed picture on every key with SDL's software renderer. At 2x the
+reference's presenting paths come too.
 """
 
 import ctypes

@@ -30,8 +30,17 @@ function replacedOnce(text, what, by, file) {
 
 const source = (name) => readFileSync(join(sources, name), 'utf8');
 // In the order they are bundled: each after those it imports.
-const firstFrameModules = ['program.mjs', 'screen.mjs', 'keyboard.mjs', 'message_line.mjs', 'folder_store.mjs',
-    'uploads.mjs', 'build_check.mjs', 'downloads.mjs', 'page.mjs'];
+const firstFrameModules = [
+    'program.mjs',
+    'screen.mjs',
+    'keyboard.mjs',
+    'message_line.mjs',
+    'folder_store.mjs',
+    'uploads.mjs',
+    'build_check.mjs',
+    'downloads.mjs',
+    'page.mjs',
+];
 const glue = readFileSync(gluePath, 'utf8');
 const wasm = readFileSync(wasmPath);
 const keys = readFileSync(keysPath, 'utf8');
@@ -39,17 +48,32 @@ const keys = readFileSync(keysPath, 'utf8');
 // The build's mark: the first 16 hex digits of SHA-256 over everything
 // written here, before it is marked.
 const hash = createHash('sha256');
-for (const [name, bytes] of [['glue', glue], ['wasm', wasm], ['keys.mjs', keys],
-    ...['index.html', 'page.css', ...firstFrameModules, ...modules].map((name) => [name, source(name)])]) {
+for (const [name, bytes] of [
+    ['glue', glue],
+    ['wasm', wasm],
+    ['keys.mjs', keys],
+    ...['index.html', 'page.css', ...firstFrameModules, ...modules].map((name) => [
+        name,
+        source(name),
+    ]),
+]) {
     hash.update(`${name}\n${bytes.length}\n`);
     hash.update(bytes);
 }
 const build = hash.digest('hex').slice(0, 16);
 
-let html = replacedOnce(source('index.html'), '<link rel="stylesheet" href="page.css">',
-    `<style>\n${source('page.css')}</style>`, 'index.html');
-html = replacedOnce(html, '<meta name="lumepath-build" content="unassembled">',
-    `<meta name="lumepath-build" content="${build}">`, 'index.html');
+let html = replacedOnce(
+    source('index.html'),
+    '<link rel="stylesheet" href="page.css">',
+    `<style>\n${source('page.css')}</style>`,
+    'index.html',
+);
+html = replacedOnce(
+    html,
+    '<meta name="lumepath-build" content="unassembled">',
+    `<meta name="lumepath-build" content="${build}">`,
+    'index.html',
+);
 writeFileSync(join(pageDir, 'index.html'), html);
 
 // The glue comes first: its first line is the compile hint for the whole file.
@@ -59,22 +83,33 @@ if (!glue.startsWith('//# allFunctionsCalledOnLoad\n')) {
 // One module of them all: their imports of each other (and of the glue)
 // are taken out, and what they export stays inside it; their top-level
 // names are all different.
-const bundled = [keys, ...firstFrameModules.map(source)].map((text) => text
-    .replace(/^import [^;]* from '\.\/[a-z_]+\.m?js';\n/gm, '')
-    .replace(/^export (?=(async )?(function|const|let) )/gm, '')).join('\n');
+const bundled = [keys, ...firstFrameModules.map(source)]
+    .map((text) =>
+        text
+            .replace(/^import [^;]* from '\.\/[a-z_]+\.m?js';\n/gm, '')
+            .replace(/^export (?=(async )?(function|const|let) )/gm, ''),
+    )
+    .join('\n');
 if (/^import /m.test(bundled)) {
     throw new Error('a module of the page imports something the bundle does not hold');
 }
 // Two modules declaring one name would make the bundle a module that does
 // not load: told here instead, with the name.
 const declared = new Set();
-for (const [, name] of bundled.matchAll(/^(?:async )?(?:function|const|let|class) ([A-Za-z_$][\w$]*)/gm)) {
+for (const [, name] of bundled.matchAll(
+    /^(?:async )?(?:function|const|let|class) ([A-Za-z_$][\w$]*)/gm,
+)) {
     if (declared.has(name)) {
         throw new Error(`${name} is declared at the top of two of the page's modules`);
     }
     declared.add(name);
 }
-const page = replacedOnce(bundled, "const pageBuild = 'unassembled';", `const pageBuild = '${build}';`, 'build_check.mjs');
+const page = replacedOnce(
+    bundled,
+    "const pageBuild = 'unassembled';",
+    `const pageBuild = '${build}';`,
+    'build_check.mjs',
+);
 writeFileSync(join(pageDir, 'page.mjs'), `${glue}\n${page}`);
 
 // The program's mark is a custom section of its own at its end, which the
@@ -89,9 +124,14 @@ const uleb = (value) => {
 };
 const sectionName = Buffer.from('lumepath-build');
 const sectionBody = Buffer.concat([uleb(sectionName.length), sectionName, Buffer.from(build)]);
-writeFileSync(join(pageDir, 'lumepath.wasm'),
-    Buffer.concat([wasm, Buffer.from([0]), uleb(sectionBody.length), sectionBody]));
+writeFileSync(
+    join(pageDir, 'lumepath.wasm'),
+    Buffer.concat([wasm, Buffer.from([0]), uleb(sectionBody.length), sectionBody]),
+);
 
 for (const name of modules) {
-    writeFileSync(join(pageDir, name), `${source(name)}\n// The build this module belongs to.\nexport const moduleBuild = '${build}';\n`);
+    writeFileSync(
+        join(pageDir, name),
+        `${source(name)}\n// The build this module belongs to.\nexport const moduleBuild = '${build}';\n`,
+    );
 }

@@ -10,7 +10,10 @@ const workerName = 'service-worker.js';
 const [pageDir, workerSource] = process.argv.slice(2);
 
 const names = readdirSync(pageDir)
-    .filter((name) => name !== workerName && !name.startsWith('.') && statSync(join(pageDir, name)).isFile())
+    .filter(
+        (name) =>
+            name !== workerName && !name.startsWith('.') && statSync(join(pageDir, name)).isFile(),
+    )
     .sort();
 // SHA-256 over the files in name order, each as its name, a line feed, its
 // length, a line feed and its bytes; the first 16 hex digits name the build.
@@ -20,6 +23,7 @@ for (const name of names) {
     hash.update(`${name}\n${bytes.length}\n`);
     hash.update(bytes);
 }
-const header = `const buildVersion = '${hash.digest('hex').slice(0, 16)}';\n`
-    + `const buildFiles = ${JSON.stringify(names)};\n`;
+const header =
+    `const buildVersion = '${hash.digest('hex').slice(0, 16)}';\n` +
+    `const buildFiles = ${JSON.stringify(names)};\n`;
 writeFileSync(join(pageDir, workerName), header + readFileSync(workerSource, 'utf8'));

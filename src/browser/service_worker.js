@@ -20,22 +20,28 @@ async function versionOf(named) {
         at += part.length;
     }
     const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', whole));
-    return [...digest].map((byte) => byte.toString(16).padStart(2, '0')).join('').slice(0, 16);
+    return [...digest]
+        .map((byte) => byte.toString(16).padStart(2, '0'))
+        .join('')
+        .slice(0, 16);
 }
 
 // Fetched past the HTTP cache, which may still hold the last build's files;
 // a server already holding a newer build than this worker fails the install,
 // and the cached build stays in use.
 async function fillCache() {
-    const responses = await Promise.all(buildFiles.map(async (name) => {
-        const response = await fetch(new Request(name, { cache: 'reload' }));
-        if (!response.ok) {
-            throw new Error(`${name}: ${response.status}`);
-        }
-        return [name, response];
-    }));
-    const named = await Promise.all(responses.map(async ([name, response]) =>
-        [name, await response.clone().arrayBuffer()]));
+    const responses = await Promise.all(
+        buildFiles.map(async (name) => {
+            const response = await fetch(new Request(name, { cache: 'reload' }));
+            if (!response.ok) {
+                throw new Error(`${name}: ${response.status}`);
+            }
+            return [name, response];
+        }),
+    );
+    const named = await Promise.all(
+        responses.map(async ([name, response]) => [name, await response.clone().arrayBuffer()]),
+    );
     if ((await versionOf(named)) !== buildVersion) {
         throw new Error('the server holds another build than this worker');
     }
@@ -61,13 +67,17 @@ self.addEventListener('message', (event) => {
     }
 });
 
-self.addEventListener('activate', (event) => event.waitUntil((async () => {
-    for (const name of await caches.keys()) {
-        if (name.startsWith('lumepath-') && name !== cacheName) {
-            await caches.delete(name);
-        }
-    }
-})()));
+self.addEventListener('activate', (event) =>
+    event.waitUntil(
+        (async () => {
+            for (const name of await caches.keys()) {
+                if (name.startsWith('lumepath-') && name !== cacheName) {
+                    await caches.delete(name);
+                }
+            }
+        })(),
+    ),
+);
 
 // The page at any address of the folder (?folder=... included) is index.html.
 self.addEventListener('fetch', (event) => {
@@ -75,9 +85,11 @@ self.addEventListener('fetch', (event) => {
     if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) {
         return;
     }
-    event.respondWith((async () => {
-        const cache = await caches.open(cacheName);
-        const wanted = request.mode === 'navigate' ? 'index.html' : request;
-        return (await cache.match(wanted, { ignoreSearch: true })) ?? fetch(request);
-    })());
+    event.respondWith(
+        (async () => {
+            const cache = await caches.open(cacheName);
+            const wanted = request.mode === 'navigate' ? 'index.html' : request;
+            return (await cache.match(wanted, { ignoreSearch: true })) ?? fetch(request);
+        })(),
+    );
 });

@@ -30,8 +30,8 @@
 
 #include "core/decimal_digits.h"
 #include "files/file_descriptor.h"
-#include "folder/leftover_saves.h"
 #include "files/system_call_faults.h"
+#include "folder/leftover_saves.h"
 
 namespace lumepath {
 namespace {

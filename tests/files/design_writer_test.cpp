@@ -221,8 +221,10 @@ TEST(WriteDesignFile, NameTheFormatCannotHoldIsRefusedWithAReason) {
             EXPECT_EQ(failure.reason(), FailureReason::UnwritableName);
             EXPECT_NE(std::string(failure.what()).find("prism name"), std::string::npos);
         }
-        EXPECT_EQ(writeDesignFile(workingFolder, directory / "plan.dat", design), WriteOutcome::Failed);
-        EXPECT_EQ(writeDesignFile(workingFolder, directory / "new.dat", design), WriteOutcome::Failed);
+        EXPECT_EQ(writeDesignFile(workingFolder, directory / "plan.dat", design),
+                  WriteOutcome::Failed);
+        EXPECT_EQ(writeDesignFile(workingFolder, directory / "new.dat", design),
+                  WriteOutcome::Failed);
     }
     EXPECT_EQ(readFileBytes(directory / "plan.dat"), oldText);
     EXPECT_EQ(entriesOf(directory.path()), Names{"plan.dat"});

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "folder/replace_file.h"
 #include "files/system_call_faults.h"
+#include "folder/replace_file.h"
 #include "support/temporary_directory.h"
 #include "support/working_directory.h"
 

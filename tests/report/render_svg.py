@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the report page of each example, and the page comparing all three,
-as SVG, checks that it is well-formed XML, and renders it in headless Chromium: the render must succeed
-and show more than a blank page. Without Chromium the test is reported as
-skipped (exit 77) once the XML has been checked; with Chromium installed a
-render that fails is a failure, with the reason.
+as SVG, checks that it is well-formed XML, and renders it in headless
+Chromium: the render must succeed and show more than a blank page. Without
+Chromium the test is reported as skipped (exit 77) once the XML has been
+checked; with Chromium installed a render that fails is a failure, with the
+reason.
 
 Chromium may exit 0 before its screenshot is on disk, or without one when a
 launch goes wrong, so each launch has a profile of its own (no second
@@ -91,8 +92,12 @@ def main():
         pages = [(name, [name]) for name in designs] + [("compared", [*designs, "--compare"])]
         for name, arguments in pages:
             svg = os.path.join(work, name + ".svg")
-            subprocess.run([report, *arguments, "--svg", svg], cwd=examples, check=True,
-                           stdout=subprocess.DEVNULL)
+            subprocess.run(
+                [report, *arguments, "--svg", svg],
+                cwd=examples,
+                check=True,
+                stdout=subprocess.DEVNULL,
+            )
             root = ElementTree.parse(svg).getroot()
             if root.tag != "{http://www.w3.org/2000/svg}svg":
                 sys.exit(f"{svg}: root element is {root.tag}")

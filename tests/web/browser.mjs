@@ -14,21 +14,28 @@ const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 // resolves once the server has ended.
 export function serveFolder(folder) {
     return new Promise((resolve, reject) => {
-        const server = spawn('python3', ['-B', '-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-            '--directory', folder], { stdio: ['ignore', 'pipe', 'pipe'] });
+        const server = spawn(
+            'python3',
+            ['-B', '-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
+            { stdio: ['ignore', 'pipe', 'pipe'] },
+        );
         let output = '';
         server.stdout.on('data', (chunk) => {
             output += chunk;
             const port = /port (\d+)/.exec(output);
             if (port) {
-                resolve({ url: `http://127.0.0.1:${port[1]}/`, stop: () => new Promise((ended) => {
-                    if (server.exitCode !== null || server.signalCode !== null) {
-                        ended();
-                        return;
-                    }
-                    server.once('exit', () => ended());
-                    server.kill();
-                }) });
+                resolve({
+                    url: `http://127.0.0.1:${port[1]}/`,
+                    stop: () =>
+                        new Promise((ended) => {
+                            if (server.exitCode !== null || server.signalCode !== null) {
+                                ended();
+                                return;
+                            }
+                            server.once('exit', () => ended());
+                            server.kill();
+                        }),
+                });
             }
         });
         server.stderr.resume();
@@ -38,14 +45,26 @@ export function serveFolder(folder) {
 
 export async function launchChromium() {
     const profile = mkdtempSync(join(tmpdir(), 'lumepath-chromium-'));
-    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync',
-        `--user-data-dir=${profile}`, '--window-size=1100,700'];
+    const args = [
+        '--headless',
+        '--disable-gpu',
+        '--disable-quic',
+        '--no-first-run',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        `--user-data-dir=${profile}`,
+        '--window-size=1100,700',
+    ];
     if (process.getuid?.() === 0) {
         args.push('--no-sandbox');
     }
-    const browser = await puppeteer.launch({ executablePath: chromiumPath, headless: true, args,
-        defaultViewport: { width: 1100, height: 700 } });
+    const browser = await puppeteer.launch({
+        executablePath: chromiumPath,
+        headless: true,
+        args,
+        defaultViewport: { width: 1100, height: 700 },
+    });
     return {
         browser,
         close: async () => {
@@ -59,12 +78,25 @@ export async function launchChromium() {
 // with the physical position (code), the meaning (key), the side (location:
 // 1 left, 2 right), isKeypad (the page then sees location 3) and the modifier
 // bits (2 = Ctrl, 8 = Shift).
-export async function pressKey(cdp, { key, code = '', location = 0, isKeypad = false,
-    modifiers = 0, text = '', keyCode = 0 }) {
-    const common = { key, code, location, isKeypad, modifiers, windowsVirtualKeyCode: keyCode,
-        nativeVirtualKeyCode: keyCode };
-    await cdp.send('Input.dispatchKeyEvent',
-        { type: text ? 'keyDown' : 'rawKeyDown', text, unmodifiedText: text, ...common });
+export async function pressKey(
+    cdp,
+    { key, code = '', location = 0, isKeypad = false, modifiers = 0, text = '', keyCode = 0 },
+) {
+    const common = {
+        key,
+        code,
+        location,
+        isKeypad,
+        modifiers,
+        windowsVirtualKeyCode: keyCode,
+        nativeVirtualKeyCode: keyCode,
+    };
+    await cdp.send('Input.dispatchKeyEvent', {
+        type: text ? 'keyDown' : 'rawKeyDown',
+        text,
+        unmodifiedText: text,
+        ...common,
+    });
     await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
 }
 
@@ -73,7 +105,8 @@ export async function pressKey(cdp, { key, code = '', location = 0, isKeypad = f
 export async function settle(page) {
     await page.waitForFunction(
         () => window.lumepath && (window.lumepath.ended || window.lumepath.waiting),
-        { polling: 'raf', timeout: 10000 });
+        { polling: 'raf', timeout: 10000 },
+    );
 }
 
 // Types a key script (the format of lumepath-replay) line by line, letting
@@ -129,7 +162,7 @@ const downloadWaiters = new Map();
 // Chromium tells each one's end (waitForFile waits for it).
 export async function allowDownloads(browser, folder, context = null) {
     const session = await browser.target().createCDPSession();
-    const names = new Map();  // guid -> the path it is written to
+    const names = new Map(); // guid -> the path it is written to
     session.on('Browser.downloadWillBegin', ({ guid, suggestedFilename }) => {
         names.set(guid, join(folder, suggestedFilename));
     });
@@ -140,8 +173,12 @@ export async function allowDownloads(browser, folder, context = null) {
             downloadWaiters.get(path)?.();
         }
     });
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
-        eventsEnabled: true, ...(context ? { browserContextId: context.id } : {}) });
+    await session.send('Browser.setDownloadBehavior', {
+        behavior: 'allow',
+        downloadPath: folder,
+        eventsEnabled: true,
+        ...(context ? { browserContextId: context.id } : {}),
+    });
 }
 
 // The bytes of a file a download writes, once Chromium has said it is written.

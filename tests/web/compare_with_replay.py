@@ -44,8 +44,11 @@ def main():
             page_prefix = os.path.join(output_dir, step)
             replay_prefix = page_prefix + "-replay"
             check_scenario.fresh_folder(scenario_dir, folder_path)
-            run = subprocess.run([replay, folder_path, page_prefix + ".keys", replay_prefix],
-                                 capture_output=True, text=True)
+            run = subprocess.run(
+                [replay, folder_path, page_prefix + ".keys", replay_prefix],
+                capture_output=True,
+                text=True,
+            )
             if run.returncode != 0:
                 print(f"{name} [{step}]: lumepath-replay failed: {run.stderr.strip()}")
                 failed = True
@@ -60,8 +63,9 @@ def main():
             print(f"{name}: the page's folder holds {page_files}, the replay's {replay_files}")
             failed = True
         for entry in set(replay_files) & set(page_files):
-            if not filecmp.cmp(os.path.join(folder_path, entry), os.path.join(page_folder, entry),
-                               shallow=False):
+            if not filecmp.cmp(
+                os.path.join(folder_path, entry), os.path.join(page_folder, entry), shallow=False
+            ):
                 print(f"{name}: {entry} differs between the page and the replay")
                 failed = True
         # The committed references of the scenario: the last frame, and the
@@ -76,8 +80,9 @@ def main():
                 print(f"{name}: no reference {stem}.png")
                 failed = True
                 continue
-            for problem in check_scenario.compare(expected_prefix,
-                                                  os.path.join(output_dir, step), folder_path):
+            for problem in check_scenario.compare(
+                expected_prefix, os.path.join(output_dir, step), folder_path
+            ):
                 print(f"{name} [{stem}]: {problem}")
                 failed = True
         shutil.rmtree(folder_path, ignore_errors=True)

@@ -57,9 +57,18 @@ const keypadKeys = {
 
 const shiftedSymbols = '~!@#$%^&*()_+{}|:"<>?';
 const symbolCodes = {
-    ' ': 'Space', '-': 'Minus', '=': 'Equal', '[': 'BracketLeft', ']': 'BracketRight',
-    ';': 'Semicolon', "'": 'Quote', ',': 'Comma', '.': 'Period', '/': 'Slash',
-    '\\': 'Backslash', '`': 'Backquote',
+    ' ': 'Space',
+    '-': 'Minus',
+    '=': 'Equal',
+    '[': 'BracketLeft',
+    ']': 'BracketRight',
+    ';': 'Semicolon',
+    "'": 'Quote',
+    ',': 'Comma',
+    '.': 'Period',
+    '/': 'Slash',
+    '\\': 'Backslash',
+    '`': 'Backquote',
 };
 
 function characterKey(character) {
@@ -89,8 +98,10 @@ export function keyScriptEvents(scriptText) {
             steps.push({ line, check: check[1] });
             continue;
         }
-        const name = line.length > 2 && line.startsWith('<') && line.endsWith('>')
-            ? line.slice(1, -1) : null;
+        const name =
+            line.length > 2 && line.startsWith('<') && line.endsWith('>')
+                ? line.slice(1, -1)
+                : null;
         if (name === 'NumLockOn' || name === 'NumLockOff') {
             numLock = name === 'NumLockOn';
             steps.push({ line, presses: [{ key: 'NumLock', code: 'NumLock', keyCode: 144 }] });

@@ -10,7 +10,15 @@ import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } f
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { allowDownloads, openPage, runPageCase, serveFolder, settle, type, waitForFile } from './browser.mjs';
+import {
+    allowDownloads,
+    openPage,
+    runPageCase,
+    serveFolder,
+    settle,
+    type,
+    waitForFile,
+} from './browser.mjs';
 
 const sourceRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const examples = ['MIRROR.DAT', 'PORRO.DAT', 'PRISM.DAT'];
@@ -31,7 +39,12 @@ async function openWatched(browser, url, watch) {
 // over every file of the page but the service worker, in name order, each as
 // its name, a line feed, its length, a line feed and its bytes; 16 hex digits.
 function expectedVersion(pageDir) {
-    const worked = spawnSync('python3', ['-B', '-c', `
+    const worked = spawnSync(
+        'python3',
+        [
+            '-B',
+            '-c',
+            `
 import hashlib, os, sys
 folder = sys.argv[1]
 digest = hashlib.sha256()
@@ -42,21 +55,39 @@ for name in sorted(os.listdir(folder)):
     data = open(path, "rb").read()
     digest.update(f"{name}\\n{len(data)}\\n".encode() + data)
 print(digest.hexdigest()[:16])
-`, pageDir], { encoding: 'utf8' });
+`,
+            pageDir,
+        ],
+        { encoding: 'utf8' },
+    );
     assert.equal(worked.status, 0, worked.stderr);
     return worked.stdout.trim();
 }
 
 // A build as the build makes one: the service worker sealed over the folder.
 function sealBuild(pageDir) {
-    const sealed = spawnSync(process.execPath, [join(sourceRoot, 'src/browser/seal_page.mjs'), pageDir,
-        join(sourceRoot, 'src/browser/service_worker.js')], { encoding: 'utf8' });
+    const sealed = spawnSync(
+        process.execPath,
+        [
+            join(sourceRoot, 'src/browser/seal_page.mjs'),
+            pageDir,
+            join(sourceRoot, 'src/browser/service_worker.js'),
+        ],
+        { encoding: 'utf8' },
+    );
     assert.equal(sealed.status, 0, sealed.stderr);
 }
 
 async function workerReady(page) {
-    assert.ok(await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
-        new Promise((done) => setTimeout(() => done(false), 10000))])), 'no service worker became active');
+    assert.ok(
+        await page.evaluate(() =>
+            Promise.race([
+                navigator.serviceWorker.ready.then(() => true),
+                new Promise((done) => setTimeout(() => done(false), 10000)),
+            ]),
+        ),
+        'no service worker became active',
+    );
 }
 
 async function pageCaches(page) {
@@ -64,8 +95,12 @@ async function pageCaches(page) {
 }
 
 async function cachesBecome(page, names) {
-    await page.waitForFunction(async (wanted) =>
-        JSON.stringify(await caches.keys()) === JSON.stringify(wanted), { timeout: 10000 }, names)
+    await page
+        .waitForFunction(
+            async (wanted) => JSON.stringify(await caches.keys()) === JSON.stringify(wanted),
+            { timeout: 10000 },
+            names,
+        )
         .catch(() => {});
     assert.deepEqual(await pageCaches(page), names);
 }
@@ -99,7 +134,9 @@ function designTree(entries) {
 
 async function folderFiles(page) {
     const files = await page.evaluate(() => window.lumepath.folderFiles());
-    return Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, Buffer.from(bytes)]));
+    return Object.fromEntries(
+        Object.entries(files).map(([name, bytes]) => [name, Buffer.from(bytes)]),
+    );
 }
 
 const cases = {
@@ -118,13 +155,18 @@ const cases = {
         assert.match(listing, /^\/designs$/m);
         for (const name of examples) {
             const [base, extension] = name.split('.');
-            assert.ok(listing.includes(`${base.padEnd(8)}.${extension}`),
-                `${name} not listed:\n${listing}`);
+            assert.ok(
+                listing.includes(`${base.padEnd(8)}.${extension}`),
+                `${name} not listed:\n${listing}`,
+            );
         }
         const startedWith = await folderFiles(page);
         for (const name of examples) {
-            assert.deepEqual(startedWith[name], readFileSync(join(sourceRoot, `examples/${name}`)),
-                `${name} is not the example as the repository has it`);
+            assert.deepEqual(
+                startedWith[name],
+                readFileSync(join(sourceRoot, `examples/${name}`)),
+                `${name} is not the example as the repository has it`,
+            );
         }
         await type(page, cdp, 'PRISM.DAT\n<Enter>\n6\n');
         const changedPrismRow = (await screenRows(page))[1];
@@ -132,10 +174,16 @@ const cases = {
         await type(page, cdp, 's\nn\n<Enter>\nKEPT.DAT\n<Enter>\n');
         await page.evaluate(() => window.lumepath.storageIdle());
         const stored = new Set(await page.evaluate(() => window.storedKeys));
-        const allowed = new Set(['/designs', ...[...examples, 'KEPT.DAT'].map((n) => `/designs/${n}`)]);
+        const allowed = new Set([
+            '/designs',
+            ...[...examples, 'KEPT.DAT'].map((n) => `/designs/${n}`),
+        ]);
         assert.ok(stored.has('/designs/KEPT.DAT'), `KEPT.DAT not stored: ${[...stored]}`);
-        assert.deepEqual([...stored].filter((key) => !allowed.has(key)), [],
-            'storage received files other than the designs');
+        assert.deepEqual(
+            [...stored].filter((key) => !allowed.has(key)),
+            [],
+            'storage received files other than the designs',
+        );
 
         await page.reload();
         await settle(page);
@@ -149,24 +197,31 @@ const cases = {
 
     // Files given to the picker or dropped on the page land in the folder,
     // load at the file-name prompt at once, and are still there after a reload.
-    'upload': async ({ browser, url }) => {
+    upload: async ({ browser, url }) => {
         const context = await browser.createBrowserContext();
         const { page, cdp, problems } = await openPage(context, url);
         const uploadDir = mkdtempSync(join(tmpdir(), 'lumepath-upload-'));
         const picked = join(uploadDir, 'UPLOAD.DAT');
         spawnSync('cp', [join(sourceRoot, 'tests/data/design_files/mirror_example.dat'), picked]);
         await (await page.$('#upload')).uploadFile(picked);
-        await page.waitForFunction(
-            () => document.getElementById('message').textContent.includes('UPLOAD.DAT'));
+        await page.waitForFunction(() =>
+            document.getElementById('message').textContent.includes('UPLOAD.DAT'),
+        );
         const dropped = Array.from(readFileSync(join(sourceRoot, 'examples/PORRO.DAT')));
         await page.evaluate((bytes) => {
             const transfer = new DataTransfer();
             transfer.items.add(new File([Uint8Array.from(bytes)], 'DROPPED.DAT'));
             document.getElementById('stage').dispatchEvent(
-                new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+                new DragEvent('drop', {
+                    dataTransfer: transfer,
+                    bubbles: true,
+                    cancelable: true,
+                }),
+            );
         }, dropped);
-        await page.waitForFunction(
-            () => document.getElementById('message').textContent.includes('DROPPED.DAT'));
+        await page.waitForFunction(() =>
+            document.getElementById('message').textContent.includes('DROPPED.DAT'),
+        );
         rmSync(uploadDir, { recursive: true, force: true });
 
         await type(page, cdp, 'DROPPED.DAT\n<Enter>\n');
@@ -202,13 +257,15 @@ const cases = {
         mkdirSync(join(tree, 'SET/EMPTY'));
         try {
             await dropPaths(cdp, [join(tree, 'SET'), join(tree, 'C.DAT')]);
-            await page.waitForFunction(
-                () => document.getElementById('message').textContent.startsWith('Added'));
+            await page.waitForFunction(() =>
+                document.getElementById('message').textContent.startsWith('Added'),
+            );
             // The walk goes folder by folder in the order the browser lists
             // them, so the names are compared as sets.
             const told = await message(page);
             const [, addedList, refusedList] =
-                /^Added (.*)\. Type the name at the file prompt\. Not added: (.*)\.$/.exec(told) ?? [];
+                /^Added (.*)\. Type the name at the file prompt\. Not added: (.*)\.$/.exec(told) ??
+                [];
             assert.ok(addedList, `unexpected message: ${told}`);
             assert.deepEqual(new Set(addedList.split(', ')), new Set(['A.DAT', 'B.DAT', 'C.DAT']));
             const refusals = new Set(refusedList.split('; '));
@@ -217,7 +274,8 @@ const cases = {
             // other is named as refused.
             const kept = (await folderFiles(page))['C.DAT'];
             const [keptPath, refusedPath] = kept.equals(readFileSync(join(tree, 'C.DAT')))
-                ? ['C.DAT', 'SET/INNER/C.DAT'] : ['SET/INNER/C.DAT', 'C.DAT'];
+                ? ['C.DAT', 'SET/INNER/C.DAT']
+                : ['SET/INNER/C.DAT', 'C.DAT'];
             assert.ok(refusals.has(`${refusedPath} (another C.DAT came first)`), told);
             assert.equal(refusals.size, 2, told);
 
@@ -246,20 +304,30 @@ const cases = {
         const { page, cdp, problems } = await openPage(context, url);
         await page.evaluate(() => window.lumepath.storageIdle());
         const porro = Array.from(readFileSync(join(sourceRoot, 'examples/PORRO.DAT')));
-        await page.evaluate((bytes) => new Promise((done, fail) => {
-            const opening = indexedDB.open('/designs', 21);
-            opening.onerror = () => fail(opening.error);
-            opening.onsuccess = () => {
-                const writing = opening.result.transaction('FILE_DATA', 'readwrite');
-                const files = writing.objectStore('FILE_DATA');
-                for (const name of ['PRISM.DAT', 'OLD.DAT']) {
-                    files.put({ timestamp: new Date(2020, 0, 1), mode: 0o100666,
-                        contents: Uint8Array.from(bytes) }, `/designs/${name}`);
-                }
-                writing.oncomplete = () => done();
-                writing.onerror = () => fail(writing.error);
-            };
-        }), porro);
+        await page.evaluate(
+            (bytes) =>
+                new Promise((done, fail) => {
+                    const opening = indexedDB.open('/designs', 21);
+                    opening.onerror = () => fail(opening.error);
+                    opening.onsuccess = () => {
+                        const writing = opening.result.transaction('FILE_DATA', 'readwrite');
+                        const files = writing.objectStore('FILE_DATA');
+                        for (const name of ['PRISM.DAT', 'OLD.DAT']) {
+                            files.put(
+                                {
+                                    timestamp: new Date(2020, 0, 1),
+                                    mode: 0o100666,
+                                    contents: Uint8Array.from(bytes),
+                                },
+                                `/designs/${name}`,
+                            );
+                        }
+                        writing.oncomplete = () => done();
+                        writing.onerror = () => fail(writing.error);
+                    };
+                }),
+            porro,
+        );
         await page.evaluate(() => localStorage.clear());
         await page.reload();
         let listing = '';
@@ -285,28 +353,39 @@ const cases = {
         await origin.goto(`${url}manifest.webmanifest`);
         const porro = Array.from(readFileSync(join(sourceRoot, 'examples/PORRO.DAT')));
         const mirror = Array.from(readFileSync(join(sourceRoot, 'examples/MIRROR.DAT')));
-        await origin.evaluate((designs) => new Promise((done, fail) => {
-            const opening = indexedDB.open('/designs', 21);
-            opening.onupgradeneeded = () => {
-                opening.result.createObjectStore('FILE_DATA')
-                    .createIndex('timestamp', 'timestamp', { unique: false });
-            };
-            opening.onerror = () => fail(opening.error);
-            opening.onsuccess = () => {
-                const writing = opening.result.transaction('FILE_DATA', 'readwrite');
-                const files = writing.objectStore('FILE_DATA');
-                for (const [name, bytes] of Object.entries(designs)) {
-                    files.put({ timestamp: new Date(2026, 11, 24), mode: 0o100644,
-                        contents: Uint8Array.from(bytes) }, `/designs/${name}`);
-                }
-                writing.oncomplete = () => {
-                    opening.result.close();
-                    localStorage.setItem('lumepath: /designs is stored', '1');
-                    done();
-                };
-                writing.onerror = () => fail(writing.error);
-            };
-        }), { 'KEPT.DAT': porro, 'SAVED.DAT': mirror });
+        await origin.evaluate(
+            (designs) =>
+                new Promise((done, fail) => {
+                    const opening = indexedDB.open('/designs', 21);
+                    opening.onupgradeneeded = () => {
+                        opening.result
+                            .createObjectStore('FILE_DATA')
+                            .createIndex('timestamp', 'timestamp', { unique: false });
+                    };
+                    opening.onerror = () => fail(opening.error);
+                    opening.onsuccess = () => {
+                        const writing = opening.result.transaction('FILE_DATA', 'readwrite');
+                        const files = writing.objectStore('FILE_DATA');
+                        for (const [name, bytes] of Object.entries(designs)) {
+                            files.put(
+                                {
+                                    timestamp: new Date(2026, 11, 24),
+                                    mode: 0o100644,
+                                    contents: Uint8Array.from(bytes),
+                                },
+                                `/designs/${name}`,
+                            );
+                        }
+                        writing.oncomplete = () => {
+                            opening.result.close();
+                            localStorage.setItem('lumepath: /designs is stored', '1');
+                            done();
+                        };
+                        writing.onerror = () => fail(writing.error);
+                    };
+                }),
+            { 'KEPT.DAT': porro, 'SAVED.DAT': mirror },
+        );
         await origin.close();
         const { page, cdp, problems } = await openPage(context, url);
         const listing = await page.evaluate(() => window.lumepath.screenText());
@@ -318,8 +397,10 @@ const cases = {
         await type(page, cdp, 'KEPT.DAT\n<Enter>\n');
         // PORRO.DAT's 300 mm focal length.
         assert.match((await screenRows(page)).join('\n'), /Obj\. f\.l\. +300\.0/);
-        assert.deepEqual(Object.keys(await page.evaluate(() => window.lumepath.folderFiles())),
-            ['KEPT.DAT', 'SAVED.DAT']);
+        assert.deepEqual(Object.keys(await page.evaluate(() => window.lumepath.folderFiles())), [
+            'KEPT.DAT',
+            'SAVED.DAT',
+        ]);
         assert.deepEqual(problems, []);
     },
 
@@ -341,8 +422,9 @@ const cases = {
                 input.id = 'test-pick';
                 document.body.append(input);
             });
-            await (await page.$('#test-pick')).uploadFile(
-                ...['FIRST.DAT', 'GONE.DAT', 'LAST.DAT'].map((name) => join(tree, name)));
+            await (
+                await page.$('#test-pick')
+            ).uploadFile(...['FIRST.DAT', 'GONE.DAT', 'LAST.DAT'].map((name) => join(tree, name)));
             rmSync(join(tree, 'GONE.DAT'));
             await page.evaluate(() => {
                 const upload = document.getElementById('upload');
@@ -350,12 +432,19 @@ const cases = {
                 upload.dispatchEvent(new Event('change'));
             });
             await page.waitForFunction(() => document.getElementById('message').textContent !== '');
-            assert.equal(await message(page), 'Added FIRST.DAT, LAST.DAT. Type the name at the file prompt.'
-                + ' Not added: GONE.DAT (it is no longer there).');
+            assert.equal(
+                await message(page),
+                'Added FIRST.DAT, LAST.DAT. Type the name at the file prompt.' +
+                    ' Not added: GONE.DAT (it is no longer there).',
+            );
             const files = await folderFiles(page);
             assert.deepEqual(Object.keys(files).sort(), ['FIRST.DAT', 'LAST.DAT']);
-            assert.ok(files['FIRST.DAT'].equals(readFileSync(join(sourceRoot, 'examples/PORRO.DAT'))));
-            assert.ok(files['LAST.DAT'].equals(readFileSync(join(sourceRoot, 'examples/PRISM.DAT'))));
+            assert.ok(
+                files['FIRST.DAT'].equals(readFileSync(join(sourceRoot, 'examples/PORRO.DAT'))),
+            );
+            assert.ok(
+                files['LAST.DAT'].equals(readFileSync(join(sourceRoot, 'examples/PRISM.DAT'))),
+            );
             assert.deepEqual(problems, []);
         } finally {
             rmSync(tree, { recursive: true, force: true });
@@ -364,7 +453,7 @@ const cases = {
 
     // A message stays while it is true and goes once the program has loaded
     // a design: each step's keys, then the message expected after them.
-    'messages': async ({ browser, url }) => {
+    messages: async ({ browser, url }) => {
         const context = await browser.createBrowserContext();
         const { page, cdp, problems } = await openPage(context, url);
         const tree = designTree({ 'UPLOAD.DAT': 'examples/PORRO.DAT' });
@@ -374,7 +463,7 @@ const cases = {
             { keys: 'PRISM', told: 'No design is loaded yet.' },
             { keys: '.DAT\n<Enter>\n', told: '' },
             { pick: 'UPLOAD.DAT', told: added },
-            { keys: 'l\ny\n<Enter>\n', told: added },  // at the file prompt again, nothing loaded yet
+            { keys: 'l\ny\n<Enter>\n', told: added }, // at the file prompt again, nothing loaded yet
             { keys: 'UPLOAD.DAT\n<Enter>\n', told: '' },
         ];
         try {
@@ -383,12 +472,18 @@ const cases = {
                     await page.click(step.click);
                 } else if (step.pick) {
                     await (await page.$('#upload')).uploadFile(join(tree, step.pick));
-                    await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+                    await page.waitForFunction(
+                        () => document.getElementById('message').textContent !== '',
+                    );
                 } else {
                     await page.focus('#stage');
                     await type(page, cdp, step.keys);
                 }
-                assert.equal(await message(page), step.told, `after step ${index}: ${JSON.stringify(step)}`);
+                assert.equal(
+                    await message(page),
+                    step.told,
+                    `after step ${index}: ${JSON.stringify(step)}`,
+                );
             }
             assert.match((await screenRows(page))[0], /CURRENT FILE: {2}UPLOAD\.DAT/);
             assert.deepEqual(problems, []);
@@ -401,7 +496,7 @@ const cases = {
     // shrunk smoothly below that. The side panel is 13rem wide plus 1rem of
     // padding each side, at the page's 14 px root size: 210 px, the rest is
     // the stage.
-    'scaling': async ({ browser, url }) => {
+    scaling: async ({ browser, url }) => {
         const context = await browser.createBrowserContext();
         const { page, problems } = await openPage(context, url);
         const viewports = [
@@ -431,9 +526,14 @@ const cases = {
         ];
         for (const viewport of viewports) {
             await page.setViewport({ width: viewport.width, height: viewport.height });
-            await page.waitForFunction((width) =>
-                document.getElementById('screen').getBoundingClientRect().width === width,
-            { timeout: 2000 }, viewport.canvas[0]).catch(() => {});
+            await page
+                .waitForFunction(
+                    (width) =>
+                        document.getElementById('screen').getBoundingClientRect().width === width,
+                    { timeout: 2000 },
+                    viewport.canvas[0],
+                )
+                .catch(() => {});
             const shown = await page.$eval('#screen', (canvas) => {
                 const box = canvas.getBoundingClientRect();
                 // Chromium takes crisp-edges (the later of the two in page.css)
@@ -441,11 +541,17 @@ const cases = {
                 const rendering = getComputedStyle(canvas).imageRendering;
                 // Nothing reaches past the window's right edge, where the
                 // user would have to scroll sideways to see it.
-                return { canvas: [box.width, box.height], sharp: rendering !== 'auto',
-                    pageWidth: document.documentElement.scrollWidth };
+                return {
+                    canvas: [box.width, box.height],
+                    sharp: rendering !== 'auto',
+                    pageWidth: document.documentElement.scrollWidth,
+                };
             });
-            assert.deepEqual(shown, { canvas: viewport.canvas, sharp: viewport.sharp, pageWidth: viewport.width },
-                `viewport ${viewport.width} x ${viewport.height}`);
+            assert.deepEqual(
+                shown,
+                { canvas: viewport.canvas, sharp: viewport.sharp, pageWidth: viewport.width },
+                `viewport ${viewport.width} x ${viewport.height}`,
+            );
         }
         assert.deepEqual(problems, []);
     },
@@ -467,10 +573,12 @@ const cases = {
             }
             return serveFolder(copy);
         };
-        const build = /<meta name="lumepath-build" content="([0-9a-f]{16})">/
-            .exec(readFileSync(join(pageDir, 'index.html'), 'utf8'))[1];
+        const build = /<meta name="lumepath-build" content="([0-9a-f]{16})">/.exec(
+            readFileSync(join(pageDir, 'index.html'), 'utf8'),
+        )[1];
         const other = build.replace(/./, (digit) => (digit === '0' ? '1' : '0'));
-        const ofOtherBuild = (bytes) => Buffer.from(bytes.toString('latin1').replaceAll(build, other), 'latin1');
+        const ofOtherBuild = (bytes) =>
+            Buffer.from(bytes.toString('latin1').replaceAll(build, other), 'latin1');
         // The page's documents asked for, the first one answered by firstDocument.
         const watchedPage = async (url, firstDocument = null) => {
             const context = await browser.createBrowserContext();
@@ -492,7 +600,10 @@ const cases = {
         try {
             const whole = await servedWith(null);
             servers.push(whole);
-            const again = await watchedPage(whole.url, ofOtherBuild(readFileSync(join(pageDir, 'index.html'))));
+            const again = await watchedPage(
+                whole.url,
+                ofOtherBuild(readFileSync(join(pageDir, 'index.html'))),
+            );
             await settle(again.page);
             const cdp = await again.page.createCDPSession();
             await type(again.page, cdp, 'PRISM.DAT\n<Enter>\n');
@@ -504,23 +615,38 @@ const cases = {
             const halfCopied = await servedWith('lumepath.wasm', ofOtherBuild);
             servers.push(halfCopied);
             const refused = await watchedPage(halfCopied.url);
-            await refused.page.waitForFunction(() => /could not start/.test(document.getElementById('message').textContent),
-                { polling: 50, timeout: 10000 });
-            assert.match(await message(refused.page),
-                new RegExp(`^LUMEPATH could not start: its files are of different builds \\(the document ${build}, its script ${build}, the program ${other}\\)`));
+            await refused.page.waitForFunction(
+                () => /could not start/.test(document.getElementById('message').textContent),
+                { polling: 50, timeout: 10000 },
+            );
+            assert.match(
+                await message(refused.page),
+                new RegExp(
+                    `^LUMEPATH could not start: its files are of different builds \\(the document ${build}, its script ${build}, the program ${other}\\)`,
+                ),
+            );
             // The refusal is the page's last word: a document that says it
             // loads nothing again, so two documents now is two for good.
             assert.equal(refused.seen.documents, 2, 'loaded again once, and only once');
-            assert.equal(await refused.page.evaluate(() => performance.getEntriesByType('navigation')[0].type),
-                'reload');
+            assert.equal(
+                await refused.page.evaluate(
+                    () => performance.getEntriesByType('navigation')[0].type,
+                ),
+                'reload',
+            );
             await refused.context.close();
 
             const laterModule = await servedWith('zip.mjs', ofOtherBuild);
             servers.push(laterModule);
             const going = await watchedPage(laterModule.url);
             await settle(going.page);
-            await going.page.waitForFunction(() => /zip\.mjs comes from another build/
-                .test(document.getElementById('message').textContent), { polling: 50, timeout: 10000 });
+            await going.page.waitForFunction(
+                () =>
+                    /zip\.mjs comes from another build/.test(
+                        document.getElementById('message').textContent,
+                    ),
+                { polling: 50, timeout: 10000 },
+            );
             const goingCdp = await going.page.createCDPSession();
             await type(going.page, goingCdp, 'MIRROR.DAT\n<Enter>\n');
             assert.match((await screenRows(going.page))[0], /CURRENT FILE: {2}MIRROR\.DAT/);
@@ -538,7 +664,7 @@ const cases = {
 
     // After one visit the page starts with no server at all, in the same
     // profile, and loads a design.
-    'offline': async ({ browser, url, server, pageDir }) => {
+    offline: async ({ browser, url, server, pageDir }) => {
         const context = await browser.createBrowserContext();
         const { page, cdp, problems } = await openPage(context, url);
         await workerReady(page);
@@ -577,7 +703,7 @@ const cases = {
             assert.notEqual(second, first);
             // With a second tab open the new build is fetched but waits...
             const otherTab = await openPage(context, server.url);
-            await page.bringToFront();  // a tab behind draws no frames, and so never settles
+            await page.bringToFront(); // a tab behind draws no frames, and so never settles
             await page.reload();
             await settle(page);
             await cachesBecome(page, [first, second]);
@@ -594,18 +720,33 @@ const cases = {
             // message comes once the page has started and its offline module
             // has looked at the new worker: on a loaded two-core machine that
             // took over 5 s once.
-            const servedAnew = () => page.evaluate(async () => {
-                const registration = await navigator.serviceWorker.getRegistration();
-                return registration.waiting === null && registration.active === window.lumepathEarly.startedUnder;
-            });
-            await page.waitForFunction(async () => {
-                const registration = await navigator.serviceWorker.getRegistration();
-                return document.getElementById('message').textContent !== ''
-                    || (registration.waiting === null && registration.active === window.lumepathEarly.startedUnder);
-            }, { timeout: 30000 }).catch(() => {});
+            const servedAnew = () =>
+                page.evaluate(async () => {
+                    const registration = await navigator.serviceWorker.getRegistration();
+                    return (
+                        registration.waiting === null &&
+                        registration.active === window.lumepathEarly.startedUnder
+                    );
+                });
+            await page
+                .waitForFunction(
+                    async () => {
+                        const registration = await navigator.serviceWorker.getRegistration();
+                        return (
+                            document.getElementById('message').textContent !== '' ||
+                            (registration.waiting === null &&
+                                registration.active === window.lumepathEarly.startedUnder)
+                        );
+                    },
+                    { timeout: 30000 },
+                )
+                .catch(() => {});
             const servedZip = () => page.evaluate(async () => (await fetch('zip.mjs')).text());
             if (!(await servedAnew())) {
-                assert.equal(await message(page), 'A new build of LUMEPATH is ready: reload the page to use it.');
+                assert.equal(
+                    await message(page),
+                    'A new build of LUMEPATH is ready: reload the page to use it.',
+                );
                 await page.reload();
                 await settle(page);
                 assert.ok(await servedAnew());
@@ -654,24 +795,36 @@ const cases = {
             await allowDownloads(browser, downloads, context);
             await workerReady(page);
             await cachesBecome(page, [`lumepath-${expectedVersion(copy)}`]);
-            await page.reload();  // now served by the worker
+            await page.reload(); // now served by the worker
             await settle(page);
             await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
 
             // The second build's on-demand modules fail the moment they load.
             for (const name of ['design_link.mjs', 'zip.mjs']) {
                 const source = readFileSync(join(copy, name), 'utf8');
-                writeFileSync(join(copy, name), `throw new Error('${name} of the second build');\n${source}`);
+                writeFileSync(
+                    join(copy, name),
+                    `throw new Error('${name} of the second build');\n${source}`,
+                );
             }
             sealBuild(copy);
-            await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-            await page.waitForFunction(() => document.getElementById('message').textContent !== '',
-                { timeout: 30000 }).catch(() => {});
-            assert.equal(await message(page), 'A new build of LUMEPATH is ready: reload the page to use it.');
+            await page.evaluate(async () =>
+                (await navigator.serviceWorker.getRegistration()).update(),
+            );
+            await page
+                .waitForFunction(() => document.getElementById('message').textContent !== '', {
+                    timeout: 30000,
+                })
+                .catch(() => {});
+            assert.equal(
+                await message(page),
+                'A new build of LUMEPATH is ready: reload the page to use it.',
+            );
             await cachesBecome(page, [`lumepath-${expectedVersion(copy)}`]);
 
             await page.click('#link');
-            await page.waitForFunction(() => window.lumepath.link !== undefined, { timeout: 10000 })
+            await page
+                .waitForFunction(() => window.lumepath.link !== undefined, { timeout: 10000 })
                 .catch(() => {});
             assert.match(String(await page.evaluate(() => window.lumepath.link)), /#./);
             await page.click('#download-all');
@@ -687,17 +840,25 @@ const cases = {
     // Chromium finds the page installable, and each icon is the size the
     // manifest gives it. (Not in a context of its own: those are incognito,
     // where nothing installs; the server's port makes the origin a new one.)
-    'installable': async ({ browser, url }) => {
+    installable: async ({ browser, url }) => {
         const { page, cdp, problems } = await openPage(browser, url);
         await workerReady(page);
         const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
         assert.deepEqual(installabilityErrors, []);
         const icons = await page.evaluate(async () => {
-            const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
-            return Promise.all(manifest.icons.map(async (icon) => {
-                const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
-                return { declared: icon.sizes, drawn: `${bitmap.width}x${bitmap.height}`, type: icon.type };
-            }));
+            const manifest = await (
+                await fetch(document.querySelector('link[rel=manifest]').href)
+            ).json();
+            return Promise.all(
+                manifest.icons.map(async (icon) => {
+                    const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+                    return {
+                        declared: icon.sizes,
+                        drawn: `${bitmap.width}x${bitmap.height}`,
+                        type: icon.type,
+                    };
+                }),
+            );
         });
         assert.deepEqual(icons, [
             { declared: '192x192', drawn: '192x192', type: 'image/png' },
@@ -718,8 +879,9 @@ const cases = {
             const context = await browser.createBrowserContext();
             const page = await context.newPage();
             await page.goto(server.url);
-            await page.waitForFunction(() => document.getElementById('message').checkVisibility(),
-                { timeout: 10000 });
+            await page.waitForFunction(() => document.getElementById('message').checkVisibility(), {
+                timeout: 10000,
+            });
             assert.match(await message(page), /^LUMEPATH could not start: /);
             assert.equal(await page.evaluate(() => window.lumepath.frames), 0);
         } finally {
@@ -733,11 +895,12 @@ const cases = {
     'end-restart': async ({ browser, url }) => {
         const context = await browser.createBrowserContext();
         const { page, cdp, problems } = await openPage(context, url);
-        const ended = () => page.evaluate(() => ({
-            ended: window.lumepath.ended,
-            shown: !document.getElementById('ended').hidden,
-            text: document.getElementById('ended').textContent,
-        }));
+        const ended = () =>
+            page.evaluate(() => ({
+                ended: window.lumepath.ended,
+                shown: !document.getElementById('ended').hidden,
+                text: document.getElementById('ended').textContent,
+            }));
         assert.deepEqual((await ended()).shown, false);
         await type(page, cdp, 'PRISM.DAT\n<Enter>\nq\ny\n<Enter>\n');
         let state = await ended();
@@ -759,7 +922,7 @@ const cases = {
     },
 
     // A character that does not fit the line sounds the bell: a short tone.
-    'bell': async ({ browser, url }) => {
+    bell: async ({ browser, url }) => {
         const { page, cdp, problems } = await openWatched(browser, url, () => {
             window.tones = [];
             const start = OscillatorNode.prototype.start;
@@ -778,24 +941,33 @@ const cases = {
     },
 
     // The current design and the whole folder as downloads.
-    'downloads': async ({ browser, url }) => {
+    downloads: async ({ browser, url }) => {
         const downloads = mkdtempSync(join(tmpdir(), 'lumepath-downloads-'));
         try {
             await allowDownloads(browser, downloads);
             const { page, cdp, problems } = await openPage(browser, url);
             await page.click('#download');
-            assert.equal(await page.$eval('#message', (m) => m.textContent),
-                'No design is loaded yet.');
+            assert.equal(
+                await page.$eval('#message', (m) => m.textContent),
+                'No design is loaded yet.',
+            );
             await page.focus('#stage');
             await type(page, cdp, 'MIRROR.DAT\n<Enter>\n');
             await page.click('#download');
-            assert.deepEqual(await waitForFile(join(downloads, 'MIRROR.DAT')),
-                readFileSync(join(sourceRoot, 'examples/MIRROR.DAT')));
+            assert.deepEqual(
+                await waitForFile(join(downloads, 'MIRROR.DAT')),
+                readFileSync(join(sourceRoot, 'examples/MIRROR.DAT')),
+            );
 
             await page.click('#download-all');
             const archive = join(downloads, 'lumepath-designs.zip');
             await waitForFile(archive);
-            const check = spawnSync('python3', ['-B', '-c', `
+            const check = spawnSync(
+                'python3',
+                [
+                    '-B',
+                    '-c',
+                    `
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1]) as z:
     assert z.testzip() is None
@@ -803,7 +975,12 @@ with zipfile.ZipFile(sys.argv[1]) as z:
         with open(sys.argv[2] + "/" + name, "rb") as f:
             assert z.read(name) == f.read(), name
         print(name)
-`, archive, join(sourceRoot, 'examples')], { encoding: 'utf8' });
+`,
+                    archive,
+                    join(sourceRoot, 'examples'),
+                ],
+                { encoding: 'utf8' },
+            );
             assert.equal(check.status, 0, check.stderr);
             assert.deepEqual(check.stdout.trim().split('\n'), examples);
             assert.deepEqual(problems, []);

@@ -20,8 +20,10 @@ const pageEyepieces = ['--eyepiece', '25:52', '--eyepiece', '10'];
 function reportOf(name, bytes, extra = []) {
     const folder = mkdtempSync(join(tmpdir(), 'lumepath-report-'));
     writeFileSync(join(folder, name), bytes);
-    const run = spawnSync(reportTool, ['--json', ...pageEyepieces, ...extra, name],
-        { cwd: folder, encoding: 'utf8' });
+    const run = spawnSync(reportTool, ['--json', ...pageEyepieces, ...extra, name], {
+        cwd: folder,
+        encoding: 'utf8',
+    });
     assert.equal(run.status, 0, run.stderr);
     return JSON.parse(run.stdout);
 }
@@ -31,8 +33,10 @@ function reportOf(name, bytes, extra = []) {
 function reportSvgOf(name, bytes, extra = []) {
     const folder = mkdtempSync(join(tmpdir(), 'lumepath-report-'));
     writeFileSync(join(folder, name), bytes);
-    const run = spawnSync(reportTool, ['--svg', '-', ...pageEyepieces, ...extra, name],
-        { cwd: folder, encoding: 'utf8' });
+    const run = spawnSync(reportTool, ['--svg', '-', ...pageEyepieces, ...extra, name], {
+        cwd: folder,
+        encoding: 'utf8',
+    });
     assert.equal(run.status, 0, run.stderr);
     return run.stdout;
 }
@@ -61,9 +65,12 @@ async function freshPage(browser, url) {
 // The cells of the panel's table with this caption, row by row.
 function tableCells(page, caption) {
     return page.evaluate((wanted) => {
-        const table = [...document.querySelectorAll('#report-figures table')]
-            .find((t) => t.caption.textContent === wanted);
-        return table ? [...table.tBodies[0].rows].map((r) => [...r.cells].map((c) => c.textContent)) : null;
+        const table = [...document.querySelectorAll('#report-figures table')].find(
+            (t) => t.caption.textContent === wanted,
+        );
+        return table
+            ? [...table.tBodies[0].rows].map((r) => [...r.cells].map((c) => c.textContent))
+            : null;
     }, caption);
 }
 
@@ -77,24 +84,43 @@ async function shownPicture(page) {
     return page.evaluate(() => {
         const pictures = document.querySelectorAll('#report-picture svg');
         const svg = pictures[0];
-        const elementsOf = (root) => [...root.querySelectorAll('*')].map((element) =>
-            [element.tagName, ...[...element.attributes].map((a) => `${a.name}=${a.value}`),
-                element.children.length === 0 ? element.textContent : ''].join(' '));
+        const elementsOf = (root) =>
+            [...root.querySelectorAll('*')].map((element) =>
+                [
+                    element.tagName,
+                    ...[...element.attributes].map((a) => `${a.name}=${a.value}`),
+                    element.children.length === 0 ? element.textContent : '',
+                ].join(' '),
+            );
         const parsed = document.createElement('div');
         parsed.innerHTML = window.lumepath.pictureSvg();
-        const sameAsParsed = JSON.stringify(elementsOf(svg)) ===
+        const sameAsParsed =
+            JSON.stringify(elementsOf(svg)) ===
             JSON.stringify(elementsOf(parsed.querySelector('svg')));
-        return { text: window.lumepath.pictureSvg(), pictures: pictures.length,
-            elements: svg.querySelectorAll('*').length, sameAsParsed, role: svg.getAttribute('role'),
-            label: svg.getAttribute('aria-label'), box: svg.viewBox.baseVal.width };
+        return {
+            text: window.lumepath.pictureSvg(),
+            pictures: pictures.length,
+            elements: svg.querySelectorAll('*').length,
+            sameAsParsed,
+            role: svg.getAttribute('role'),
+            label: svg.getAttribute('aria-label'),
+            box: svg.viewBox.baseVal.width,
+        };
     });
 }
 
 // What a picture of that SVG text holds: the elements inside its root,
 // counted by their opening tags, and the root's own attributes.
 function expectedPicture(svgText) {
-    return { text: svgText, pictures: 1, elements: svgText.match(/<[a-zA-Z]/g).length - 1,
-        sameAsParsed: true, role: 'img', label: 'The report page', box: 1200 };
+    return {
+        text: svgText,
+        pictures: 1,
+        elements: svgText.match(/<[a-zA-Z]/g).length - 1,
+        sameAsParsed: true,
+        role: 'img',
+        label: 'The report page',
+        box: 1200,
+    };
 }
 
 const cases = {
@@ -105,7 +131,11 @@ const cases = {
         for (const name of ['MIRROR.DAT', 'PORRO.DAT', 'PRISM.DAT']) {
             const { page, cdp, problems } = await freshPage(browser, url);
             await type(page, cdp, `${name}\n<Enter>\n`);
-            assert.deepEqual(await panelReport(page), reportOf(name, await folderFile(page, name)), name);
+            assert.deepEqual(
+                await panelReport(page),
+                reportOf(name, await folderFile(page, name)),
+                name,
+            );
             assert.deepEqual(problems, []);
         }
         const { page, cdp, problems } = await freshPage(browser, url);
@@ -115,18 +145,33 @@ const cases = {
         // the 10 mm one 35 times and 60 / 35 = 1.71 mm.
         await panelIdle(page);
         const eyepieces = await tableCells(page, 'Eyepieces');
-        assert.deepEqual(eyepieces.map((row) => row.slice(0, 3)),
-            [['25.0', '14.0', '4.29'], ['10.0', '35.0', '1.71']]);
+        assert.deepEqual(
+            eyepieces.map((row) => row.slice(0, 3)),
+            [
+                ['25.0', '14.0', '4.29'],
+                ['10.0', '35.0', '1.71'],
+            ],
+        );
         const before = await panelReport(page);
         // The tables, rewritten where their numbers change, show the design
         // as it is after each key.
         const shownFigures = async (report) => {
             const glass = await tableCells(page, 'Glass and reflections');
-            assert.deepEqual(glass[2], ['Objective distance (mm)', report.glass.objectiveDistance.toFixed(2)]);
+            assert.deepEqual(glass[2], [
+                'Objective distance (mm)',
+                report.glass.objectiveDistance.toFixed(2),
+            ]);
             const lit = await tableCells(page, 'Illumination across the field');
-            assert.deepEqual(lit, report.illumination.curve.map((p) => [p.heightMm.toFixed(2),
-                p.fieldDeg.toFixed(3), p.percent.toFixed(1), p.reflectedPercent.toFixed(1),
-                p.deliveredPercent.toFixed(1)]));
+            assert.deepEqual(
+                lit,
+                report.illumination.curve.map((p) => [
+                    p.heightMm.toFixed(2),
+                    p.fieldDeg.toFixed(3),
+                    p.percent.toFixed(1),
+                    p.reflectedPercent.toFixed(1),
+                    p.deliveredPercent.toFixed(1),
+                ]),
+            );
         };
         await shownFigures(before);
         await type(page, cdp, '6\n');
@@ -136,7 +181,10 @@ const cases = {
         await shownFigures(changed);
         await type(page, cdp, 's\nn\n<Enter>\nKEPT.DAT\n<Enter>\n');
         await page.evaluate(() => window.lumepath.storageIdle());
-        assert.deepEqual(await panelReport(page), reportOf('KEPT.DAT', await folderFile(page, 'KEPT.DAT')));
+        assert.deepEqual(
+            await panelReport(page),
+            reportOf('KEPT.DAT', await folderFile(page, 'KEPT.DAT')),
+        );
         assert.deepEqual(problems, []);
     },
 
@@ -154,8 +202,15 @@ const cases = {
             input.dispatchEvent(new Event('change'));
         });
         const report = await panelReport(page);
-        assert.deepEqual(report, reportOf('PORRO.DAT', await folderFile(page, 'PORRO.DAT'),
-            ['--glass', 'bak4', '--fit', '80']));
+        assert.deepEqual(
+            report,
+            reportOf('PORRO.DAT', await folderFile(page, 'PORRO.DAT'), [
+                '--glass',
+                'bak4',
+                '--fit',
+                '80',
+            ]),
+        );
         // BaK4's index as the glass makers give it, and (n - 1) / n worked here.
         assert.equal(report.glass.index, 1.5688);
         assert.ok(Math.abs(report.glass.pathFraction - 0.5688 / 1.5688) < 1e-6);
@@ -182,8 +237,10 @@ const cases = {
         // Per glass two columns, kept and delivered, each on axis and at the edge.
         const columns = ['bk7', 'bak4'].flatMap((glass) => {
             const curve = reportOf('PORRO.DAT', bytes, ['--glass', glass]).illumination.curve;
-            return ['reflectedPercent', 'deliveredPercent'].map((key) =>
-                [curve[0][key].toFixed(1), curve.at(-1)[key].toFixed(1)]);
+            return ['reflectedPercent', 'deliveredPercent'].map((key) => [
+                curve[0][key].toFixed(1),
+                curve.at(-1)[key].toFixed(1),
+            ]);
         });
         assert.deepEqual(programRule, [
             ['On axis', ...columns.map((column) => column[0])],
@@ -202,8 +259,11 @@ const cases = {
         const { page, cdp, problems } = await freshPage(browser, url);
         await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
         await panelIdle(page);
-        const before = await page.evaluate(() => ({ frames: window.lumepath.frames,
-            updates: window.lumepath.panelMs.length, shown: window.lumepath.panelUpdates }));
+        const before = await page.evaluate(() => ({
+            frames: window.lumepath.frames,
+            updates: window.lumepath.panelMs.length,
+            shown: window.lumepath.panelUpdates,
+        }));
         await page.evaluate(() => {
             for (let press = 0; press < 4; press += 1) {
                 for (const type of ['keydown', 'keyup']) {
@@ -212,9 +272,12 @@ const cases = {
             }
         });
         const report = await panelReport(page);
-        const after = await page.evaluate(() => ({ frames: window.lumepath.frames,
-            updates: window.lumepath.panelMs.length, shown: window.lumepath.panelUpdates,
-            framesAtPanelUpdate: window.lumepath.framesAtPanelUpdate }));
+        const after = await page.evaluate(() => ({
+            frames: window.lumepath.frames,
+            updates: window.lumepath.panelMs.length,
+            shown: window.lumepath.panelUpdates,
+            framesAtPanelUpdate: window.lumepath.framesAtPanelUpdate,
+        }));
         assert.equal(after.frames - before.frames, 4);
         assert.equal(after.updates - before.updates, 1);
         assert.equal(after.shown - before.shown, 1);
@@ -232,38 +295,51 @@ const cases = {
     // soon as the panel has taken the first (its picture then still to
     // come): one picture, an image to a screen reader, with every element
     // of the page.
-    'picture': async ({ browser, url }) => {
+    picture: async ({ browser, url }) => {
         const { page, cdp, problems } = await freshPage(browser, url);
         await type(page, cdp, 'PORRO.DAT\n<Enter>\n');
         const porro = await folderFile(page, 'PORRO.DAT');
-        assert.deepEqual(await shownPicture(page), expectedPicture(reportSvgOf('PORRO.DAT', porro)));
+        assert.deepEqual(
+            await shownPicture(page),
+            expectedPicture(reportSvgOf('PORRO.DAT', porro)),
+        );
         await page.select('#report-glass', 'bak4');
-        assert.deepEqual(await shownPicture(page),
-            expectedPicture(reportSvgOf('PORRO.DAT', porro, ['--glass', 'bak4'])));
+        assert.deepEqual(
+            await shownPicture(page),
+            expectedPicture(reportSvgOf('PORRO.DAT', porro, ['--glass', 'bak4'])),
+        );
         await page.select('#report-glass', 'program');
         await panelIdle(page);
-        await page.evaluate(() => new Promise((done) => {
-            const press = () => {
-                for (const type of ['keydown', 'keyup']) {
-                    window.dispatchEvent(new KeyboardEvent(type, { key: '6', code: 'Digit6' }));
-                }
-            };
-            const updates = window.lumepath.panelUpdates;
-            const look = () => {
-                if (window.lumepath.panelUpdates === updates) {
-                    setTimeout(look, 0);
-                } else {
+        await page.evaluate(
+            () =>
+                new Promise((done) => {
+                    const press = () => {
+                        for (const type of ['keydown', 'keyup']) {
+                            window.dispatchEvent(
+                                new KeyboardEvent(type, { key: '6', code: 'Digit6' }),
+                            );
+                        }
+                    };
+                    const updates = window.lumepath.panelUpdates;
+                    const look = () => {
+                        if (window.lumepath.panelUpdates === updates) {
+                            setTimeout(look, 0);
+                        } else {
+                            press();
+                            done();
+                        }
+                    };
                     press();
-                    done();
-                }
-            };
-            press();
-            look();
-        }));
+                    look();
+                }),
+        );
         const afterKeys = await shownPicture(page);
         await type(page, cdp, 's\nn\n<Enter>\nNEXT.DAT\n<Enter>\n');
         await page.evaluate(() => window.lumepath.storageIdle());
-        assert.deepEqual(afterKeys, expectedPicture(reportSvgOf('PORRO.DAT', await folderFile(page, 'NEXT.DAT'))));
+        assert.deepEqual(
+            afterKeys,
+            expectedPicture(reportSvgOf('PORRO.DAT', await folderFile(page, 'NEXT.DAT'))),
+        );
         assert.deepEqual(problems, []);
     },
 
@@ -274,8 +350,10 @@ const cases = {
         try {
             await allowDownloads(browser, downloads);
             const { page, cdp, problems } = await openPage(browser, url);
-            const disabled = () => page.$$eval('#report-picture-open, #report-picture-save',
-                (buttons) => buttons.map((b) => b.disabled));
+            const disabled = () =>
+                page.$$eval('#report-picture-open, #report-picture-save', (buttons) =>
+                    buttons.map((b) => b.disabled),
+                );
             assert.deepEqual(await disabled(), [true, true], 'no picture yet');
             await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
             const expected = reportSvgOf('PRISM.DAT', await folderFile(page, 'PRISM.DAT'));
@@ -299,12 +377,19 @@ const cases = {
                 };
                 look();
             })`;
-            const { result } = await tab.send('Runtime.evaluate', { expression: read, awaitPromise: true, returnByValue: true });
+            const { result } = await tab.send('Runtime.evaluate', {
+                expression: read,
+                awaitPromise: true,
+                returnByValue: true,
+            });
             assert.deepEqual(result.value, { root: 'svg', text: expected, width: 1200 });
 
-            await page.bringToFront();  // the tab had the page's place
+            await page.bringToFront(); // the tab had the page's place
             await page.click('#report-picture-save');
-            assert.equal((await waitForFile(join(downloads, 'PRISM.DAT.svg'))).toString(), expected);
+            assert.equal(
+                (await waitForFile(join(downloads, 'PRISM.DAT.svg'))).toString(),
+                expected,
+            );
             assert.deepEqual(problems, []);
         } finally {
             rmSync(downloads, { recursive: true, force: true });
@@ -335,11 +420,13 @@ const cases = {
     // A design changed on the screen goes through a link into a fresh
     // profile byte for byte, under its own name, and again under a
     // numbered name when that is taken.
-    'link': async ({ browser, url }) => {
+    link: async ({ browser, url }) => {
         const { page, cdp, problems } = await freshPage(browser, url);
         await type(page, cdp, 'PRISM.DAT\n<Enter>\n6\n');
         await page.click('#link');
-        const link = await page.waitForFunction(() => window.lumepath.link).then((h) => h.jsonValue());
+        const link = await page
+            .waitForFunction(() => window.lumepath.link)
+            .then((h) => h.jsonValue());
         assert.ok(link.startsWith(url) && link.includes('#'), link);
         await type(page, cdp, 's\nn\n<Enter>\nKEPT.DAT\n<Enter>\n');
         const saved = await folderFile(page, 'KEPT.DAT');
@@ -347,15 +434,22 @@ const cases = {
         const other = await freshPage(browser, link);
         assert.equal(await other.page.evaluate(() => location.hash), '');
         assert.deepEqual(await folderFile(other.page, 'PRISM-2.DAT'), saved);
-        assert.deepEqual(await folderFile(other.page, 'PRISM.DAT'),
-            readFileSync(join(sourceRoot, 'examples/PRISM.DAT')));
+        assert.deepEqual(
+            await folderFile(other.page, 'PRISM.DAT'),
+            readFileSync(join(sourceRoot, 'examples/PRISM.DAT')),
+        );
         await other.page.evaluate(() => window.lumepath.afterFrameIdle());
-        const prompt = (await other.page.evaluate(() => window.lumepath.screenText())).split('\n')
-            .map((row) => row.trimEnd()).filter((row) => row !== '').pop();
+        const prompt = (await other.page.evaluate(() => window.lumepath.screenText()))
+            .split('\n')
+            .map((row) => row.trimEnd())
+            .filter((row) => row !== '')
+            .pop();
         assert.match(prompt, /Enter file name\.\.\? PRISM-2\.DAT$/);
         await type(other.page, other.cdp, '<Enter>\n');
-        assert.match((await other.page.evaluate(() => window.lumepath.screenText())).split('\n')[0],
-            /CURRENT FILE: {2}PRISM-2\.DAT/);
+        assert.match(
+            (await other.page.evaluate(() => window.lumepath.screenText())).split('\n')[0],
+            /CURRENT FILE: {2}PRISM-2\.DAT/,
+        );
         assert.deepEqual((await panelReport(other.page)).design, (await panelReport(page)).design);
         assert.deepEqual([...problems, ...other.problems], []);
     },
@@ -365,11 +459,17 @@ const cases = {
     'readme-links': async ({ browser, url }) => {
         const readme = readFileSync(join(sourceRoot, 'README.md'), 'utf8');
         const links = [...readme.matchAll(/^- \[([A-Z]+)\.DAT\]\(index\.html(#[^)]+)\)$/gm)];
-        assert.deepEqual(links.map((link) => link[1]), ['MIRROR', 'PORRO', 'PRISM']);
+        assert.deepEqual(
+            links.map((link) => link[1]),
+            ['MIRROR', 'PORRO', 'PRISM'],
+        );
         for (const [, stem, fragment] of links) {
             const { page, problems } = await freshPage(browser, `${url}index.html${fragment}`);
-            assert.deepEqual(await folderFile(page, `${stem}-2.DAT`),
-                readFileSync(join(sourceRoot, `examples/${stem}.DAT`)), stem);
+            assert.deepEqual(
+                await folderFile(page, `${stem}-2.DAT`),
+                readFileSync(join(sourceRoot, `examples/${stem}.DAT`)),
+                stem,
+            );
             assert.deepEqual(problems, []);
         }
     },
@@ -385,9 +485,13 @@ const cases = {
             [`#name=BAD.DAT&design=${notADesign}`, 'fewer than sixteen items'],
         ]) {
             const { page, problems } = await freshPage(browser, `${url}${fragment}`);
-            assert.equal(await page.$eval('#message', (m) => m.textContent),
-                `This link holds no design LUMEPATH can read (${reason}); nothing was added.`);
-            const files = Object.keys(await page.evaluate(() => window.lumepath.folderFiles())).sort();
+            assert.equal(
+                await page.$eval('#message', (m) => m.textContent),
+                `This link holds no design LUMEPATH can read (${reason}); nothing was added.`,
+            );
+            const files = Object.keys(
+                await page.evaluate(() => window.lumepath.folderFiles()),
+            ).sort();
             assert.deepEqual(files, ['MIRROR.DAT', 'PORRO.DAT', 'PRISM.DAT'], fragment);
             assert.deepEqual(problems, []);
         }
@@ -395,7 +499,7 @@ const cases = {
 
     // Chromium's accessibility tree holds the prompt, the name typed so far
     // and the panel's figures.
-    'accessibility': async ({ browser, url }) => {
+    accessibility: async ({ browser, url }) => {
         const { page, cdp, problems } = await freshPage(browser, url);
         await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
         await panelIdle(page);
@@ -405,12 +509,15 @@ const cases = {
         };
         const panelNames = await names();
         assert.match(panelNames, /CURRENT FILE: {2}PRISM\.DAT/);
-        assert.match(panelNames, /4\.29/);  // the exit pupil, 60 / 14 mm
+        assert.match(panelNames, /4\.29/); // the exit pupil, 60 / 14 mm
         assert.match(panelNames, /Report of the design on the screen/);
         await type(page, cdp, 's\nn\n<Enter>\nNEWNA\n');
         await page.evaluate(() => window.lumepath.afterFrameIdle());
         const screen = (await page.evaluate(() => window.lumepath.screenText())).split('\n');
-        const prompt = screen.map((row) => row.trimEnd()).filter((row) => row !== '').pop();
+        const prompt = screen
+            .map((row) => row.trimEnd())
+            .filter((row) => row !== '')
+            .pop();
         assert.match(prompt, /Save as\.\. or \(E\)sc\.\? NEWNA/);
         const promptNames = await names();
         assert.ok(promptNames.includes(prompt), `the prompt "${prompt}" is not in the tree`);

@@ -30,15 +30,19 @@ const { browser, close } = await launchChromium();
 let failed = false;
 try {
     const context = await browser.createBrowserContext();
-    const { page, problems, cdp } = await openPage(context,
-        `${server.url}?folder=${encodeURIComponent(folderPath)}`);
+    const { page, problems, cdp } = await openPage(
+        context,
+        `${server.url}?folder=${encodeURIComponent(folderPath)}`,
+    );
     const designs = readdirSync(join(scenarioDir, 'folder')).map((file) =>
-        join(scenarioDir, 'folder', file));
+        join(scenarioDir, 'folder', file),
+    );
     if (designs.length > 0) {
         const upload = await page.$('#upload');
         await upload.uploadFile(...designs);
-        await page.waitForFunction(
-            () => document.getElementById('message').textContent.startsWith('Added'));
+        await page.waitForFunction(() =>
+            document.getElementById('message').textContent.startsWith('Added'),
+        );
         await page.evaluate(() => window.lumepath.storageIdle());
     }
     // Start afresh on the uploaded folder, as a returning visitor would.
@@ -84,6 +88,9 @@ try {
 }
 
 const here = dirname(fileURLToPath(import.meta.url));
-const comparison = spawnSync('python3',
-    ['-B', join(here, 'compare_with_replay.py'), scenarioDir, replay, outputDir], { stdio: 'inherit' });
+const comparison = spawnSync(
+    'python3',
+    ['-B', join(here, 'compare_with_replay.py'), scenarioDir, replay, outputDir],
+    { stdio: 'inherit' },
+);
 process.exit(failed || comparison.status !== 0 ? 1 : 0);

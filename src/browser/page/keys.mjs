@@ -44,8 +44,8 @@ export function keyTextOf(press) {
     const key = Object.hasOwn(keyTable.positions, position) ? keyTable.positions[position] : null;
     // With Num Lock off a keypad digit key is the cursor key it stands for;
     // with it on it types its character, as any character key does.
-    const typesOnKeypad = key?.keypadCursor &&
-        (press.location !== keyLocationNumpad || typedCharacter(press.key));
+    const typesOnKeypad =
+        key?.keypadCursor && (press.location !== keyLocationNumpad || typedCharacter(press.key));
     if (key && !typesOnKeypad) {
         const keyText = Uint8Array.from(ctrlHeld ? key.withCtrl : key.plain);
         // The program ignores F12; the browser keeps it for its developer tools.

@@ -15,12 +15,16 @@ export async function keepPageOffline(startedUnder, newBuildReady) {
     try {
         registration = await navigator.serviceWorker.register('service-worker.js');
     } catch {
-        return;  // the page still works, only not offline (a private window, say)
+        return; // the page still works, only not offline (a private window, say)
     }
     let told = false;
     const lookForNewBuild = () => {
-        if (!told && startedUnder !== null && registration.active !== null
-            && registration.active !== startedUnder) {
+        if (
+            !told &&
+            startedUnder !== null &&
+            registration.active !== null &&
+            registration.active !== startedUnder
+        ) {
             told = true;
             newBuildReady();
         }

@@ -4,10 +4,17 @@
 import { reportPicture } from './report_picture.mjs';
 
 const eyepieceStorageKey = 'lumepath.eyepieces';
-const defaultEyepieces = [{ focal: 25, apparent: 52 }, { focal: 10, apparent: null }];
+const defaultEyepieces = [
+    { focal: 25, apparent: 52 },
+    { focal: 10, apparent: null },
+];
 const glassKinds = { program: 0, bk7: 1, bak4: 2, index: 3 };
-const prismKindNames = { 'right-angle': 'right-angle prism', 'porro-pair': 'Porro pair',
-    'amici-roof': 'Amici roof prism', mirror: 'diagonal mirror' };
+const prismKindNames = {
+    'right-angle': 'right-angle prism',
+    'porro-pair': 'Porro pair',
+    'amici-roof': 'Amici roof prism',
+    mirror: 'diagonal mirror',
+};
 
 function storedEyepieces() {
     try {
@@ -61,9 +68,16 @@ function tableTexts({ caption, heads, rows }) {
 }
 
 function sameShape(shown, tables) {
-    return shown !== null && shown.length === tables.length && shown.every((old, i) =>
-        old.heads.length === tables[i].heads.length && old.rows.length === tables[i].rows.length &&
-        old.rows.every((row, r) => row.length === tables[i].rows[r].length));
+    return (
+        shown !== null &&
+        shown.length === tables.length &&
+        shown.every(
+            (old, i) =>
+                old.heads.length === tables[i].heads.length &&
+                old.rows.length === tables[i].rows.length &&
+                old.rows.every((row, r) => row.length === tables[i].rows[r].length),
+        )
+    );
 }
 
 // The tables into `figures`, which holds the tables `shown` (null when it
@@ -90,58 +104,109 @@ function showTables(figures, shown, tables) {
 // A row of the glasses side by side: kept and delivered in BK7, then in
 // BaK4; none for a mirror.
 function sideBySide(reflection, where, place) {
-    return [where, ...[reflection.bk7, reflection.bak4].flatMap((glass) =>
-        [number(glass?.[`kept${place}`], 1), number(glass?.[`delivered${place}`], 1)])];
+    return [
+        where,
+        ...[reflection.bk7, reflection.bak4].flatMap((glass) => [
+            number(glass?.[`kept${place}`], 1),
+            number(glass?.[`delivered${place}`], 1),
+        ]),
+    ];
 }
 
 function figureTables(report) {
     const lit = report.illumination;
     const reflection = report.reflection;
     const tables = [
-        table('Lit field', ['Share of light', 'Diameter (mm)', 'Field (°)'], [
-            ['100 %', number(lit.fullDiameterMm, 2), number(lit.fullDiameterDeg, 3)],
-            ['75 %', number(lit.diameter75Mm, 2), number(lit.diameter75Deg, 3)],
-            ['50 %', number(lit.diameter50Mm, 2), number(lit.diameter50Deg, 3)],
-            ['Field stop', number(report.design.fieldStopDiameter, 2), number(report.derived.fieldOfView, 3)],
-        ]),
-        table('Illumination across the field', ['Height (mm)', 'Field (°)', 'Lit (%)', 'Kept by reflections (%)',
-            'Delivered (%)'], lit.curve.map((p) => [number(p.heightMm, 2), number(p.fieldDeg, 3),
-            number(p.percent, 1), number(p.reflectedPercent, 1), number(p.deliveredPercent, 1)])),
-        table('Glass and reflections', ['Figure', 'Value'], [
-            ['Glass', `${report.glass.name} (n = ${number(report.glass.index, 4)})`],
-            ['Focus shift (mm)', number(report.glass.focusShift, 2)],
-            ['Objective distance (mm)', number(report.glass.objectiveDistance, 2)],
-            ['Prism kind', reflection.kind],
-            ['Reflections', String(reflection.reflections ?? '—')],
-            ['Critical angle (°)', number(reflection.criticalAngleDeg, 2)],
-            ['Margin to total reflection (°)', number(reflection.marginDeg, 2)],
-            ['Total reflection', reflection.total ? 'yes' : 'no'],
-        ]),
+        table(
+            'Lit field',
+            ['Share of light', 'Diameter (mm)', 'Field (°)'],
+            [
+                ['100 %', number(lit.fullDiameterMm, 2), number(lit.fullDiameterDeg, 3)],
+                ['75 %', number(lit.diameter75Mm, 2), number(lit.diameter75Deg, 3)],
+                ['50 %', number(lit.diameter50Mm, 2), number(lit.diameter50Deg, 3)],
+                [
+                    'Field stop',
+                    number(report.design.fieldStopDiameter, 2),
+                    number(report.derived.fieldOfView, 3),
+                ],
+            ],
+        ),
+        table(
+            'Illumination across the field',
+            ['Height (mm)', 'Field (°)', 'Lit (%)', 'Kept by reflections (%)', 'Delivered (%)'],
+            lit.curve.map((p) => [
+                number(p.heightMm, 2),
+                number(p.fieldDeg, 3),
+                number(p.percent, 1),
+                number(p.reflectedPercent, 1),
+                number(p.deliveredPercent, 1),
+            ]),
+        ),
+        table(
+            'Glass and reflections',
+            ['Figure', 'Value'],
+            [
+                ['Glass', `${report.glass.name} (n = ${number(report.glass.index, 4)})`],
+                ['Focus shift (mm)', number(report.glass.focusShift, 2)],
+                ['Objective distance (mm)', number(report.glass.objectiveDistance, 2)],
+                ['Prism kind', reflection.kind],
+                ['Reflections', String(reflection.reflections ?? '—')],
+                ['Critical angle (°)', number(reflection.criticalAngleDeg, 2)],
+                ['Margin to total reflection (°)', number(reflection.marginDeg, 2)],
+                ['Total reflection', reflection.total ? 'yes' : 'no'],
+            ],
+        ),
         // The two glasses a builder chooses between, whatever the glass control
         // says: what the prism's reflections keep of the light arriving, and
         // what they deliver of the objective's light.
-        table(`Reflections in BK7 and BaK4: ${prismKindNames[reflection.kind] ?? reflection.kind}`,
-            ['Where', 'BK7 kept (%)', 'BK7 delivered (%)', 'BaK4 kept (%)', 'BaK4 delivered (%)'], [
+        table(
+            `Reflections in BK7 and BaK4: ${prismKindNames[reflection.kind] ?? reflection.kind}`,
+            ['Where', 'BK7 kept (%)', 'BK7 delivered (%)', 'BaK4 kept (%)', 'BaK4 delivered (%)'],
+            [
                 sideBySide(reflection, 'On axis', 'OnAxisPercent'),
                 sideBySide(reflection, 'At the edge of the stop', 'AtEdgePercent'),
+            ],
+        ),
+        table(
+            'Exit pupil',
+            ['Where', 'Diameter (mm)'],
+            [
+                ['On axis', number(report.exitPupil.onAxisMm, 2)],
+                ['At the edge', number(report.exitPupil.edgeMm, 2)],
+                ['At the edge, across', number(report.exitPupil.edgeAcrossMm, 2)],
+            ],
+        ),
+        table(
+            'Eyepieces',
+            [
+                'Focal length (mm)',
+                'Magnification',
+                'Exit pupil (mm)',
+                'True field (°)',
+                'Field stop needed (mm)',
+            ],
+            report.eyepieces.map((e) => [
+                number(e.focalLength, 1),
+                number(e.magnification, 1),
+                number(e.exitPupil, 2),
+                number(e.trueField, 3),
+                number(e.neededFieldStop, 2),
             ]),
-        table('Exit pupil', ['Where', 'Diameter (mm)'], [
-            ['On axis', number(report.exitPupil.onAxisMm, 2)],
-            ['At the edge', number(report.exitPupil.edgeMm, 2)],
-            ['At the edge, across', number(report.exitPupil.edgeAcrossMm, 2)],
-        ]),
-        table('Eyepieces', ['Focal length (mm)', 'Magnification', 'Exit pupil (mm)', 'True field (°)',
-            'Field stop needed (mm)'], report.eyepieces.map((e) => [number(e.focalLength, 1),
-            number(e.magnification, 1), number(e.exitPupil, 2), number(e.trueField, 3),
-            number(e.neededFieldStop, 2)])),
+        ),
     ];
     if (report.fit) {
-        tables.push(table('Prism for the edge target', ['Figure', 'Value'], [
-            ['Edge light (%)', number(report.fit.edgePercent, 1)],
-            ['Aperture (mm)', number(report.fit.aperture, 2)],
-            ['Thickness (mm)', number(report.fit.thickness, 2)],
-            ['Catalogue row', String(report.fit.catalogueRow ?? '—')],
-        ]));
+        tables.push(
+            table(
+                'Prism for the edge target',
+                ['Figure', 'Value'],
+                [
+                    ['Edge light (%)', number(report.fit.edgePercent, 1)],
+                    ['Aperture (mm)', number(report.fit.aperture, 2)],
+                    ['Thickness (mm)', number(report.fit.thickness, 2)],
+                    ['Catalogue row', String(report.fit.catalogueRow ?? '—')],
+                ],
+            ),
+        );
     }
     return tables;
 }
@@ -156,19 +221,19 @@ export function connectReportPanel(program, state, schedule, offerDownload) {
     const openPicture = document.getElementById('report-picture-open');
     const savePicture = document.getElementById('report-picture-save');
     let openedPictureUrl = null;
-    let pictureJson = null;  // the report the shown picture was made from
+    let pictureJson = null; // the report the shown picture was made from
     const glass = document.getElementById('report-glass');
     const index = document.getElementById('report-index');
     const fit = document.getElementById('report-fit');
     const eyepieceRows = document.getElementById('report-eyepieces');
     let eyepieces = storedEyepieces();
     let shownJson = null;
-    let shownTables = null;  // the tables as figureTables described them, while they are shown
-    let shownSvg = null;  // the page's SVG text as the picture was made from it
+    let shownTables = null; // the tables as figureTables described them, while they are shown
+    let shownSvg = null; // the page's SVG text as the picture was made from it
     let pictureWanted = false;
     state.panelMs = [];
-    state.reportMs = [];  // the program's share of panelMs
-    state.panelChanged = [];  // whether that update had a new report to show
+    state.reportMs = []; // the program's share of panelMs
+    state.panelChanged = []; // whether that update had a new report to show
     state.pictureMs = [];
     state.panelUpdates = 0;
     state.framesAtPanelUpdate = null;
@@ -199,9 +264,10 @@ export function connectReportPanel(program, state, schedule, offerDownload) {
             if (report === null || report.error) {
                 shownTables = null;
                 clearPicture();
-                figures.textContent = report === null
-                    ? 'The report follows the design on the screen once one is shown.'
-                    : `No report for this design: ${report.error}`;
+                figures.textContent =
+                    report === null
+                        ? 'The report follows the design on the screen once one is shown.'
+                        : `No report for this design: ${report.error}`;
             } else {
                 const tables = figureTables(report);
                 showTables(figures, shownTables, tables);
@@ -238,8 +304,13 @@ export function connectReportPanel(program, state, schedule, offerDownload) {
         openedPictureUrl = URL.createObjectURL(new Blob([shownSvg], { type: 'image/svg+xml' }));
         window.open(openedPictureUrl, '_blank');
     });
-    savePicture.addEventListener('click', () => offerDownload(
-        `${JSON.parse(pictureJson).file.split('/').pop()}.svg`, shownSvg, 'image/svg+xml'));
+    savePicture.addEventListener('click', () =>
+        offerDownload(
+            `${JSON.parse(pictureJson).file.split('/').pop()}.svg`,
+            shownSvg,
+            'image/svg+xml',
+        ),
+    );
 
     // The page picture comes a task after the figures: drawing it costs
     // more than all of them, and a key in between makes it one for a newer
@@ -277,7 +348,10 @@ export function connectReportPanel(program, state, schedule, offerDownload) {
         eyepieceRows.replaceChildren();
         eyepieces.forEach((e, row) => {
             const line = eyepieceRows.insertRow();
-            for (const [key, label] of [['focal', 'Focal length (mm)'], ['apparent', 'Apparent field (°)']]) {
+            for (const [key, label] of [
+                ['focal', 'Focal length (mm)'],
+                ['apparent', 'Apparent field (°)'],
+            ]) {
                 const input = document.createElement('input');
                 input.type = 'number';
                 input.min = '0';

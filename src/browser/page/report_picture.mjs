@@ -59,9 +59,10 @@ function commonLines(before, after) {
     const lengths = new Uint16Array((before.length + 1) * columns);
     for (let i = before.length - 1; i >= 0; --i) {
         for (let j = after.length - 1; j >= 0; --j) {
-            lengths[i * columns + j] = before[i].line === after[j].line
-                ? lengths[(i + 1) * columns + j + 1] + 1
-                : Math.max(lengths[(i + 1) * columns + j], lengths[i * columns + j + 1]);
+            lengths[i * columns + j] =
+                before[i].line === after[j].line
+                    ? lengths[(i + 1) * columns + j + 1] + 1
+                    : Math.max(lengths[(i + 1) * columns + j], lengths[i * columns + j + 1]);
         }
     }
     const pairs = [];
@@ -121,7 +122,7 @@ function reconcile(parent, before, after, template) {
 // container: the element that holds the picture. Returns show(svgText).
 export function reportPicture(container) {
     const template = document.createElement('template');
-    let shown = null;  // the tree of the page in the container, with its elements
+    let shown = null; // the tree of the page in the container, with its elements
 
     function replaceWhole(svgText, tree) {
         container.innerHTML = svgText;
@@ -134,8 +135,12 @@ export function reportPicture(container) {
     return {
         show(svgText) {
             const tree = pageTree(svgText);
-            if (shown === null || tree === null || tree.line !== shown.line ||
-                !reconcile(container.querySelector('svg'), shown.children, tree.children, template)) {
+            if (
+                shown === null ||
+                tree === null ||
+                tree.line !== shown.line ||
+                !reconcile(container.querySelector('svg'), shown.children, tree.children, template)
+            ) {
                 replaceWhole(svgText, tree);
                 return;
             }

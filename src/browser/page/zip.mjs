@@ -52,11 +52,15 @@ export function zipArchive(files) {
     for (const file of files) {
         const name = encoder.encode(file.name);
         const crc = crc32(file.bytes);
-        const entry = { crc, size: file.bytes.length, nameLength: name.length,
-            ...dosDateTime(file.modified ?? new Date()) };
+        const entry = {
+            crc,
+            size: file.bytes.length,
+            nameLength: name.length,
+            ...dosDateTime(file.modified ?? new Date()),
+        };
         const local = new DataView(new ArrayBuffer(30));
         local.setUint32(0, 0x04034b50, true);
-        local.setUint16(4, 10, true);  // version needed: 1.0, stored
+        local.setUint16(4, 10, true); // version needed: 1.0, stored
         writeEntryFields(local, 6, entry);
         local.setUint16(28, 0, true);
         localParts.push(new Uint8Array(local.buffer), name, file.bytes);
@@ -66,7 +70,7 @@ export function zipArchive(files) {
         central.setUint16(4, 10, true);
         central.setUint16(6, 10, true);
         writeEntryFields(central, 8, entry);
-        central.setUint32(42, offset, true);  // extra, comment, disk, attributes stay 0
+        central.setUint32(42, offset, true); // extra, comment, disk, attributes stay 0
         centralParts.push(new Uint8Array(central.buffer), name);
         offset += 30 + name.length + file.bytes.length;
     }
