@@ -87,7 +87,8 @@ double reachOfAll(const std::vector<DesignReport>& reports) {
 // what it delivers in the second, and its field stop's edge dashed in both.
 void addPlots(PageBuilder& builder, const std::vector<DesignReport>& reports, double topPx) {
     const double reachMm = reachOfAll(reports);
-    const char* const titles[] = {"Light reaching the field", "Light delivered (with reflections)"};
+    const char* const titles[] = {"Light reaching the field",
+                                  "Light delivered (after reflections, surfaces and glass)"};
     CurvePlot plots[2];
     for (int i = 0; i < 2; ++i) {
         const PagePoint corner{plotLeftPx + i * (plotWidthPx + plotGapPx), topPx};
