@@ -25,11 +25,13 @@ import { programCalls } from './program.mjs';
 import {
     createScreen,
     fitCanvas,
+    keepCanvasFitted,
     mirrorScreen,
     presentRows,
     ringBell,
     toggleFullscreen,
 } from './screen.mjs';
+import { offerTouchKeys } from './touch_keys.mjs';
 import { addDesigns, droppedItems, pickedItems } from './uploads.mjs';
 
 // Where the time before the first frame goes (the figures script reads these).
@@ -146,6 +148,7 @@ function programEnded() {
     storeFolder();
     document.body.classList.add('ended');
     document.getElementById('ended').hidden = false;
+    document.getElementById('report-ended').hidden = false;
     document.getElementById('restart').focus();
 }
 
@@ -202,9 +205,8 @@ function connectPage() {
         onKeyText: pushKey,
         onFullscreen: () => toggleFullscreen(screen, say),
     });
-    window.addEventListener('resize', () => fitCanvas(screen));
-    document.addEventListener('fullscreenchange', () => fitCanvas(screen));
-    fitCanvas(screen);
+    offerTouchKeys(document.getElementById('touch-keys'), pushKey);
+    keepCanvasFitted(screen);
 
     const added = async (items) => {
         const { added: names, message: told } = await addDesigns(folder, items);
