@@ -118,8 +118,9 @@ function expectedPicture(svgText) {
         elements: svgText.match(/<[a-zA-Z]/g).length - 1,
         sameAsParsed: true,
         role: 'img',
-        label: 'The report page',
-        box: 1200,
+        // One part at a time, the first at first.
+        label: 'The report page: Axial view',
+        box: 564,
     };
 }
 
