@@ -539,8 +539,16 @@ const cases = {
             { width: 800, height: 1200, canvas: [800, 600], sharp: false },
             // The multiples are of device pixels. A phone of device scale 3:
             // 390 x 3 / 640 = 1.83, where once is 55 %: as wide as the
-            // window, not 640 / 3 = 213 px of it.
-            { width: 390, height: 844, scale: 3, canvas: [390, 292.5], sharp: false },
+            // window, not 640 / 3 = 213 px of it. A touch screen's keys go
+            // below it.
+            {
+                width: 390,
+                height: 844,
+                scale: 3,
+                touch: true,
+                canvas: [390, 292.5],
+                sharp: false,
+            },
             // At scale 2, 700 x 2 / 640 = 2.19: twice the picture in device
             // pixels (91 %), sharp, 640 CSS px.
             { width: 700, height: 1000, scale: 2, canvas: [640, 480], sharp: true },
@@ -550,6 +558,8 @@ const cases = {
                 width: viewport.width,
                 height: viewport.height,
                 deviceScaleFactor: viewport.scale ?? 1,
+                isMobile: viewport.touch ?? false,
+                hasTouch: viewport.touch ?? false,
             });
             await page
                 .waitForFunction(
@@ -570,11 +580,17 @@ const cases = {
                     canvas: [box.width, box.height],
                     sharp: rendering !== 'auto',
                     pageWidth: document.documentElement.scrollWidth,
+                    touchKeys: !document.getElementById('touch-keys').hidden,
                 };
             });
             assert.deepEqual(
                 shown,
-                { canvas: viewport.canvas, sharp: viewport.sharp, pageWidth: viewport.width },
+                {
+                    canvas: viewport.canvas,
+                    sharp: viewport.sharp,
+                    pageWidth: viewport.width,
+                    touchKeys: viewport.touch ?? false,
+                },
                 `viewport ${viewport.width} x ${viewport.height}`,
             );
         }
