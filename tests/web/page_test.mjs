@@ -963,6 +963,51 @@ const cases = {
     },
 
     // A character that does not fit the line sounds the bell: a short tone.
+    // On a slow line the page says what is coming, the program's title and
+    // a loading line, until the first frame; then the loading line goes.
+    'slow-line': async ({ browser, url }) => {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        const cdp = await page.createCDPSession();
+        // 40 kB/s: the program's 300 kB take seconds to come.
+        await cdp.send('Network.emulateNetworkConditions', {
+            offline: false,
+            latency: 100,
+            downloadThroughput: 40000,
+            uploadThroughput: 40000,
+        });
+        const shownWhileLoading = () =>
+            page.evaluate(() => ({
+                starting: document.body.classList.contains('starting'),
+                frames: window.lumepath?.frames ?? 0,
+                shown: [...document.querySelectorAll('h1, h2, p')]
+                    .filter((element) => element.getClientRects().length > 0)
+                    .map((element) => element.textContent),
+            }));
+        await page.goto(url, { waitUntil: 'domcontentloaded' });
+        await page.waitForFunction(() => window.lumepath !== undefined, { timeout: 30000 });
+        assert.deepEqual(await shownWhileLoading(), {
+            starting: true,
+            frames: 0,
+            shown: [
+                'LUMEPATH',
+                'Loading the program…',
+                'Report of the design on the screen',
+                'The report comes with the program.',
+            ],
+        });
+        await cdp.send('Network.emulateNetworkConditions', {
+            offline: false,
+            latency: 0,
+            downloadThroughput: -1,
+            uploadThroughput: -1,
+        });
+        await settle(page);
+        await page.waitForFunction(() => !document.body.classList.contains('starting'));
+        const after = await shownWhileLoading();
+        assert.ok(!after.shown.includes('Loading the program…'), after.shown.join(' | '));
+    },
+
     bell: async ({ browser, url }) => {
         const { page, cdp, problems } = await openWatched(browser, url, () => {
             window.tones = [];
