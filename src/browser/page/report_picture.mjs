@@ -155,7 +155,9 @@ function partChooser(container, onChoice) {
     });
     buttons.forEach((button, i) => button.setAttribute('aria-pressed', String(i === 0)));
     group.append(...buttons);
+    group.hidden = true; // until there is a picture to choose from
     container.before(group);
+    return group;
 }
 
 // container: the element that holds the picture. Returns show(svgText).
@@ -168,6 +170,7 @@ export function reportPicture(container) {
     // with them); only the element is cut to the part.
     function showPart() {
         const svg = container.querySelector('svg');
+        chooser.hidden = !svg;
         if (!svg) {
             return;
         }
@@ -178,7 +181,7 @@ export function reportPicture(container) {
         svg.style.maxWidth = `${width * mostEnlarged}px`;
         svg.setAttribute('aria-label', `The report page: ${part.name}`);
     }
-    partChooser(container, (chosen) => {
+    const chooser = partChooser(container, (chosen) => {
         part = chosen;
         showPart();
     });
@@ -208,6 +211,7 @@ export function reportPicture(container) {
         clear() {
             shown = null;
             container.replaceChildren();
+            chooser.hidden = true;
         },
     };
 }
