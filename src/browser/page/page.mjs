@@ -91,8 +91,9 @@ function present(firstRow, rowCount, rgba) {
 
 // What is beside the screen is rendered from the first frame's paint on;
 // should it take room from the stage (in a narrow window, above the screen),
-// the screen is fitted again.
+// the screen is fitted again. The keys of a touch screen are made then too.
 function showPageAround() {
+    offerTouchKeys(document.getElementById('touch-keys'), pushKey);
     document.body.classList.remove('starting');
     fitCanvas(screen);
 }
@@ -205,7 +206,6 @@ function connectPage() {
         onKeyText: pushKey,
         onFullscreen: () => toggleFullscreen(screen, say),
     });
-    offerTouchKeys(document.getElementById('touch-keys'), pushKey);
     keepCanvasFitted(screen);
 
     const added = async (items) => {
