@@ -34,6 +34,7 @@ const firstFrameModules = [
     'program.mjs',
     'screen.mjs',
     'keyboard.mjs',
+    'touch_keys.mjs',
     'message_line.mjs',
     'folder_store.mjs',
     'uploads.mjs',

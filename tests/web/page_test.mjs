@@ -492,22 +492,35 @@ const cases = {
         }
     },
 
-    // The canvas at whole multiples of the picture, sharp, while it fits;
-    // shrunk smoothly below that. The side panel is 13rem wide plus 1rem of
-    // padding each side, at the page's 14 px root size: 210 px, the rest is
+    // The canvas fills its stage: the largest scale that fits (in device
+    // pixels, the stage's width and height over 640 and 480), taken down to
+    // a whole multiple, sharp, where that is at least 90 % of it, and
+    // smoothly scaled otherwise. The side panel is 13rem wide plus 1rem of
+    // padding each side, at the page's 14 px root size: 210 px. The report
+    // beside the screen (from 1120 px, 70rem, on) is the window less 238 px
+    // and 640 px, between 420 and 588 px, plus 28 px of padding; the rest is
     // the stage.
     scaling: async ({ browser, url }) => {
         const context = await browser.createBrowserContext();
         const { page, problems } = await openPage(context, url);
         const viewports = [
             // Narrower, the report goes below the screen, which keeps the
-            // window's height. stage 890 x 700: 890/640 = 1.39 and 700/480 = 1.46, so once.
-            { width: 1100, height: 700, canvas: [640, 480], sharp: true },
-            // The report beside it from 1120 px (70rem) on: stage 1600 - 210 - 448
-            // = 942 x 1100: 1.47 and 2.29, so once.
-            { width: 1600, height: 1100, canvas: [640, 480], sharp: true },
-            // stage 2000 - 210 - 448 = 1342 x 1100: 2.10 and 2.29, so twice.
-            { width: 2000, height: 1100, canvas: [1280, 960], sharp: true },
+            // window's height. stage 890 x 700: 890/640 = 1.39 and 700/480
+            // = 1.46; once is 72 % of 1.39, so 1.39 of it, smooth.
+            { width: 1100, height: 700, canvas: [890, 667.5], sharp: false },
+            // stage 700 x 700: 1.09 and 1.46; once is 91 % of 1.09, sharp.
+            { width: 910, height: 700, canvas: [640, 480], sharp: true },
+            // The report 588 + 28 px: stage 1600 - 210 - 616 = 774 x 1100:
+            // 1.21 and 2.29; once is 83 %, so 1.21 of it.
+            { width: 1600, height: 1100, canvas: [774, 580.5], sharp: false },
+            // The window of the fault: stage 1920 - 826 = 1094 x 1080, 1.71
+            // and 2.25, not 640 x 480 in it.
+            { width: 1920, height: 1080, canvas: [1094, 820.5], sharp: false },
+            // stage 2146 - 826 = 1320 x 1100: 2.06 and 2.29; twice is 97 %.
+            { width: 2146, height: 1100, canvas: [1280, 960], sharp: true },
+            // The report at its narrowest, 420 + 28 px: stage 1200 - 210 - 448
+            // = 542 x 700: 0.85 and 1.46, so 0.85 of it.
+            { width: 1200, height: 700, canvas: [542, 406.5], sharp: false },
             // stage 480 x 400: 480/640 = 0.75 and 400/480 = 0.83, so 0.75 of it.
             { width: 690, height: 400, canvas: [480, 360], sharp: false },
             // stage 390 x 420: 390/640 = 0.609375 and 420/480 = 0.875.
@@ -515,17 +528,39 @@ const cases = {
             // Taller than wide, all is stacked, as wide as the window, and
             // the screen is fitted to the window's width and height: after
             // twice above, a phone's 360 x 640 gets 360/640 = 0.5625 of it.
-            { width: 2000, height: 1100, canvas: [1280, 960], sharp: true },
+            { width: 2146, height: 1100, canvas: [1280, 960], sharp: true },
             { width: 360, height: 640, canvas: [360, 270], sharp: false },
-            // 1400/640 = 2.19 and 2000/480 = 4.17: twice, not the stage's
-            // height as it was shrunk to the picture before.
+            // 1400/640 = 2.19 and 2000/480 = 4.17: twice (91 %), not the
+            // stage's height as it was shrunk to the picture before.
             { width: 1400, height: 2000, canvas: [1280, 960], sharp: true },
-            // 420/640 = 0.65625; then 800/640 = 1.25 and 1200/480 = 2.5, once.
+            // 420/640 = 0.65625; then 800/640 = 1.25 and 1200/480 = 2.5,
+            // where once is 80 %: 1.25 of it.
             { width: 420, height: 800, canvas: [420, 315], sharp: false },
-            { width: 800, height: 1200, canvas: [640, 480], sharp: true },
+            { width: 800, height: 1200, canvas: [800, 600], sharp: false },
+            // The multiples are of device pixels. A phone of device scale 3:
+            // 390 x 3 / 640 = 1.83, where once is 55 %: as wide as the
+            // window, not 640 / 3 = 213 px of it. A touch screen's keys go
+            // below it.
+            {
+                width: 390,
+                height: 844,
+                scale: 3,
+                touch: true,
+                canvas: [390, 292.5],
+                sharp: false,
+            },
+            // At scale 2, 700 x 2 / 640 = 2.19: twice the picture in device
+            // pixels (91 %), sharp, 640 CSS px.
+            { width: 700, height: 1000, scale: 2, canvas: [640, 480], sharp: true },
         ];
         for (const viewport of viewports) {
-            await page.setViewport({ width: viewport.width, height: viewport.height });
+            await page.setViewport({
+                width: viewport.width,
+                height: viewport.height,
+                deviceScaleFactor: viewport.scale ?? 1,
+                isMobile: viewport.touch ?? false,
+                hasTouch: viewport.touch ?? false,
+            });
             await page
                 .waitForFunction(
                     (width) =>
@@ -545,11 +580,17 @@ const cases = {
                     canvas: [box.width, box.height],
                     sharp: rendering !== 'auto',
                     pageWidth: document.documentElement.scrollWidth,
+                    touchKeys: !document.getElementById('touch-keys').hidden,
                 };
             });
             assert.deepEqual(
                 shown,
-                { canvas: viewport.canvas, sharp: viewport.sharp, pageWidth: viewport.width },
+                {
+                    canvas: viewport.canvas,
+                    sharp: viewport.sharp,
+                    pageWidth: viewport.width,
+                    touchKeys: viewport.touch ?? false,
+                },
                 `viewport ${viewport.width} x ${viewport.height}`,
             );
         }
@@ -922,6 +963,51 @@ const cases = {
     },
 
     // A character that does not fit the line sounds the bell: a short tone.
+    // On a slow line the page says what is coming, the program's title and
+    // a loading line, until the first frame; then the loading line goes.
+    'slow-line': async ({ browser, url }) => {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        const cdp = await page.createCDPSession();
+        // 40 kB/s: the program's 300 kB take seconds to come.
+        await cdp.send('Network.emulateNetworkConditions', {
+            offline: false,
+            latency: 100,
+            downloadThroughput: 40000,
+            uploadThroughput: 40000,
+        });
+        const shownWhileLoading = () =>
+            page.evaluate(() => ({
+                starting: document.body.classList.contains('starting'),
+                frames: window.lumepath?.frames ?? 0,
+                shown: [...document.querySelectorAll('h1, h2, p')]
+                    .filter((element) => element.getClientRects().length > 0)
+                    .map((element) => element.textContent),
+            }));
+        await page.goto(url, { waitUntil: 'domcontentloaded' });
+        await page.waitForFunction(() => window.lumepath !== undefined, { timeout: 30000 });
+        assert.deepEqual(await shownWhileLoading(), {
+            starting: true,
+            frames: 0,
+            shown: [
+                'LUMEPATH',
+                'Loading the program…',
+                'Report of the design on the screen',
+                'The report comes with the program.',
+            ],
+        });
+        await cdp.send('Network.emulateNetworkConditions', {
+            offline: false,
+            latency: 0,
+            downloadThroughput: -1,
+            uploadThroughput: -1,
+        });
+        await settle(page);
+        await page.waitForFunction(() => !document.body.classList.contains('starting'));
+        const after = await shownWhileLoading();
+        assert.ok(!after.shown.includes('Loading the program…'), after.shown.join(' | '));
+    },
+
     bell: async ({ browser, url }) => {
         const { page, cdp, problems } = await openWatched(browser, url, () => {
             window.tones = [];

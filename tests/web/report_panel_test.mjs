@@ -118,8 +118,9 @@ function expectedPicture(svgText) {
         elements: svgText.match(/<[a-zA-Z]/g).length - 1,
         sameAsParsed: true,
         role: 'img',
-        label: 'The report page',
-        box: 1200,
+        // One part at a time, the first at first.
+        label: 'The report page: Axial view',
+        box: 564,
     };
 }
 
@@ -521,6 +522,83 @@ const cases = {
         assert.match(prompt, /Save as\.\. or \(E\)sc\.\? NEWNA/);
         const promptNames = await names();
         assert.ok(promptNames.includes(prompt), `the prompt "${prompt}" is not in the tree`);
+        assert.deepEqual(problems, []);
+    },
+
+    // Beside the screen at 1600 x 1000 each part of the picture is drawn
+    // with no label below 10 CSS px; the screen's text, shown, stands clear
+    // of the screen; after Q and Y the panel says the program has ended.
+    'beside-the-screen': async ({ browser, url }) => {
+        const { page, cdp, problems } = await freshPage(browser, url);
+        await page.setViewport({ width: 1600, height: 1000 });
+        await type(page, cdp, 'PORRO.DAT\n<Enter>\n');
+        await shownPicture(page);
+        const parts = await page.$$('.picture-parts button');
+        assert.equal(parts.length, 5);
+        for (const part of parts) {
+            await part.click();
+            const sizes = await page.evaluate(() => {
+                const svg = document.querySelector('#report-picture svg');
+                const box = svg.getBoundingClientRect();
+                // A label's drawn size: its font size in page pixels times
+                // the page pixels' size on the screen; only those of the
+                // labels the part shows.
+                const scale = svg.getScreenCTM().a;
+                return [...svg.querySelectorAll('text')]
+                    .filter((text) => {
+                        const at = text.getBoundingClientRect();
+                        return (
+                            at.right > box.left &&
+                            at.left < box.right &&
+                            at.bottom > box.top &&
+                            at.top < box.bottom
+                        );
+                    })
+                    .map((text) => [
+                        text.textContent,
+                        Number(text.getAttribute('font-size')) * scale,
+                    ]);
+            });
+            assert.ok(sizes.length > 0, 'the part shows labels');
+            const small = sizes.filter(([, size]) => size < 10);
+            assert.deepEqual(
+                small,
+                [],
+                `labels below 10 px in ${await part.evaluate((b) => b.textContent)}`,
+            );
+        }
+        const clear = async () =>
+            page.evaluate(() => {
+                const a = document.getElementById('screen').getBoundingClientRect();
+                const b = document.getElementById('screen-text').getBoundingClientRect();
+                return (
+                    b.height > 100 &&
+                    (b.top >= a.bottom ||
+                        b.left >= a.right ||
+                        b.bottom <= a.top ||
+                        b.right <= a.left)
+                );
+            });
+        await page.click('#show-text');
+        await page.waitForFunction(
+            () => document.getElementById('stage').style.paddingBottom !== '',
+        );
+        assert.ok(await clear(), 'the text stands clear of the screen at 1600 x 1000');
+        for (const [width, height] of [
+            [1920, 1080],
+            [800, 600],
+            [390, 844],
+        ]) {
+            await page.setViewport({ width, height });
+            await new Promise((done) => setTimeout(done, 300));
+            assert.ok(await clear(), `the text stands clear of the screen at ${width} x ${height}`);
+        }
+        assert.equal(await page.$eval('#report-ended', (p) => p.hidden), true);
+        await type(page, cdp, 'q\ny\n<Enter>\n');
+        assert.match(
+            await page.$eval('#report-ended', (p) => (p.hidden ? '' : p.textContent)),
+            /LUMEPATH has ended/,
+        );
         assert.deepEqual(problems, []);
     },
 };

@@ -3,9 +3,12 @@
 // script is typed as keyboard events, and after every line of it the canvas
 // and the screen's text are saved. compare_with_replay.py then checks each
 // of those frames against lumepath-replay on the script up to that line.
+// A scenario with a file named touch runs on a phone instead (390 x 844 at
+// device scale 3, touch emulated): each line is tapped on the page's keys,
+// or typed into its name field where no key is labelled with it.
 //   node scenario_test.mjs PAGE-URL-OR-DIR SCENARIO-DIR REPLAY OUTPUT-DIR
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium, openPage, pressKey, serveFolder, settle } from './browser.mjs';
@@ -24,15 +27,40 @@ const folderPath = `/tmp/lumepath-scenario-${name}`;
 rmSync(outputDir, { recursive: true, force: true });
 mkdirSync(outputDir, { recursive: true });
 
+// The page's key labelled with a line of the script, as the keyboard names it.
+const tappedKeys = { '<Enter>': 'Enter', '<Esc>': 'Escape', '<Backspace>': 'Backspace' };
+
+async function tapLine(page, line) {
+    const key = await page.$(`#touch-keys button[data-key="${tappedKeys[line] ?? line}"]`);
+    if (key) {
+        await key.tap();
+    } else {
+        await page.tap('#touch-keys input');
+        await page.keyboard.type(line);
+    }
+}
+
 const steps = keyScriptEvents(readFileSync(join(scenarioDir, 'keys'), 'utf8'));
 const server = await serveFolder(resolve(pageDir));
 const { browser, close } = await launchChromium();
 let failed = false;
 try {
     const context = await browser.createBrowserContext();
+    const onPhone = existsSync(join(scenarioDir, 'touch'));
+    const phone = await context.newPage();
+    if (onPhone) {
+        await phone.setViewport({
+            width: 390,
+            height: 844,
+            deviceScaleFactor: 3,
+            isMobile: true,
+            hasTouch: true,
+        });
+    }
     const { page, problems, cdp } = await openPage(
         context,
         `${server.url}?folder=${encodeURIComponent(folderPath)}`,
+        phone,
     );
     const designs = readdirSync(join(scenarioDir, 'folder')).map((file) =>
         join(scenarioDir, 'folder', file),
@@ -64,8 +92,12 @@ try {
             checkpoints[step.check] = index - 1;
             continue;
         }
-        for (const press of step.presses) {
-            await pressKey(cdp, press);
+        if (onPhone) {
+            await tapLine(page, step.line);
+        } else {
+            for (const press of step.presses) {
+                await pressKey(cdp, press);
+            }
         }
         await settle(page);
         script += `${step.line}\n`;

@@ -25,11 +25,13 @@ import { programCalls } from './program.mjs';
 import {
     createScreen,
     fitCanvas,
+    keepCanvasFitted,
     mirrorScreen,
     presentRows,
     ringBell,
     toggleFullscreen,
 } from './screen.mjs';
+import { offerTouchKeys } from './touch_keys.mjs';
 import { addDesigns, droppedItems, pickedItems } from './uploads.mjs';
 
 // Where the time before the first frame goes (the figures script reads these).
@@ -89,8 +91,9 @@ function present(firstRow, rowCount, rgba) {
 
 // What is beside the screen is rendered from the first frame's paint on;
 // should it take room from the stage (in a narrow window, above the screen),
-// the screen is fitted again.
+// the screen is fitted again. The keys of a touch screen are made then too.
 function showPageAround() {
+    offerTouchKeys(document.getElementById('touch-keys'), pushKey);
     document.body.classList.remove('starting');
     fitCanvas(screen);
 }
@@ -146,6 +149,7 @@ function programEnded() {
     storeFolder();
     document.body.classList.add('ended');
     document.getElementById('ended').hidden = false;
+    document.getElementById('report-ended').hidden = false;
     document.getElementById('restart').focus();
 }
 
@@ -202,9 +206,7 @@ function connectPage() {
         onKeyText: pushKey,
         onFullscreen: () => toggleFullscreen(screen, say),
     });
-    window.addEventListener('resize', () => fitCanvas(screen));
-    document.addEventListener('fullscreenchange', () => fitCanvas(screen));
-    fitCanvas(screen);
+    keepCanvasFitted(screen);
 
     const added = async (items) => {
         const { added: names, message: told } = await addDesigns(folder, items);

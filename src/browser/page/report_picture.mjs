@@ -9,6 +9,21 @@
 // closed by "</g>", and "</svg>".
 const svgNamespace = 'http://www.w3.org/2000/svg';
 
+// The page's parts, as the report lays them out on its 1200 x 840 pixel
+// page (src/report/output/page.cpp), each shown on its own: the whole page
+// in the panel's width would draw its 10 px labels at 4 px. Each part is
+// at most 564 page pixels wide, which the panel beside the screen gives
+// (page.css), so a label is never drawn below its own size there.
+const pictureParts = [
+    { name: 'Axial view', box: [34, 44, 564, 424] },
+    { name: 'Field-edge view', box: [602, 44, 564, 424] },
+    { name: 'Illumination', box: [34, 470, 500, 362] },
+    { name: 'Lit objective', box: [574, 510, 262, 282] },
+    { name: 'Figures', box: [826, 470, 340, 370] },
+];
+// A narrow part is enlarged no further than this, to keep its place small.
+const mostEnlarged = 1.5;
+
 // { line, children } for the root and each group, { line } for the rest,
 // each with its text (a group's with everything inside it), or null for a
 // text not written that way.
@@ -119,17 +134,64 @@ function reconcile(parent, before, after, template) {
     return true;
 }
 
+// Buttons before container that choose the part shown; onChoice(part) is
+// called with each choice.
+function partChooser(container, onChoice) {
+    const group = document.createElement('div');
+    group.className = 'picture-parts';
+    group.setAttribute('role', 'group');
+    group.setAttribute('aria-label', 'Part of the report page shown');
+    const buttons = pictureParts.map((part) => {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = part.name;
+        button.addEventListener('click', () => {
+            for (const other of buttons) {
+                other.setAttribute('aria-pressed', String(other === button));
+            }
+            onChoice(part);
+        });
+        return button;
+    });
+    buttons.forEach((button, i) => button.setAttribute('aria-pressed', String(i === 0)));
+    group.append(...buttons);
+    group.hidden = true; // until there is a picture to choose from
+    container.before(group);
+    return group;
+}
+
 // container: the element that holds the picture. Returns show(svgText).
 export function reportPicture(container) {
     const template = document.createElement('template');
     let shown = null; // the tree of the page in the container, with its elements
+    let part = pictureParts[0];
+
+    // The page's own lines are left as they are (the next page is compared
+    // with them); only the element is cut to the part.
+    function showPart() {
+        const svg = container.querySelector('svg');
+        chooser.hidden = !svg;
+        if (!svg) {
+            return;
+        }
+        const [, , width, height] = part.box;
+        svg.setAttribute('viewBox', part.box.join(' '));
+        svg.setAttribute('width', String(width));
+        svg.setAttribute('height', String(height));
+        svg.style.maxWidth = `${width * mostEnlarged}px`;
+        svg.setAttribute('aria-label', `The report page: ${part.name}`);
+    }
+    const chooser = partChooser(container, (chosen) => {
+        part = chosen;
+        showPart();
+    });
 
     function replaceWhole(svgText, tree) {
         container.innerHTML = svgText;
         const svg = container.querySelector('svg');
         svg?.setAttribute('role', 'img');
-        svg?.setAttribute('aria-label', 'The report page');
         shown = tree && svg && attachNodes(tree.children, svg) ? tree : null;
+        showPart();
     }
 
     return {
@@ -149,6 +211,7 @@ export function reportPicture(container) {
         clear() {
             shown = null;
             container.replaceChildren();
+            chooser.hidden = true;
         },
     };
 }

@@ -27,21 +27,53 @@ export function presentRows(screen, firstRow, rowCount, rgba) {
     screen.context.putImageData(new ImageData(rgba, widthPx, rowCount), 0, firstRow);
 }
 
-// Whole multiples of device pixels while the picture fits at least once,
-// sharp; smaller windows get the picture shrunk to fit, smoothly, since
-// dropping whole pixel rows would drop strokes from the letters.
+// The screen fills the space it has: at a whole multiple of device pixels,
+// sharp, where one reaches 90 % of the largest scale that fits; smoothly
+// scaled to the largest otherwise, since a whole multiple far below it
+// leaves a phone's or a wide window's screen small, and dropping whole pixel
+// rows would drop strokes from the letters.
+const sharpShare = 0.9;
+
+// The screen's text, while it is shown at the foot of the stage (page.css
+// fixes it there beside the screen), takes its rows from the stage.
+function rowsTakenByText(screen) {
+    const text = screen.textView;
+    return text.classList.contains('shown') && getComputedStyle(text).position === 'fixed'
+        ? text.offsetHeight
+        : 0;
+}
+
 export function fitCanvas(screen) {
     const { stage, canvas } = screen;
     const ratio = window.devicePixelRatio || 1;
+    const taken = rowsTakenByText(screen);
+    stage.style.paddingBottom = taken > 0 ? `${taken}px` : '';
     // Stacked in a window taller than wide (page.css), the stage is as tall
     // as the screen fitted into it: there the window's height bounds it.
     const stacked = getComputedStyle(document.body).flexDirection === 'column';
-    const heightCss = stacked ? document.documentElement.clientHeight : stage.clientHeight;
-    const fit = Math.min((stage.clientWidth * ratio) / widthPx, (heightCss * ratio) / heightPx);
-    const scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.1);
-    canvas.classList.toggle('shrunk', scale < 1);
+    const heightCss = stacked ? document.documentElement.clientHeight : stage.clientHeight - taken;
+    const fit = Math.max(
+        Math.min((stage.clientWidth * ratio) / widthPx, (heightCss * ratio) / heightPx),
+        0.1,
+    );
+    const whole = Math.floor(fit);
+    const scale = whole >= 1 && whole >= sharpShare * fit ? whole : fit;
+    canvas.classList.toggle('smooth', scale !== whole);
     canvas.style.width = `${(widthPx * scale) / ratio}px`;
     canvas.style.height = `${(heightPx * scale) / ratio}px`;
+}
+
+// Fitted again whenever the space changes: the window, full screen, and
+// what the page puts beside or below the screen (the report once it has
+// come, the screen's text, the keys on a touch screen).
+export function keepCanvasFitted(screen) {
+    const fit = () => fitCanvas(screen);
+    window.addEventListener('resize', fit);
+    document.addEventListener('fullscreenchange', fit);
+    const observer = new ResizeObserver(fit);
+    observer.observe(screen.stage);
+    observer.observe(screen.textView);
+    fit();
 }
 
 export function toggleFullscreen(screen, say) {
