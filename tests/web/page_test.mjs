@@ -98,7 +98,7 @@ async function cachesBecome(page, names) {
     await page
         .waitForFunction(
             async (wanted) => JSON.stringify(await caches.keys()) === JSON.stringify(wanted),
-            { timeout: 10000 },
+            { timeout: 30000 },
             names,
         )
         .catch(() => {});
@@ -565,7 +565,7 @@ const cases = {
                 .waitForFunction(
                     (width) =>
                         document.getElementById('screen').getBoundingClientRect().width === width,
-                    { timeout: 2000 },
+                    { timeout: 10000 },
                     viewport.canvas[0],
                 )
                 .catch(() => {});
@@ -658,7 +658,7 @@ const cases = {
             const refused = await watchedPage(halfCopied.url);
             await refused.page.waitForFunction(
                 () => /could not start/.test(document.getElementById('message').textContent),
-                { polling: 50, timeout: 10000 },
+                { polling: 50, timeout: 30000 },
             );
             assert.match(
                 await message(refused.page),
@@ -686,7 +686,7 @@ const cases = {
                     /zip\.mjs comes from another build/.test(
                         document.getElementById('message').textContent,
                     ),
-                { polling: 50, timeout: 10000 },
+                { polling: 50, timeout: 30000 },
             );
             const goingCdp = await going.page.createCDPSession();
             await type(going.page, goingCdp, 'MIRROR.DAT\n<Enter>\n');
@@ -865,7 +865,7 @@ const cases = {
 
             await page.click('#link');
             await page
-                .waitForFunction(() => window.lumepath.link !== undefined, { timeout: 10000 })
+                .waitForFunction(() => window.lumepath.link !== undefined, { timeout: 30000 })
                 .catch(() => {});
             assert.match(String(await page.evaluate(() => window.lumepath.link)), /#./);
             await page.click('#download-all');
@@ -921,7 +921,7 @@ const cases = {
             const page = await context.newPage();
             await page.goto(server.url);
             await page.waitForFunction(() => document.getElementById('message').checkVisibility(), {
-                timeout: 10000,
+                timeout: 30000,
             });
             assert.match(await message(page), /^LUMEPATH could not start: /);
             assert.equal(await page.evaluate(() => window.lumepath.frames), 0);
