@@ -68,6 +68,10 @@ EMSCRIPTEN_KEEPALIVE void lumepath_key(const char* keyText, int size) {
     tellIfEnded(program.feedKey(std::string_view(keyText, static_cast<std::size_t>(size))));
 }
 
+EMSCRIPTEN_KEEPALIVE bool lumepath_folder_changed() {
+    return program.relistFiles();
+}
+
 EMSCRIPTEN_KEEPALIVE void lumepath_present() {
     host.present(screen);
 }

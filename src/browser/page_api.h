@@ -27,6 +27,12 @@ void lumepath_present();
 // after the end are ignored. Nothing is presented until lumepath_present.
 void lumepath_key(const char* keyText, int size);
 
+// Tells the program that the page has changed its folder (an upload): while
+// the file listing is on the screen it is drawn again as at start, with the
+// prompt and the line typed so far, and true is returned; anywhere else
+// nothing changes. Nothing is presented until lumepath_present.
+bool lumepath_folder_changed();
+
 // The name of the design in use, empty while no main screen has shown one
 // (a name typed at the first prompt is not a design yet) and after the end.
 const char* lumepath_current_file_name();

@@ -2,8 +2,8 @@
 // use and the whole folder downloaded, the link that carries a design, and
 // the design such a link brought.
 import { ownModule } from './build_check.mjs';
-import { putFile } from './folder_store.mjs';
-import { reasonOf } from './uploads.mjs';
+import { putFile, unusedName } from './folder_store.mjs';
+import { promptableName, reasonOf } from './uploads.mjs';
 
 export function offerDownload(name, bytes, type) {
     const link = document.createElement('a');
@@ -67,12 +67,13 @@ export async function makeLink(program, state, say) {
 // A design that came in the link is put in the folder under a name of its
 // own (never over a file there), read by the program's own reader first.
 // Returns the name it was given, to be typed at the file-name prompt, or
-// null when the address held none.
+// null when the address held none. A link refused stays in the address bar,
+// to be looked at or copied again.
 export async function takeLinkedDesign(program, folder, say) {
     if (location.hash === '') {
         return null;
     }
-    const { designOfFragment, freeDesignName } = await ownModule('design_link.mjs');
+    const { designOfFragment } = await ownModule('design_link.mjs');
     let linked = null;
     try {
         linked = await designOfFragment(location.hash);
@@ -87,11 +88,11 @@ export async function takeLinkedDesign(program, folder, say) {
         );
         linked = null;
     }
-    history.replaceState(null, '', `${location.pathname}${location.search}`);
     if (!linked) {
         return null;
     }
-    const name = freeDesignName(linked.name, new Set(folder.names()));
+    history.replaceState(null, '', `${location.pathname}${location.search}`);
+    const name = unusedName(folder, promptableName(linked.name, 'LINK'));
     putFile(folder, name, linked.bytes);
     say(`The linked design is ${name}: press Enter to load it.`, { lasting: true });
     return name;

@@ -56,6 +56,10 @@ window.lumepath = state;
 const screen = createScreen(document);
 const folder = createFolder(early.folder);
 let program = null; // programCalls, once the program runs
+let programStarted;
+const programRunning = new Promise((resolve) => {
+    programStarted = resolve;
+});
 const messageLine = createMessageLine(document.getElementById('message'), () =>
     program ? { file: program.currentFileName(), folder: folder.version } : null,
 );
@@ -207,8 +211,12 @@ function connectPage() {
     fitCanvas(screen);
 
     const added = async (items) => {
-        const { added: names, message: told } = await addDesigns(folder, items);
+        const { added: names, message: told } = await addDesigns(folder, items, async (bytes) =>
+            (await programRunning).designFault(bytes),
+        );
         if (names.length > 0) {
+            program.folderChanged(); // the listing on the screen shows them
+            feedKeys();
             await storeFolder();
         }
         say(told);
@@ -278,6 +286,7 @@ async function startProgram(created) {
     storeFolder();
     calls.start();
     program = calls;
+    programStarted(calls);
     calls.present(); // the first frame, before anything else is asked for
     // The linked design's name is typed at the file-name prompt, for Enter
     // to load it, ahead of any key that came meanwhile.
