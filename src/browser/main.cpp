@@ -95,6 +95,20 @@ EMSCRIPTEN_KEEPALIVE const char* lumepath_design_text() {
     return answerText.find('\0') == std::string::npos ? answerText.c_str() : nullptr;
 }
 
+EMSCRIPTEN_KEEPALIVE bool lumepath_design_unsaved() {
+    const lumepath::Design* design = lumepath::designInUse();
+    if (!design) {
+        return false;
+    }
+    try {
+        lumepath::Design saved;
+        folder.readDesign(program.view().currentFileName, saved);
+        return lumepath::designFileText(saved) != lumepath::designFileText(*design);
+    } catch (const lumepath::ProgramFailure&) {
+        return true;
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE const char* lumepath_design_fault(const char* bytes, int size) {
     lumepath::Design design;
     try {

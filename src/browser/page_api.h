@@ -41,6 +41,11 @@ const char* lumepath_current_file_name();
 // design is shown or it has no such text. Valid until the next call.
 const char* lumepath_design_text();
 
+// Whether the design in use differs from what its file in the folder holds,
+// compared as a save would write both (true when the file is gone); false
+// while no design is shown.
+bool lumepath_design_unsaved();
+
 // Why the program's reader refuses the size bytes at bytes as a design (a
 // linked one), or an empty text when it reads them.
 const char* lumepath_design_fault(const char* bytes, int size);

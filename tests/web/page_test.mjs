@@ -1013,6 +1013,51 @@ const cases = {
     },
 
     // The current design and the whole folder as downloads.
+    // The design on the screen is never lost unsaid: "Download current
+    // design" after a change downloads the change (what a save then writes)
+    // and says so, and leaving the page asks first only while a change is
+    // not saved.
+    'unsaved-design': async ({ browser, url }) => {
+        const downloads = mkdtempSync(join(tmpdir(), 'lumepath-downloads-'));
+        try {
+            await allowDownloads(browser, downloads);
+            const { page, cdp, problems } = await openPage(browser, url);
+            const asked = [];
+            page.on('dialog', async (dialog) => {
+                asked.push(dialog.type());
+                await dialog.accept();
+            });
+            const reloadAsks = async () => {
+                asked.length = 0;
+                await page.reload();
+                await settle(page);
+                return asked.includes('beforeunload');
+            };
+            await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
+            assert.equal(await reloadAsks(), false, 'asked with nothing changed');
+
+            await type(page, cdp, 'PRISM.DAT\n<Enter>\n6\n');
+            await page.evaluate(() => window.lumepath.afterFrameIdle());
+            await page.click('#download');
+            const downloaded = await waitForFile(join(downloads, 'PRISM.DAT'));
+            assert.equal(await message(page), 'Downloaded PRISM.DAT (with unsaved changes).');
+            assert.notDeepEqual(downloaded, readFileSync(join(sourceRoot, 'examples/PRISM.DAT')));
+            await page.focus('#stage');
+            await type(page, cdp, 's\nn\n<Enter>\nKEPT.DAT\n<Enter>\n');
+            assert.deepEqual((await folderFiles(page))['KEPT.DAT'], downloaded);
+            await page.evaluate(() => window.lumepath.afterFrameIdle());
+            await page.evaluate(() => window.lumepath.storageIdle());
+            assert.equal(await reloadAsks(), false, 'asked after the save');
+
+            await type(page, cdp, 'KEPT.DAT\n<Enter>\n6\n');
+            await page.evaluate(() => window.lumepath.afterFrameIdle());
+            assert.equal(await reloadAsks(), true, 'not asked with a change unsaved');
+            assert.deepEqual(problems, []);
+        } finally {
+            rmSync(downloads, { recursive: true, force: true });
+        }
+    },
+
     // A link that does not decode is refused in the page's own words and
     // stays in the address bar; one that does is stored beside a file of its
     // name in another case, never over it.
@@ -1064,6 +1109,7 @@ const cases = {
                 await waitForFile(join(downloads, 'MIRROR.DAT')),
                 readFileSync(join(sourceRoot, 'examples/MIRROR.DAT')),
             );
+            assert.equal(await message(page), 'Downloaded MIRROR.DAT.');
 
             await page.click('#download-all');
             const archive = join(downloads, 'lumepath-designs.zip');

@@ -1,6 +1,7 @@
 // Designs that leave the page and come into it by address: the design in
-// use and the whole folder downloaded, the link that carries a design, and
-// the design such a link brought.
+// use and the whole folder downloaded, the link that carries a design, the
+// design such a link brought, and the question before a design not saved
+// leaves with the page.
 import { ownModule } from './build_check.mjs';
 import { putFile, unusedName } from './folder_store.mjs';
 import { promptableName, reasonOf } from './uploads.mjs';
@@ -15,20 +16,47 @@ export function offerDownload(name, bytes, type) {
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
-// The file in use as the folder holds it (the last save), not the design
-// on the screen.
-export function downloadCurrent(program, folder, say) {
+// The design on the screen as a save would write it, under its file's
+// name, changes and all: what the user sees is what they keep.
+export function downloadCurrent(program, say) {
     const name = program.currentFileName();
     if (!name) {
         say('No design is loaded yet.');
         return;
     }
-    const bytes = folder.read(name);
+    const bytes = program.designText();
     if (!bytes) {
-        say(`${name} is not saved in the folder yet.`);
+        say(`${name} cannot be written as a design file.`);
         return;
     }
     offerDownload(name, bytes, 'text/plain');
+    say(`Downloaded ${name}${program.designUnsaved() ? ' (with unsaved changes)' : ''}.`);
+}
+
+// Leaving the page (a reload, the tab closed) asks first while the design
+// on the screen holds changes not saved; the handler is there only then,
+// since a page with one is kept out of the browser's back-forward cache.
+export function guardUnsavedChanges(program, guard) {
+    const unsaved = program.designUnsaved();
+    if (unsaved === guard.set) {
+        return;
+    }
+    guard.set = unsaved;
+    if (unsaved) {
+        window.addEventListener('beforeunload', guard.ask);
+    } else {
+        window.removeEventListener('beforeunload', guard.ask);
+    }
+}
+
+export function createUnsavedGuard() {
+    return {
+        set: false,
+        ask: (event) => {
+            event.preventDefault();
+            event.returnValue = ''; // older browsers ask only when this is set
+        },
+    };
 }
 
 export async function downloadAll(folder) {

@@ -6,8 +6,10 @@
 import createLumepath from './lumepath.js';
 import { forgetMixedBuildReload, ofThisBuild, ownModule } from './build_check.mjs';
 import {
+    createUnsavedGuard,
     downloadAll,
     downloadCurrent,
+    guardUnsavedChanges,
     makeLink,
     offerDownload,
     takeLinkedDesign,
@@ -60,6 +62,7 @@ let programStarted;
 const programRunning = new Promise((resolve) => {
     programStarted = resolve;
 });
+const unsavedGuard = createUnsavedGuard();
 const messageLine = createMessageLine(document.getElementById('message'), () =>
     program ? { file: program.currentFileName(), folder: folder.version } : null,
 );
@@ -110,6 +113,7 @@ function afterFrame() {
         setTimeout(() => {
             feeding.afterFramePending = false;
             mirrorScreen(screen, program.screenText());
+            guardUnsavedChanges(program, unsavedGuard);
             feeding.updatePanel?.();
         }, 0),
     );
@@ -244,7 +248,7 @@ function connectPage() {
         showText.textContent = shown ? 'Hide the screen as text' : 'Show the screen as text';
     });
     for (const [id, action] of [
-        ['download', () => downloadCurrent(program, folder, say)],
+        ['download', () => downloadCurrent(program, say)],
         ['download-all', () => downloadAll(folder)],
         ['link', () => makeLink(program, state, say)],
         [

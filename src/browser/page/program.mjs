@@ -19,6 +19,8 @@ export function programCalls(calls) {
             const pointer = calls._lumepath_design_text();
             return pointer ? bytesAt(pointer) : null;
         },
+        // Whether the design in use differs from what its file holds.
+        designUnsaved: () => Boolean(calls._lumepath_design_unsaved()),
         // Why the program's reader refuses bytes as a design, or ''.
         designFault: (bytes) =>
             calls.ccall(
