@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/file_selection.h"
+#include "core/key_texts.h"
 #include "core/palette.h"
 #include "core/program_end.h"
 #include "core/program_failure.h"
@@ -18,6 +19,11 @@ namespace {
 
 // Where the main program resumes after a step or after a failure.
 enum class Stage { StartupListing, FileListScreen, FilePrompt, MainScreen };
+
+// Raised where the flow waits at the listing's prompt when the folder has
+// changed under it. Not an exception class, so that no failure handler
+// takes it for a failure.
+struct ListingChanged {};
 
 // Runs the main screen from a full redraw until a key command leaves it.
 // Returns false when the user quit, true for a confirmed Load.
@@ -48,7 +54,7 @@ Task<bool> runMainScreen(Screen& screen, KeyWait& keys, Folder& folder, Design& 
 
 Task<int> programFlow(Screen& screen, KeyWait& keys, Folder& folder, Design& design,
                       ViewState& view, DerivedQuantities& derived,
-                      const RedrawObserver& afterRedraw) {
+                      const RedrawObserver& afterRedraw, bool& listingShown) {
     try {
         screen.open();
         screen.setPaletteEntry(palette::grey, palette::greyLevels);
@@ -59,18 +65,21 @@ Task<int> programFlow(Screen& screen, KeyWait& keys, Folder& folder, Design& des
             try {
                 if (stage == Stage::StartupListing) {
                     stage = Stage::FilePrompt;  // also where a failed listing goes on
+                    listingShown = true;
                     screen.clear();
                     screen.writeLine("Available files");
                     screen.writeLine("---------------");
                     listDirectory(screen, folder);
                 } else if (stage == Stage::FileListScreen) {
                     stage = Stage::FilePrompt;
+                    listingShown = true;
                     showFileList(screen, folder);
                 }
                 if (stage == Stage::FilePrompt) {
                     co_await selectDesignFile(screen, keys, folder, design, view.currentFileName);
                     stage = Stage::MainScreen;
                 }
+                listingShown = false;
                 const bool loadAnother = co_await runMainScreen(screen, keys, folder, design, view,
                                                                 derived, afterRedraw);
                 if (!loadAnother) {
@@ -82,6 +91,8 @@ Task<int> programFlow(Screen& screen, KeyWait& keys, Folder& folder, Design& des
                 // text cursor stands, in the colour last set. A design file
                 // that was open has been closed by its owner on the way out.
                 stage = Stage::FilePrompt;
+            } catch (const ListingChanged&) {
+                stage = Stage::StartupListing;
             }
         }
     } catch (const ProgramEnd&) {
@@ -105,7 +116,8 @@ Program::Program(Screen& screen, Folder& folder, RedrawObserver afterRedraw)
     : screen_(screen),
       folder_(folder),
       afterRedraw_(std::move(afterRedraw)),
-      flow_(programFlow(screen_, keys_, folder_, design_, view_, derived_, afterRedraw_)) {}
+      flow_(programFlow(screen_, keys_, folder_, design_, view_, derived_, afterRedraw_,
+                        listingShown_)) {}
 
 StepOutcome Program::start() {
     if (!started_) {
@@ -117,9 +129,30 @@ StepOutcome Program::start() {
 
 StepOutcome Program::feedKey(std::string_view keyText) {
     if (!keyText.empty() && keys_.waiting()) {
+        if (listingShown_) {
+            // Each Enter at the prompt ends a line: the prompt asks afresh.
+            if (keyText == keys::enter) {
+                lineKeys_.clear();
+            } else {
+                lineKeys_.emplace_back(keyText);
+            }
+        }
         keys_.deliver(std::string(keyText));
     }
     return runUntilWait();
+}
+
+bool Program::relistFiles() {
+    if (ended_ || !listingShown_ || !keys_.waiting()) {
+        return false;
+    }
+    const std::vector<std::string> typed = std::exchange(lineKeys_, {});
+    keys_.interrupt(std::make_exception_ptr(ListingChanged{}));
+    for (const std::string& key : typed) {
+        feedKey(key);
+    }
+    runUntilWait();
+    return true;
 }
 
 StepOutcome Program::runUntilWait() {

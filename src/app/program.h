@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/view_state.h"
 #include "core/design.h"
@@ -41,6 +43,11 @@ class Program {
     // An empty key text and keys after the end are ignored.
     StepOutcome feedKey(std::string_view keyText);
     bool ended() const { return ended_; }
+    // For a host whose folder others change (the page's uploads): while the
+    // file listing is on the screen, it is drawn again as at start, with the
+    // prompt and the line typed so far, and true is returned; anywhere else
+    // nothing happens.
+    bool relistFiles();
 
     // The design and view as they stand between two keys.
     const Design& design() const { return design_; }
@@ -57,6 +64,10 @@ class Program {
     DerivedQuantities derived_;
     KeyWait keys_;
     Task<int> flow_;
+    bool listingShown_ = false;  // the listing and its prompt are on the screen
+    // The keys typed at the listing's prompt since it last asked, for
+    // relistFiles to type again.
+    std::vector<std::string> lineKeys_;
     bool started_ = false;
     bool ended_ = false;
     int status_ = 0;

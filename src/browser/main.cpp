@@ -68,6 +68,10 @@ EMSCRIPTEN_KEEPALIVE void lumepath_key(const char* keyText, int size) {
     tellIfEnded(program.feedKey(std::string_view(keyText, static_cast<std::size_t>(size))));
 }
 
+EMSCRIPTEN_KEEPALIVE bool lumepath_folder_changed() {
+    return program.relistFiles();
+}
+
 EMSCRIPTEN_KEEPALIVE void lumepath_present() {
     host.present(screen);
 }
@@ -89,6 +93,20 @@ EMSCRIPTEN_KEEPALIVE const char* lumepath_design_text() {
     }
     // The page takes the text up to its NUL: a design holding one has no text.
     return answerText.find('\0') == std::string::npos ? answerText.c_str() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE bool lumepath_design_unsaved() {
+    const lumepath::Design* design = lumepath::designInUse();
+    if (!design) {
+        return false;
+    }
+    try {
+        lumepath::Design saved;
+        folder.readDesign(program.view().currentFileName, saved);
+        return lumepath::designFileText(saved) != lumepath::designFileText(*design);
+    } catch (const lumepath::ProgramFailure&) {
+        return true;
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE const char* lumepath_design_fault(const char* bytes, int size) {

@@ -27,6 +27,12 @@ void lumepath_present();
 // after the end are ignored. Nothing is presented until lumepath_present.
 void lumepath_key(const char* keyText, int size);
 
+// Tells the program that the page has changed its folder (an upload): while
+// the file listing is on the screen it is drawn again as at start, with the
+// prompt and the line typed so far, and true is returned; anywhere else
+// nothing changes. Nothing is presented until lumepath_present.
+bool lumepath_folder_changed();
+
 // The name of the design in use, empty while no main screen has shown one
 // (a name typed at the first prompt is not a design yet) and after the end.
 const char* lumepath_current_file_name();
@@ -34,6 +40,11 @@ const char* lumepath_current_file_name();
 // The design in use as a save would write it, NUL-terminated; null while no
 // design is shown or it has no such text. Valid until the next call.
 const char* lumepath_design_text();
+
+// Whether the design in use differs from what its file in the folder holds,
+// compared as a save would write both (true when the file is gone); false
+// while no design is shown.
+bool lumepath_design_unsaved();
 
 // Why the program's reader refuses the size bytes at bytes as a design (a
 // linked one), or an empty text when it reads them.

@@ -195,6 +195,73 @@ TEST(Program, ListsReadsAndSavesThroughTheFolderItsHostGivesIt) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 0);
 }
 
+void feed(Program& program, ScriptedKeys& keys) {
+    while (keys.waiting()) {
+        program.feedKey(keys.take());
+    }
+}
+
+// A name edited at the prompt, left in insert mode: "PLAN.DAT".
+void typeEditedName(ScriptedKeys& keys) {
+    keys.type("PLAN.AT");
+    keys.press({lumepath::keys::left, lumepath::keys::left, lumepath::keys::insert});
+    keys.type("D");
+}
+
+// A program started at the listing of a folder holding PLAN.DAT.
+class Relisting : public ::testing::Test {
+  protected:
+    Relisting() {
+        folder.files["PLAN.DAT"] = designFileText(smallPrismRefractor());
+        program.start();
+    }
+
+    MemoryFolder folder;
+    Screen screen;
+    Program program{screen, folder};
+    ScriptedKeys keys;
+};
+
+// A listing drawn again after the folder changed is the one a program
+// started on the changed folder draws, the line typed since the prompt last
+// asked (here after a refused short name) typed again.
+TEST_F(Relisting, DrawsTheStartListingWithThePromptAndTheLineTyped) {
+    type(keys, "AB");  // too short: asked again below
+    typeEditedName(keys);
+    feed(program, keys);
+    folder.files["ADDED.DAT"] = designFileText(smallPrismRefractor());
+    EXPECT_TRUE(program.relistFiles());
+
+    Screen freshScreen;
+    Program fresh(freshScreen, folder);
+    fresh.start();
+    typeEditedName(keys);
+    feed(fresh, keys);
+    EXPECT_EQ(trimmedRow(screen, 4), "ADDED   .DAT      PLAN    .DAT");
+    EXPECT_EQ(screen.pixels(), freshScreen.pixels());
+
+    // The line goes on as it stood, in insert mode after the D.
+    keys.type("X");
+    keys.press({lumepath::keys::backspace, lumepath::keys::enter});
+    feed(program, keys);
+    EXPECT_EQ(program.view().currentFileName, "PLAN.DAT");
+    EXPECT_EQ(program.design(), smallPrismRefractor());
+}
+
+TEST_F(Relisting, AnywhereButAtTheListingChangesNothing) {
+    type(keys, "PLAN.DAT");
+    feed(program, keys);
+    const Screen::Pixels mainScreen = screen.pixels();
+    EXPECT_FALSE(program.relistFiles());
+    EXPECT_EQ(screen.pixels(), mainScreen);
+
+    keys.type("Q");
+    type(keys, "y");
+    feed(program, keys);
+    ASSERT_TRUE(program.ended());
+    EXPECT_FALSE(program.relistFiles());
+}
+
 TEST(Program, EveryFailureComesBackToThePromptWhereTheCursorStands) {
     TemporaryWorkingDirectory directory;
     Design zeroStopDistance = smallPrismRefractor();

@@ -10,6 +10,7 @@ import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } f
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { deflateRawSync } from 'node:zlib';
 import {
     allowDownloads,
     openPage,
@@ -241,9 +242,75 @@ const cases = {
         assert.deepEqual(problems, []);
     },
 
+    // Uploads never replace a file, and only designs come in: picked while the
+    // listing is on the screen with a name half typed, porro.dat (another
+    // design) is stored beside PORRO.DAT, names the prompt cannot take are
+    // made ones it can, the files that are no design are refused with the
+    // reader's reason, and the listing drawn again shows the new names with
+    // the half-typed name still there to finish.
+    'upload-keeps-every-design': async ({ browser, url }) => {
+        const context = await browser.createBrowserContext();
+        const { page, cdp, problems } = await openPage(context, url);
+        const tree = designTree({
+            'porro.dat': 'tests/data/design_files/mirror_example.dat',
+            'my design.dat': 'examples/PRISM.DAT',
+            'notes.txt': null,
+            'XS.DAT': 10,
+        });
+        writeFileSync(join(tree, 'notes.txt'), 'Ordered the prism.\n');
+        try {
+            await type(page, cdp, 'PO\n');
+            const picked = ['porro.dat', 'my design.dat', 'notes.txt', 'XS.DAT'];
+            await (await page.$('#upload')).uploadFile(...picked.map((name) => join(tree, name)));
+            await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+            const told = await message(page);
+            assert.match(
+                told,
+                /^Added porro\.dat as PORRO-2\.DAT \(the folder has PORRO\.DAT\), my design\.dat as mydesign\.dat \(a name the file prompt takes\)\. Type the name at the file prompt\. Not added: notes\.txt: not a design file: fewer than sixteen items; XS\.DAT: not a design file: [^;]+\.$/,
+            );
+            assert.doesNotMatch(told, /XS\.DAT: not a design file: $/);
+            const files = await folderFiles(page);
+            assert.deepEqual(
+                Object.keys(files).sort(),
+                [...examples, 'PORRO-2.DAT', 'mydesign.dat'].sort(),
+            );
+            for (const name of examples) {
+                assert.ok(
+                    files[name].equals(readFileSync(join(sourceRoot, `examples/${name}`))),
+                    name,
+                );
+            }
+            assert.ok(files['PORRO-2.DAT'].equals(readFileSync(join(tree, 'porro.dat'))));
+            assert.ok(files['mydesign.dat'].equals(readFileSync(join(tree, 'my design.dat'))));
+
+            await page.evaluate(() => window.lumepath.afterFrameIdle());
+            const rows = await screenRows(page);
+            const listing = rows.join('\n');
+            assert.match(listing, /^Available files$/m);
+            assert.ok(listing.includes('PORRO-2 .DAT'), listing);
+            assert.ok(listing.includes('mydesign.dat'), listing);
+            assert.equal(
+                rows.filter((row) => row.startsWith('Enter file name..?')).length,
+                1,
+                listing,
+            );
+            assert.match(listing, /^Enter file name\.\.\? PO *$/m);
+
+            await type(page, cdp, 'RRO-2.DAT\n<Enter>\n');
+            const loaded = await screenRows(page);
+            assert.match(loaded[0], /CURRENT FILE: {2}PORRO-2\.DAT/);
+            // mirror_example.dat: an 80 mm objective of 400 mm focal length.
+            assert.match(loaded.join('\n'), /Obj\. f\.l\. +400\.0/);
+            assert.deepEqual(problems, []);
+        } finally {
+            rmSync(tree, { recursive: true, force: true });
+        }
+    },
+
     // A drop of a folder (with a folder inside, an empty one, and a file too
     // large) beside a single file: every design of it is stored under its own
-    // name, each refusal is named, and nothing stops the rest.
+    // name (the second of two alike under a numbered one), each refusal is
+    // named, and nothing stops the rest.
     'drop-folder': async ({ browser, url }) => {
         const context = await browser.createBrowserContext();
         const { page, cdp, problems } = await openPage(context, `${url}?folder=/dropped`);
@@ -267,23 +334,28 @@ const cases = {
                 /^Added (.*)\. Type the name at the file prompt\. Not added: (.*)\.$/.exec(told) ??
                 [];
             assert.ok(addedList, `unexpected message: ${told}`);
-            assert.deepEqual(new Set(addedList.split(', ')), new Set(['A.DAT', 'B.DAT', 'C.DAT']));
-            const refusals = new Set(refusedList.split('; '));
-            assert.ok(refusals.has('SET/BIG.DAT (too large for a design file)'), told);
-            // Two designs named C.DAT: whichever came first is kept, and the
-            // other is named as refused.
-            const kept = (await folderFiles(page))['C.DAT'];
-            const [keptPath, refusedPath] = kept.equals(readFileSync(join(tree, 'C.DAT')))
+            // Two designs named C.DAT: whichever came first keeps the name,
+            // and the other gets a numbered one.
+            const files = await folderFiles(page);
+            const [firstPath, secondPath] = files['C.DAT'].equals(readFileSync(join(tree, 'C.DAT')))
                 ? ['C.DAT', 'SET/INNER/C.DAT']
                 : ['SET/INNER/C.DAT', 'C.DAT'];
-            assert.ok(refusals.has(`${refusedPath} (another C.DAT came first)`), told);
-            assert.equal(refusals.size, 2, told);
+            assert.deepEqual(
+                new Set(addedList.split(', ')),
+                new Set([
+                    'A.DAT',
+                    'B.DAT',
+                    'C.DAT',
+                    `${secondPath} as C-2.DAT (the folder has C.DAT)`,
+                ]),
+            );
+            assert.equal(refusedList, 'SET/BIG.DAT: too large for a design file', told);
 
-            const files = await folderFiles(page);
-            assert.deepEqual(Object.keys(files).sort(), ['A.DAT', 'B.DAT', 'C.DAT']);
+            assert.deepEqual(Object.keys(files).sort(), ['A.DAT', 'B.DAT', 'C-2.DAT', 'C.DAT']);
             assert.ok(files['A.DAT'].equals(readFileSync(join(tree, 'SET/A.DAT'))));
             assert.ok(files['B.DAT'].equals(readFileSync(join(tree, 'SET/INNER/B.DAT'))));
-            assert.ok(files['C.DAT'].equals(readFileSync(join(tree, keptPath))));
+            assert.ok(files['C.DAT'].equals(readFileSync(join(tree, firstPath))));
+            assert.ok(files['C-2.DAT'].equals(readFileSync(join(tree, secondPath))));
             await type(page, cdp, 'B.DAT\n<Enter>\n');
             // mirror_example.dat: an 80 mm objective of 400 mm focal length.
             assert.match((await screenRows(page)).join('\n'), /Obj\. f\.l\. +400\.0/);
@@ -435,7 +507,7 @@ const cases = {
             assert.equal(
                 await message(page),
                 'Added FIRST.DAT, LAST.DAT. Type the name at the file prompt.' +
-                    ' Not added: GONE.DAT (it is no longer there).',
+                    ' Not added: GONE.DAT: it is no longer there.',
             );
             const files = await folderFiles(page);
             assert.deepEqual(Object.keys(files).sort(), ['FIRST.DAT', 'LAST.DAT']);
@@ -1027,6 +1099,85 @@ const cases = {
     },
 
     // The current design and the whole folder as downloads.
+    // The design on the screen is never lost unsaid: "Download current
+    // design" after a change downloads the change (what a save then writes)
+    // and says so, and leaving the page asks first only while a change is
+    // not saved.
+    'unsaved-design': async ({ browser, url }) => {
+        const downloads = mkdtempSync(join(tmpdir(), 'lumepath-downloads-'));
+        try {
+            await allowDownloads(browser, downloads);
+            const { page, cdp, problems } = await openPage(browser, url);
+            const asked = [];
+            page.on('dialog', async (dialog) => {
+                asked.push(dialog.type());
+                await dialog.accept();
+            });
+            const reloadAsks = async () => {
+                asked.length = 0;
+                await page.reload();
+                await settle(page);
+                return asked.includes('beforeunload');
+            };
+            await type(page, cdp, 'PRISM.DAT\n<Enter>\n');
+            assert.equal(await reloadAsks(), false, 'asked with nothing changed');
+
+            await type(page, cdp, 'PRISM.DAT\n<Enter>\n6\n');
+            await page.evaluate(() => window.lumepath.afterFrameIdle());
+            await page.click('#download');
+            const downloaded = await waitForFile(join(downloads, 'PRISM.DAT'));
+            assert.equal(await message(page), 'Downloaded PRISM.DAT (with unsaved changes).');
+            assert.notDeepEqual(downloaded, readFileSync(join(sourceRoot, 'examples/PRISM.DAT')));
+            await page.focus('#stage');
+            await type(page, cdp, 's\nn\n<Enter>\nKEPT.DAT\n<Enter>\n');
+            assert.deepEqual((await folderFiles(page))['KEPT.DAT'], downloaded);
+            await page.evaluate(() => window.lumepath.afterFrameIdle());
+            await page.evaluate(() => window.lumepath.storageIdle());
+            assert.equal(await reloadAsks(), false, 'asked after the save');
+
+            await type(page, cdp, 'KEPT.DAT\n<Enter>\n6\n');
+            await page.evaluate(() => window.lumepath.afterFrameIdle());
+            assert.equal(await reloadAsks(), true, 'not asked with a change unsaved');
+            assert.deepEqual(problems, []);
+        } finally {
+            rmSync(downloads, { recursive: true, force: true });
+        }
+    },
+
+    // A link that does not decode is refused in the page's own words and
+    // stays in the address bar; one that does is stored beside a file of its
+    // name in another case, never over it.
+    'design-links': async ({ browser, url }) => {
+        const porro = readFileSync(join(sourceRoot, 'examples/PORRO.DAT'));
+        const prism = readFileSync(join(sourceRoot, 'examples/PRISM.DAT'));
+        const packed = deflateRawSync(prism).toString('base64url');
+        const cut = (length) => `#name=PRISM.DAT&design=${packed.slice(0, length)}`;
+        const refused = 'This link holds no design LUMEPATH can read';
+        for (const [fragment, reason] of [
+            [cut(4 * Math.floor(packed.length / 8) + 1), 'the link is cut short'],
+            [cut(4 * Math.floor(packed.length / 8)), 'not a deflated design'],
+        ]) {
+            const { page, problems } = await openPage(
+                await browser.createBrowserContext(),
+                `${url}${fragment}`,
+            );
+            assert.equal(await message(page), `${refused} (${reason}); nothing was added.`);
+            assert.equal(await page.evaluate(() => location.hash), fragment);
+            assert.deepEqual(Object.keys(await folderFiles(page)).sort(), examples);
+            assert.deepEqual(problems, []);
+        }
+
+        const { page, problems } = await openPage(
+            await browser.createBrowserContext(),
+            `${url}#name=porro.dat&design=${packed}`,
+        );
+        assert.equal(await page.evaluate(() => location.hash), '');
+        const files = await folderFiles(page);
+        assert.deepEqual(files['PORRO.DAT'], porro);
+        assert.deepEqual(files['PORRO-2.DAT'], prism);
+        assert.deepEqual(problems, []);
+    },
+
     downloads: async ({ browser, url }) => {
         const downloads = mkdtempSync(join(tmpdir(), 'lumepath-downloads-'));
         try {
@@ -1044,6 +1195,7 @@ const cases = {
                 await waitForFile(join(downloads, 'MIRROR.DAT')),
                 readFileSync(join(sourceRoot, 'examples/MIRROR.DAT')),
             );
+            assert.equal(await message(page), 'Downloaded MIRROR.DAT.');
 
             await page.click('#download-all');
             const archive = join(downloads, 'lumepath-designs.zip');

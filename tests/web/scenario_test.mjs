@@ -1,5 +1,7 @@
 // Replays a whole-program scenario in the page: the scenario's folder is
-// uploaded into a fresh browser profile's folder of the same path, the key
+// stored in a fresh browser profile's folder of the same path (put in its
+// IndexedDB as the page keeps it, since a scenario's files include what no
+// upload lets in: names the prompt refuses, files that are no design), the key
 // script is typed as keyboard events, and after every line of it the canvas
 // and the screen's text are saved. compare_with_replay.py then checks each
 // of those frames against lumepath-replay on the script up to that line.
@@ -62,17 +64,40 @@ try {
         `${server.url}?folder=${encodeURIComponent(folderPath)}`,
         phone,
     );
-    const designs = readdirSync(join(scenarioDir, 'folder')).map((file) =>
-        join(scenarioDir, 'folder', file),
+    const scenarioFiles = readdirSync(join(scenarioDir, 'folder')).map((file) => [
+        file,
+        Array.from(readFileSync(join(scenarioDir, 'folder', file))),
+    ]);
+    await page.evaluate(() => window.lumepath.storageIdle());
+    await page.evaluate(
+        (folder, files) =>
+            new Promise((done, fail) => {
+                const opening = indexedDB.open(folder, 21);
+                opening.onerror = () => fail(opening.error);
+                opening.onsuccess = () => {
+                    const writing = opening.result.transaction('FILE_DATA', 'readwrite');
+                    for (const [file, bytes] of files) {
+                        writing.objectStore('FILE_DATA').put(
+                            {
+                                timestamp: new Date(),
+                                mode: 0o100644,
+                                contents: Uint8Array.from(bytes),
+                            },
+                            `${folder}/${file}`,
+                        );
+                    }
+                    writing.oncomplete = () => done();
+                    writing.onerror = () => fail(writing.error);
+                };
+            }),
+        folderPath,
+        scenarioFiles,
     );
-    if (designs.length > 0) {
-        const upload = await page.$('#upload');
-        await upload.uploadFile(...designs);
-        await page.waitForFunction(() =>
-            document.getElementById('message').textContent.startsWith('Added'),
-        );
-        await page.evaluate(() => window.lumepath.storageIdle());
-    }
+    // The page's mark of a folder it has stored: read before the start.
+    await page.evaluate(
+        (folder) => localStorage.setItem(`lumepath: ${folder} is stored`, '1'),
+        folderPath,
+    );
     // Start afresh on the uploaded folder, as a returning visitor would.
     await page.reload();
     await settle(page);

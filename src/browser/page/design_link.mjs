@@ -17,7 +17,12 @@ function fromBase64url(text) {
     if (!/^[A-Za-z0-9_-]*$/.test(text)) {
         throw new Error('not base64url');
     }
-    const binary = atob(text.replaceAll('-', '+').replaceAll('_', '/'));
+    let binary;
+    try {
+        binary = atob(text.replaceAll('-', '+').replaceAll('_', '/'));
+    } catch {
+        throw new Error('the link is cut short');
+    }
     return Uint8Array.from(binary, (character) => character.charCodeAt(0));
 }
 
@@ -50,24 +55,4 @@ export async function designOfFragment(hash) {
         throw new Error('no design of a sensible size');
     }
     return { name: fields.get(nameKey) ?? '', bytes };
-}
-
-// A name for the linked design that the program takes at its prompt (four
-// characters or more, 8.3 at most, no folder) and that no file of the
-// folder has: X.DAT, then X-2.DAT, X-3.DAT and on, cutting the stem short
-// where the number needs the room.
-export function freeDesignName(wanted, taken) {
-    const plain = /^[A-Za-z0-9_]{1,8}\.[A-Za-z0-9]{1,3}$/.test(wanted) && wanted.length >= 4;
-    const name = plain ? wanted : 'LINK.DAT';
-    const [stem, extension] = name.split('.');
-    if (!taken.has(name)) {
-        return name;
-    }
-    for (let number = 2; ; ++number) {
-        const suffix = `-${number}`;
-        const candidate = `${stem.slice(0, 8 - suffix.length)}${suffix}.${extension}`;
-        if (!taken.has(candidate)) {
-            return candidate;
-        }
-    }
 }

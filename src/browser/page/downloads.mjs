@@ -1,9 +1,10 @@
 // Designs that leave the page and come into it by address: the design in
-// use and the whole folder downloaded, the link that carries a design, and
-// the design such a link brought.
+// use and the whole folder downloaded, the link that carries a design, the
+// design such a link brought, and the question before a design not saved
+// leaves with the page.
 import { ownModule } from './build_check.mjs';
-import { putFile } from './folder_store.mjs';
-import { reasonOf } from './uploads.mjs';
+import { putFile, unusedName } from './folder_store.mjs';
+import { promptableName, reasonOf } from './uploads.mjs';
 
 export function offerDownload(name, bytes, type) {
     const link = document.createElement('a');
@@ -15,20 +16,47 @@ export function offerDownload(name, bytes, type) {
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
-// The file in use as the folder holds it (the last save), not the design
-// on the screen.
-export function downloadCurrent(program, folder, say) {
+// The design on the screen as a save would write it, under its file's
+// name, changes and all: what the user sees is what they keep.
+export function downloadCurrent(program, say) {
     const name = program.currentFileName();
     if (!name) {
         say('No design is loaded yet.');
         return;
     }
-    const bytes = folder.read(name);
+    const bytes = program.designText();
     if (!bytes) {
-        say(`${name} is not saved in the folder yet.`);
+        say(`${name} cannot be written as a design file.`);
         return;
     }
     offerDownload(name, bytes, 'text/plain');
+    say(`Downloaded ${name}${program.designUnsaved() ? ' (with unsaved changes)' : ''}.`);
+}
+
+// Leaving the page (a reload, the tab closed) asks first while the design
+// on the screen holds changes not saved; the handler is there only then,
+// since a page with one is kept out of the browser's back-forward cache.
+export function guardUnsavedChanges(program, guard) {
+    const unsaved = program.designUnsaved();
+    if (unsaved === guard.set) {
+        return;
+    }
+    guard.set = unsaved;
+    if (unsaved) {
+        window.addEventListener('beforeunload', guard.ask);
+    } else {
+        window.removeEventListener('beforeunload', guard.ask);
+    }
+}
+
+export function createUnsavedGuard() {
+    return {
+        set: false,
+        ask: (event) => {
+            event.preventDefault();
+            event.returnValue = ''; // older browsers ask only when this is set
+        },
+    };
 }
 
 export async function downloadAll(folder) {
@@ -67,12 +95,13 @@ export async function makeLink(program, state, say) {
 // A design that came in the link is put in the folder under a name of its
 // own (never over a file there), read by the program's own reader first.
 // Returns the name it was given, to be typed at the file-name prompt, or
-// null when the address held none.
+// null when the address held none. A link refused stays in the address bar,
+// to be looked at or copied again.
 export async function takeLinkedDesign(program, folder, say) {
     if (location.hash === '') {
         return null;
     }
-    const { designOfFragment, freeDesignName } = await ownModule('design_link.mjs');
+    const { designOfFragment } = await ownModule('design_link.mjs');
     let linked = null;
     try {
         linked = await designOfFragment(location.hash);
@@ -87,11 +116,11 @@ export async function takeLinkedDesign(program, folder, say) {
         );
         linked = null;
     }
-    history.replaceState(null, '', `${location.pathname}${location.search}`);
     if (!linked) {
         return null;
     }
-    const name = freeDesignName(linked.name, new Set(folder.names()));
+    history.replaceState(null, '', `${location.pathname}${location.search}`);
+    const name = unusedName(folder, promptableName(linked.name, 'LINK'));
     putFile(folder, name, linked.bytes);
     say(`The linked design is ${name}: press Enter to load it.`, { lasting: true });
     return name;

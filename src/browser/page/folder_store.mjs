@@ -39,6 +39,33 @@ export function putFile(folder, name, bytes, modifiedMs = Date.now()) {
     folder.version += 1;
 }
 
+// The name of the folder's file called name, told apart without case as a
+// person reads names (PORRO.DAT for porro.dat), or undefined.
+export function heldName(folder, name) {
+    return folder.names().find((held) => held.toLowerCase() === name.toLowerCase());
+}
+
+// A name no file of the folder has, without case: name itself, else the
+// name of the file it clashes with, numbered (NAME-2.EXT, NAME-3.EXT and
+// on, the stem cut short where the number needs the room within eight
+// characters).
+export function unusedName(folder, name) {
+    const clash = heldName(folder, name);
+    if (clash === undefined) {
+        return name;
+    }
+    const taken = new Set(folder.names().map((held) => held.toLowerCase()));
+    const dot = clash.lastIndexOf('.');
+    const [stem, extension] = dot > 0 ? [clash.slice(0, dot), clash.slice(dot)] : [clash, ''];
+    for (let number = 2; ; ++number) {
+        const suffix = `-${number}`;
+        const candidate = `${stem.slice(0, Math.max(1, 8 - suffix.length))}${suffix}${extension}`;
+        if (!taken.has(candidate.toLowerCase())) {
+            return candidate;
+        }
+    }
+}
+
 // The stored designs go into the folder with their stored times, so that
 // only what changes later is written back.
 export function fillFolder(folder, kept) {

@@ -6,8 +6,10 @@
 import createLumepath from './lumepath.js';
 import { forgetMixedBuildReload, ofThisBuild, ownModule } from './build_check.mjs';
 import {
+    createUnsavedGuard,
     downloadAll,
     downloadCurrent,
+    guardUnsavedChanges,
     makeLink,
     offerDownload,
     takeLinkedDesign,
@@ -58,6 +60,11 @@ window.lumepath = state;
 const screen = createScreen(document);
 const folder = createFolder(early.folder);
 let program = null; // programCalls, once the program runs
+let programStarted;
+const programRunning = new Promise((resolve) => {
+    programStarted = resolve;
+});
+const unsavedGuard = createUnsavedGuard();
 const messageLine = createMessageLine(document.getElementById('message'), () =>
     program ? { file: program.currentFileName(), folder: folder.version } : null,
 );
@@ -109,6 +116,7 @@ function afterFrame() {
         setTimeout(() => {
             feeding.afterFramePending = false;
             mirrorScreen(screen, program.screenText());
+            guardUnsavedChanges(program, unsavedGuard);
             feeding.updatePanel?.();
         }, 0),
     );
@@ -209,8 +217,12 @@ function connectPage() {
     keepCanvasFitted(screen);
 
     const added = async (items) => {
-        const { added: names, message: told } = await addDesigns(folder, items);
+        const { added: names, message: told } = await addDesigns(folder, items, async (bytes) =>
+            (await programRunning).designFault(bytes),
+        );
         if (names.length > 0) {
+            program.folderChanged(); // the listing on the screen shows them
+            feedKeys();
             await storeFolder();
         }
         say(told);
@@ -238,7 +250,7 @@ function connectPage() {
         showText.textContent = shown ? 'Hide the screen as text' : 'Show the screen as text';
     });
     for (const [id, action] of [
-        ['download', () => downloadCurrent(program, folder, say)],
+        ['download', () => downloadCurrent(program, say)],
         ['download-all', () => downloadAll(folder)],
         ['link', () => makeLink(program, state, say)],
         [
@@ -280,6 +292,7 @@ async function startProgram(created) {
     storeFolder();
     calls.start();
     program = calls;
+    programStarted(calls);
     calls.present(); // the first frame, before anything else is asked for
     // The linked design's name is typed at the file-name prompt, for Enter
     // to load it, ahead of any key that came meanwhile.

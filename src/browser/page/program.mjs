@@ -11,12 +11,16 @@ export function programCalls(calls) {
         present: () => calls._lumepath_present(),
         key: (keyText) =>
             calls.ccall('lumepath_key', null, ['array', 'number'], [keyText, keyText.length]),
+        // Draws the listing again should it be on the screen (the folder changed).
+        folderChanged: () => Boolean(calls._lumepath_folder_changed()),
         currentFileName: () => calls.UTF8ToString(calls._lumepath_current_file_name()),
         // The design in use as a save would write it, or null.
         designText: () => {
             const pointer = calls._lumepath_design_text();
             return pointer ? bytesAt(pointer) : null;
         },
+        // Whether the design in use differs from what its file holds.
+        designUnsaved: () => Boolean(calls._lumepath_design_unsaved()),
         // Why the program's reader refuses bytes as a design, or ''.
         designFault: (bytes) =>
             calls.ccall(

@@ -1,7 +1,8 @@
 // Designs brought to the page: picked with the upload button or dropped,
-// whole folders walked to the bottom, each file added to the folder or
-// refused on its own, with the reason.
-import { putFile } from './folder_store.mjs';
+// whole folders walked to the bottom, each file read by the program's own
+// reader and added to the folder under a name of its own, never over a file
+// there, or refused on its own, with the reason.
+import { heldName, putFile, unusedName } from './folder_store.mjs';
 
 const largestUploadBytes = 1 << 20;
 
@@ -49,6 +50,30 @@ function entryFile(entry) {
     return new Promise((resolve, reject) => entry.file(resolve, reject));
 }
 
+// Extensions the file prompt will not read a design from (it takes them for
+// programs and system files).
+const refusedExtensions = new Set(['EXE', 'COM', 'SYS', 'BAT', 'INI', 'BAS', 'TXT']);
+
+// A name the file prompt takes and the listing shows whole, made from the
+// name a file came with: 8.3 at most, of letters, digits and _ (the others
+// left out), four characters or more, with an extension the prompt reads
+// (DAT where it had none or one the prompt refuses). A name with nothing
+// left of its stem gets fallbackStem.
+export function promptableName(wanted, fallbackStem) {
+    const dot = wanted.lastIndexOf('.');
+    const plain = (text, length) => text.replace(/[^A-Za-z0-9_]/g, '').slice(0, length);
+    const stem = plain(dot > 0 ? wanted.slice(0, dot) : wanted, 8) || fallbackStem;
+    let extension = dot > 0 ? plain(wanted.slice(dot + 1), 3) : '';
+    if (
+        extension === '' ||
+        refusedExtensions.has(extension.toUpperCase()) ||
+        stem.length + 1 + extension.length < 4
+    ) {
+        extension = stem === stem.toLowerCase() ? 'dat' : 'DAT';
+    }
+    return `${stem}.${extension}`;
+}
+
 // Why a file could not be read or added, in words for the message line.
 export function reasonOf(error) {
     switch (error?.name) {
@@ -89,37 +114,48 @@ async function filesOfItems(items, failures) {
     return files;
 }
 
-// The folder is flat: a design from a dropped folder keeps its own name, and
-// the first of two alike names in one batch wins rather than being
-// overwritten unseen. Returns what the message line is to say.
-export async function addDesigns(folder, items) {
+// The folder is flat: a design from a dropped folder is named after its own
+// file. Each file is read by designFault (the program's reader: why bytes
+// are no design, or '') before it is added. Returns the names added and
+// what the message line is to say.
+export async function addDesigns(folder, items, designFault) {
     const added = [];
+    const told = [];
     const failures = [];
     for (const item of await filesOfItems(items, failures)) {
-        const name = item.path.split('/').pop();
+        const given = item.path.split('/').pop();
         try {
-            if (!name || name === '.' || name === '..') {
-                throw new Error('not a name a design can have');
-            }
-            if (added.includes(name)) {
-                throw new Error(`another ${name} came first`);
-            }
             const file = item.file ?? (await entryFile(item.entry));
             if (file.size > largestUploadBytes) {
                 throw new Error('too large for a design file');
             }
-            putFile(folder, name, new Uint8Array(await file.arrayBuffer()));
+            const bytes = new Uint8Array(await file.arrayBuffer());
+            const fault = await designFault(bytes);
+            if (fault) {
+                throw new Error(`not a design file: ${fault}`);
+            }
+            const promptable = promptableName(given, 'UPLOAD');
+            const clash = heldName(folder, promptable);
+            const name = unusedName(folder, promptable);
+            putFile(folder, name, bytes);
             added.push(name);
+            if (clash !== undefined) {
+                told.push(`${item.path} as ${name} (the folder has ${clash})`);
+            } else if (name !== given) {
+                told.push(`${item.path} as ${name} (a name the file prompt takes)`);
+            } else {
+                told.push(name);
+            }
         } catch (error) {
-            failures.push(`${item.path} (${reasonOf(error)})`);
+            failures.push(`${item.path}: ${reasonOf(error)}`);
         }
     }
-    const told = [];
+    const message = [];
     if (added.length > 0) {
-        told.push(`Added ${added.join(', ')}. Type the name at the file prompt.`);
+        message.push(`Added ${told.join(', ')}. Type the name at the file prompt.`);
     }
     if (failures.length > 0) {
-        told.push(`Not added: ${failures.join('; ')}.`);
+        message.push(`Not added: ${failures.join('; ')}.`);
     }
-    return { added, message: told.join(' ') || 'There were no files to add.' };
+    return { added, message: message.join(' ') || 'There were no files to add.' };
 }
