@@ -49,6 +49,35 @@ EMSCRIPTEN_KEEPALIVE void report_add_eyepiece(float focalLengthMm, float apparen
     reportPanel.built = false;
 }
 
+EMSCRIPTEN_KEEPALIVE void report_clear_apertures() {
+    reportPanel.request.apertures.clear();
+    reportPanel.built = false;
+}
+
+// An aperture the model refuses (in the glass, beyond the stop) makes the
+// report an error that names it.
+EMSCRIPTEN_KEEPALIVE void report_add_aperture(float diameterMm, float fromObjectiveMm) {
+    reportPanel.request.apertures.push_back({diameterMm, fromObjectiveMm});
+    reportPanel.built = false;
+}
+
+// The residual reflectance of each air-glass surface in per cent; below 0
+// for uncoated glass.
+EMSCRIPTEN_KEEPALIVE void report_set_coating(float percent) {
+    reportPanel.request.transmission.surfaceReflectancePercent.reset();
+    if (percent >= 0.0f) {
+        reportPanel.request.transmission.surfaceReflectancePercent = percent;
+    }
+    reportPanel.built = false;
+}
+
+// kind as MirrorCoating counts them; percent for MirrorCoating::Given only.
+EMSCRIPTEN_KEEPALIVE void report_set_mirror_coating(int kind, float percent) {
+    reportPanel.request.transmission.mirror = static_cast<lumepath::report::MirrorCoating>(kind);
+    reportPanel.request.transmission.mirrorReflectancePercent = percent;
+    reportPanel.built = false;
+}
+
 // The report of the design in use as lumepath-report --json writes it, or
 // an empty text while no design is shown; report_svg then gives its page.
 EMSCRIPTEN_KEEPALIVE const char* report_json() {

@@ -52,6 +52,38 @@ async function panelReport(page) {
     return JSON.parse(await page.evaluate(() => window.lumepath.reportJson()));
 }
 
+// Gives a field of the panel a value as a user would, and lets it go.
+function setField(page, selector, value) {
+    return page.$eval(
+        selector,
+        (input, text) => {
+            input.value = text;
+            input.dispatchEvent(new Event('change'));
+        },
+        value,
+    );
+}
+
+// Whether the field is marked invalid, and what the note it points to says.
+function fieldMark(page, selector) {
+    return page.$eval(selector, (input) => ({
+        invalid: input.getAttribute('aria-invalid') === 'true',
+        note: document.getElementById(input.getAttribute('aria-describedby'))?.textContent ?? '',
+    }));
+}
+
+// The aperture table filled with these [diameter, distance] rows.
+async function setApertures(page, rows) {
+    while ((await page.$$('#report-apertures tr')).length > 0) {
+        await page.click('#report-apertures tr button');
+    }
+    for (const [r, [diameter, distance]] of rows.entries()) {
+        await page.click('#report-add-aperture');
+        await setField(page, `#report-apertures-${r + 1}-diameter`, String(diameter));
+        await setField(page, `#report-apertures-${r + 1}-distance`, String(distance));
+    }
+}
+
 async function folderFile(page, name) {
     const files = await page.evaluate(() => window.lumepath.folderFiles());
     assert.ok(files[name], `${name} is not in the folder: ${Object.keys(files)}`);
@@ -169,7 +201,9 @@ const cases = {
                     p.heightMm.toFixed(2),
                     p.fieldDeg.toFixed(3),
                     p.percent.toFixed(1),
+                    p.limitedBy,
                     p.reflectedPercent.toFixed(1),
+                    p.transmittedPercent.toFixed(1),
                     p.deliveredPercent.toFixed(1),
                 ]),
             );
@@ -415,6 +449,169 @@ const cases = {
         const kept = report.eyepieces[2];
         assert.equal(kept.magnification, 50);
         assert.ok(Math.abs(kept.trueFieldFromApparent - 1.4) < 1e-6);
+        assert.deepEqual(problems, []);
+    },
+
+    // The apertures (kept in the browser), the coating and the mirror
+    // coating give lumepath-report's JSON for the same options; the figures
+    // they bring are worked out here from the design's own numbers.
+    'apertures-and-coatings': async ({ browser, url }) => {
+        const { page, cdp, problems } = await freshPage(browser, url);
+        await type(page, cdp, 'PORRO.DAT\n<Enter>\n');
+        const porro = await folderFile(page, 'PORRO.DAT');
+        // PORRO.DAT under the program's rule: the prism from 211.30 to
+        // 299.30 mm behind the objective, the stop 30 mm further on. One
+        // aperture in the air before the prism, one between it and the stop.
+        await setApertures(page, [
+            [50, 200],
+            [60, 310],
+        ]);
+        await page.select('#report-coating', 'percent');
+        await setField(page, '#report-coating-percent', '1');
+        const report = await panelReport(page);
+        assert.deepEqual(
+            report,
+            reportOf('PORRO.DAT', porro, [
+                '--aperture',
+                '50@200',
+                '--aperture',
+                '60@310',
+                '--coating',
+                '1',
+            ]),
+        );
+        // Behind the prism the real distance left to the stop; before it
+        // the prism's glass path counts (n - 1) / n less.
+        const { objectiveDistance, pathFraction } = report.glass;
+        const { prismThickness, stopDistance } = report.design;
+        const fromStop = [
+            stopDistance + prismThickness * (1 - pathFraction) + objectiveDistance - 200,
+            objectiveDistance + prismThickness + stopDistance - 310,
+        ];
+        report.apertures.forEach((a, i) =>
+            assert.ok(Math.abs(a.airEquivalentFromStop - fromStop[i]) < 1e-3, JSON.stringify(a)),
+        );
+        // A Porro pair's four air-glass surfaces each keep 99 %.
+        assert.ok(Math.abs(report.transmission.surfacesPercent - 100 * 0.99 ** 4) < 1e-3);
+        assert.deepEqual(
+            (await tableCells(page, 'Apertures in the beam')).map((row) => row.slice(0, 3)),
+            [
+                ['aperture 1', '50.00', '200.00'],
+                ['aperture 2', '60.00', '310.00'],
+            ],
+        );
+
+        // The mirror's coatings by name and by figure; the apertures stay
+        // after a reload, and are lumepath-report's again for MIRROR.DAT.
+        await page.reload();
+        await type(page, cdp, 'MIRROR.DAT\n<Enter>\n');
+        const mirror = await folderFile(page, 'MIRROR.DAT');
+        for (const [choice, percent, option, reflectance] of [
+            ['enhanced', null, 'enhanced', 95],
+            ['percent', '91.5', '91.5', 91.5],
+        ]) {
+            await page.select('#report-mirror-coating', choice);
+            if (percent !== null) {
+                await setField(page, '#report-mirror-percent', percent);
+            }
+            const shown = await panelReport(page);
+            assert.deepEqual(
+                shown,
+                reportOf('MIRROR.DAT', mirror, [
+                    '--aperture',
+                    '50@200',
+                    '--aperture',
+                    '60@310',
+                    '--mirror-coating',
+                    option,
+                ]),
+            );
+            // No glass surface: a mirror passes what its coating reflects,
+            // and the light delivered is the three shares multiplied.
+            assert.equal(shown.transmission.mirrorReflectancePercent, reflectance);
+            for (const p of shown.illumination.curve) {
+                const product = (p.percent * p.reflectedPercent * p.transmittedPercent) / 1e4;
+                assert.ok(Math.abs(p.deliveredPercent - product) < 0.01, JSON.stringify(p));
+            }
+        }
+        assert.deepEqual(problems, []);
+    },
+
+    // An aperture the model will not place (inside the prism's glass, at or
+    // beyond the field stop) is refused beside its row in the model's
+    // words, and the panel keeps the last good report until it is mended.
+    'aperture-refused': async ({ browser, url }) => {
+        const { page, cdp, problems } = await freshPage(browser, url);
+        await type(page, cdp, 'PORRO.DAT\n<Enter>\n');
+        const good = await panelReport(page);
+        for (const [distance, words] of [
+            [250, /^Refused: inside the prism's glass, from 211\.30 mm to 299\.30 mm/],
+            [400, /^Refused: at or beyond the field stop, 329\.30 mm/],
+        ]) {
+            await setApertures(page, [[50, distance]]);
+            await panelIdle(page);
+            assert.deepEqual(await panelReport(page), good, String(distance));
+            const mark = await fieldMark(page, '#report-apertures-1-diameter');
+            assert.equal(mark.invalid, true);
+            assert.match(mark.note, words);
+        }
+        await setApertures(page, [[50, 310]]);
+        assert.deepEqual(
+            await panelReport(page),
+            reportOf('PORRO.DAT', await folderFile(page, 'PORRO.DAT'), ['--aperture', '50@310']),
+        );
+        assert.deepEqual(await fieldMark(page, '#report-apertures-1-diameter'), {
+            invalid: false,
+            note: '',
+        });
+        assert.deepEqual(problems, []);
+    },
+
+    // The panel takes a glass index from 1.3 to 2.2 and an edge target above
+    // 0 and up to 100 %: anything else marks its field invalid with the
+    // reason beside it, and the report stays that of the last good input.
+    'fields-checked': async ({ browser, url }) => {
+        const { page, cdp, problems } = await freshPage(browser, url);
+        await type(page, cdp, 'PORRO.DAT\n<Enter>\n');
+        const porro = await folderFile(page, 'PORRO.DAT');
+        await page.select('#report-glass', 'index');
+        await setField(page, '#report-index', '1.62');
+        await setField(page, '#report-fit', '80');
+        const good = await panelReport(page);
+        assert.deepEqual(good, reportOf('PORRO.DAT', porro, ['--glass', '1.62', '--fit', '80']));
+        // The fit's outcome stands beside its target.
+        const result = await page.$eval('#report-fit-result', (output) => output.textContent);
+        assert.match(result, new RegExp(`^Smallest face ${good.fit.aperture.toFixed(2)} mm`));
+        for (const [selector, value] of [
+            ['#report-index', '5'],
+            ['#report-index', '-1'],
+            ['#report-index', '0.5'],
+            ['#report-fit', '150'],
+            ['#report-fit', '0'],
+        ]) {
+            await setField(page, selector, value);
+            const mark = await fieldMark(page, selector);
+            assert.equal(mark.invalid, true, `${selector} ${value}`);
+            assert.match(mark.note, /^Give /);
+            assert.deepEqual(await panelReport(page), good, `${selector} ${value}`);
+            // Mended, the field is valid again and the report the same.
+            await setField(page, selector, selector === '#report-index' ? '1.62' : '80');
+            assert.deepEqual(await fieldMark(page, selector), { invalid: false, note: '' });
+        }
+        // A key still moves the report on with the last good choices.
+        await setField(page, '#report-index', '5');
+        await type(page, cdp, '6\n');
+        await type(page, cdp, 's\nn\n<Enter>\nNEXT.DAT\n<Enter>\n');
+        await page.evaluate(() => window.lumepath.storageIdle());
+        assert.deepEqual(
+            await panelReport(page),
+            reportOf('NEXT.DAT', await folderFile(page, 'NEXT.DAT'), [
+                '--glass',
+                '1.62',
+                '--fit',
+                '80',
+            ]),
+        );
         assert.deepEqual(problems, []);
     },
 

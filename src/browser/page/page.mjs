@@ -305,6 +305,7 @@ async function startProgram(created) {
         state.panelReady = Promise.all([
             ownModule('report_panel.mjs'),
             ownModule('report_picture.mjs'),
+            ownModule('report_choices.mjs'),
         ]).then(([{ connectReportPanel }]) => {
             feeding.updatePanel = connectReportPanel(
                 created,

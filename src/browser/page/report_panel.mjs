@@ -1,32 +1,15 @@
 // The report beside the screen: lumepath-report's figures for the design in
 // use, as HTML tables and the report's own SVG page. The program's frame
 // always comes first: a burst of keys asks for one report, after the frame.
+import { connectReportChoices } from './report_choices.mjs';
 import { reportPicture } from './report_picture.mjs';
 
-const eyepieceStorageKey = 'lumepath.eyepieces';
-const defaultEyepieces = [
-    { focal: 25, apparent: 52 },
-    { focal: 10, apparent: null },
-];
-const glassKinds = { program: 0, bk7: 1, bak4: 2, index: 3 };
 const prismKindNames = {
     'right-angle': 'right-angle prism',
     'porro-pair': 'Porro pair',
     'amici-roof': 'Amici roof prism',
     mirror: 'diagonal mirror',
 };
-
-function storedEyepieces() {
-    try {
-        const stored = JSON.parse(localStorage.getItem(eyepieceStorageKey));
-        if (Array.isArray(stored) && stored.every((e) => Number.isFinite(e.focal))) {
-            return stored;
-        }
-    } catch {
-        // Storage may be refused (a private window) or hold something else.
-    }
-    return defaultEyepieces.map((e) => ({ ...e }));
-}
 
 function number(value, digits) {
     return value === null || value === undefined ? '—' : Number(value).toFixed(digits);
@@ -117,6 +100,25 @@ function figureTables(report) {
     const lit = report.illumination;
     const reflection = report.reflection;
     const tables = [
+        ...(report.apertures.length === 0
+            ? []
+            : [
+                  table(
+                      'Apertures in the beam',
+                      [
+                          'Aperture',
+                          'Diameter (mm)',
+                          'Behind the objective (mm)',
+                          'From the stop, air-equivalent (mm)',
+                      ],
+                      report.apertures.map((a, i) => [
+                          `aperture ${i + 1}`,
+                          number(a.diameter, 2),
+                          number(a.fromObjective, 2),
+                          number(a.airEquivalentFromStop, 2),
+                      ]),
+                  ),
+              ]),
         table(
             'Lit field',
             ['Share of light', 'Diameter (mm)', 'Field (°)'],
@@ -133,12 +135,22 @@ function figureTables(report) {
         ),
         table(
             'Illumination across the field',
-            ['Height (mm)', 'Field (°)', 'Lit (%)', 'Kept by reflections (%)', 'Delivered (%)'],
+            [
+                'Height (mm)',
+                'Field (°)',
+                'Lit (%)',
+                'Limited by',
+                'Kept by reflections (%)',
+                'Through surfaces and glass (%)',
+                'Delivered (%)',
+            ],
             lit.curve.map((p) => [
                 number(p.heightMm, 2),
                 number(p.fieldDeg, 3),
                 number(p.percent, 1),
+                p.limitedBy,
                 number(p.reflectedPercent, 1),
+                number(p.transmittedPercent, 1),
                 number(p.deliveredPercent, 1),
             ]),
         ),
@@ -154,6 +166,22 @@ function figureTables(report) {
                 ['Critical angle (°)', number(reflection.criticalAngleDeg, 2)],
                 ['Margin to total reflection (°)', number(reflection.marginDeg, 2)],
                 ['Total reflection', reflection.total ? 'yes' : 'no'],
+                ['Coating', report.transmission.coating],
+                [
+                    `Air-glass surfaces (${report.transmission.surfaces})`,
+                    `${number(report.transmission.surfacesPercent, 1)} % passes`,
+                ],
+                [
+                    `Glass path (${number(report.transmission.glassPathMm, 0)} mm)`,
+                    report.transmission.internalTransmittancePer10mm === null
+                        ? 'absorption not counted'
+                        : `${number(report.transmission.absorptionPercent, 1)} % passes`,
+                ],
+                ['Mirror reflectance (%)', number(report.transmission.mirrorReflectancePercent, 1)],
+                [
+                    'Through surfaces and glass (%)',
+                    number(report.transmission.transmittedPercent, 1),
+                ],
             ],
         ),
         // The two glasses a builder chooses between, whatever the glass control
@@ -194,21 +222,21 @@ function figureTables(report) {
             ]),
         ),
     ];
-    if (report.fit) {
-        tables.push(
-            table(
-                'Prism for the edge target',
-                ['Figure', 'Value'],
-                [
-                    ['Edge light (%)', number(report.fit.edgePercent, 1)],
-                    ['Aperture (mm)', number(report.fit.aperture, 2)],
-                    ['Thickness (mm)', number(report.fit.thickness, 2)],
-                    ['Catalogue row', String(report.fit.catalogueRow ?? '—')],
-                ],
-            ),
-        );
-    }
     return tables;
+}
+
+// The fit's outcome in words, shown beside the edge target.
+function fitText(fit) {
+    if (!fit) {
+        return '';
+    }
+    if (fit.aperture !== null) {
+        const row = fit.catalogueRow === null ? 'none' : `row ${fit.catalogueRow}`;
+        return `Smallest face ${number(fit.aperture, 2)} mm, glass path ${number(fit.thickness, 2)} mm, prism ${number(fit.objectiveDistance, 2)} mm behind the objective; smallest catalogue row that fits: ${row}.`;
+    }
+    return fit.noFaceReason === null
+        ? 'No face size gives it.'
+        : `No face fits within the limits: ${fit.noFaceReason}`;
 }
 
 // program: the running program, whose module holds the report too;
@@ -222,11 +250,8 @@ export function connectReportPanel(program, state, schedule, offerDownload) {
     const savePicture = document.getElementById('report-picture-save');
     let openedPictureUrl = null;
     let pictureJson = null; // the report the shown picture was made from
-    const glass = document.getElementById('report-glass');
-    const index = document.getElementById('report-index');
-    const fit = document.getElementById('report-fit');
-    const eyepieceRows = document.getElementById('report-eyepieces');
-    let eyepieces = storedEyepieces();
+    const fitResult = document.getElementById('report-fit-result');
+    let answer = null; // the program's last report, shown or refused
     let shownJson = null;
     let shownTables = null; // the tables as figureTables described them, while they are shown
     let shownSvg = null; // the page's SVG text as the picture was made from it
@@ -238,19 +263,6 @@ export function connectReportPanel(program, state, schedule, offerDownload) {
     state.panelUpdates = 0;
     state.framesAtPanelUpdate = null;
 
-    function sendChoices() {
-        const kind = glassKinds[glass.value] ?? 0;
-        index.hidden = glass.value !== 'index';
-        program._report_set_glass(kind, Number(index.value) || 0);
-        program._report_set_fit(Number(fit.value) || 0);
-        program._report_clear_eyepieces();
-        for (const e of eyepieces) {
-            if (e.focal > 0) {
-                program._report_add_eyepiece(e.focal, e.apparent ?? 0);
-            }
-        }
-    }
-
     function update() {
         const startMs = performance.now();
         // The frames the screen had drawn when the panel last followed it.
@@ -258,32 +270,43 @@ export function connectReportPanel(program, state, schedule, offerDownload) {
         const json = program.UTF8ToString(program._report_json());
         const shownBefore = shownJson;
         state.reportMs.push(performance.now() - startMs);
-        if (json !== shownJson) {
-            shownJson = json;
+        if (json !== answer) {
+            answer = json;
             const report = json === '' ? null : JSON.parse(json);
-            if (report === null || report.error) {
-                shownTables = null;
-                clearPicture();
-                figures.textContent =
-                    report === null
-                        ? 'The report follows the design on the screen once one is shown.'
-                        : `No report for this design: ${report.error}`;
-            } else {
-                const tables = figureTables(report);
-                showTables(figures, shownTables, tables);
-                shownTables = tables;
-                // The old picture stays until the new one replaces it, two
-                // tasks later: taking the page's hundreds of elements out
-                // costs about as much as all the figures, and belongs with
-                // the picture.
-                picture.setAttribute('aria-busy', 'true');
-                pictureWanted = true;
-                setTimeout(() => drawPicture(json), 0);
+            // A report a choice of the panel made fail is told beside that
+            // choice, and the last good report stays.
+            if (!choices.showRefusal(report)) {
+                show(json, report);
             }
-            state.panelUpdates += 1;
         }
         state.panelMs.push(performance.now() - startMs);
         state.panelChanged.push(json !== shownBefore);
+    }
+
+    function show(json, report) {
+        shownJson = json;
+        if (report === null || report.error) {
+            shownTables = null;
+            clearPicture();
+            fitResult.textContent = '';
+            figures.textContent =
+                report === null
+                    ? 'The report follows the design on the screen once one is shown.'
+                    : `No report for this design: ${report.error}`;
+        } else {
+            const tables = figureTables(report);
+            showTables(figures, shownTables, tables);
+            shownTables = tables;
+            fitResult.textContent = fitText(report.fit);
+            // The old picture stays until the new one replaces it, two
+            // tasks later: taking the page's hundreds of elements out
+            // costs about as much as all the figures, and belongs with
+            // the picture.
+            picture.setAttribute('aria-busy', 'true');
+            pictureWanted = true;
+            setTimeout(() => drawPicture(json), 0);
+        }
+        state.panelUpdates += 1;
     }
 
     function clearPicture() {
@@ -344,60 +367,7 @@ export function connectReportPanel(program, state, schedule, offerDownload) {
         state.pictureMs.push(performance.now() - startMs);
     }
 
-    function renderEyepieces() {
-        eyepieceRows.replaceChildren();
-        eyepieces.forEach((e, row) => {
-            const line = eyepieceRows.insertRow();
-            for (const [key, label] of [
-                ['focal', 'Focal length (mm)'],
-                ['apparent', 'Apparent field (°)'],
-            ]) {
-                const input = document.createElement('input');
-                input.type = 'number';
-                input.min = '0';
-                input.step = 'any';
-                input.value = e[key] ?? '';
-                input.setAttribute('aria-label', `Eyepiece ${row + 1}: ${label}`);
-                input.addEventListener('change', () => {
-                    const value = Number(input.value);
-                    e[key] = input.value !== '' && value > 0 ? value : null;
-                    changed();
-                });
-                line.insertCell().appendChild(input);
-            }
-            const remove = document.createElement('button');
-            remove.type = 'button';
-            remove.textContent = 'Remove';
-            remove.setAttribute('aria-label', `Remove eyepiece ${row + 1}`);
-            remove.addEventListener('click', () => {
-                eyepieces.splice(row, 1);
-                renderEyepieces();
-                changed();
-            });
-            line.insertCell().appendChild(remove);
-        });
-    }
-
-    function changed() {
-        try {
-            localStorage.setItem(eyepieceStorageKey, JSON.stringify(eyepieces));
-        } catch {
-            // Not kept, but still used for this visit.
-        }
-        sendChoices();
-        schedule();
-    }
-
-    document.getElementById('report-add-eyepiece').addEventListener('click', () => {
-        eyepieces.push({ focal: 20, apparent: null });
-        renderEyepieces();
-        changed();
-    });
-    for (const control of [glass, index, fit]) {
-        control.addEventListener('change', changed);
-    }
-    renderEyepieces();
-    sendChoices();
+    const choices = connectReportChoices(program, schedule);
     schedule();
     state.reportJson = () => shownJson;
     state.pictureShown = () => !pictureWanted;

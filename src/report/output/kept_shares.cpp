@@ -19,7 +19,7 @@ constexpr std::size_t heightsPerHelper = 3;
 
 std::vector<double> keptAtEach(const BeamGeometry& beam, PrismKind kind, double index,
                                const std::vector<double>& heightsMm,
-                               const FieldDirection& direction) {
+                               const FieldDirection& direction, const QuadratureRule& rule) {
     std::vector<double> shares(heightsMm.size());
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
@@ -29,7 +29,7 @@ std::vector<double> keptAtEach(const BeamGeometry& beam, PrismKind kind, double 
     const auto work = [&] {
         try {
             for (std::size_t i = next++; i < heightsMm.size() && !failed; i = next++) {
-                shares[i] = keptInDirection(beam, kind, index, heightsMm[i], direction);
+                shares[i] = keptInDirectionBy(beam, kind, index, heightsMm[i], direction, rule);
             }
         } catch (...) {
             if (!failed.exchange(true)) {
