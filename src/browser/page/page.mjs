@@ -19,7 +19,9 @@ import {
     openStore,
     writeBack,
 } from './folder_store.mjs';
+import { connectColours } from './colours.mjs';
 import { listenForKeys } from './keyboard.mjs';
+import { connectKeyboardAccess } from './keyboard_access.mjs';
 import { createMessageLine, errorText, forgetStaleMessage, sayOn } from './message_line.mjs';
 import { programCalls } from './program.mjs';
 import {
@@ -30,6 +32,7 @@ import {
     ringBell,
     toggleFullscreen,
 } from './screen.mjs';
+import { createScreenWords, markedScreenText, readWords, tellScreen } from './screen_words.mjs';
 import { addDesigns, droppedItems, pickedItems } from './uploads.mjs';
 
 // Where the time before the first frame goes (the figures script reads these).
@@ -54,6 +57,8 @@ const state = {
 window.lumepath = state;
 
 const screen = createScreen(document);
+const words = createScreenWords(document);
+let keyboardAccess = null; // connectKeyboardAccess, once the page is connected
 const folder = createFolder(early.folder);
 let program = null; // programCalls, once the program runs
 const messageLine = createMessageLine(document.getElementById('message'), () =>
@@ -105,7 +110,9 @@ function afterFrame() {
     requestAnimationFrame(() =>
         setTimeout(() => {
             feeding.afterFramePending = false;
-            mirrorScreen(screen, program.screenText());
+            const now = tellScreen(words, program);
+            mirrorScreen(screen, markedScreenText(program.screenText(), now));
+            keyboardAccess?.update();
             feeding.updatePanel?.();
         }, 0),
     );
@@ -197,8 +204,14 @@ async function openFolder() {
 // ---- start ------------------------------------------------------------------
 
 function connectPage() {
+    keyboardAccess = connectKeyboardAccess(document, {
+        stage: screen.stage,
+        atQuestion: () =>
+            program !== null && !state.ended && readWords(words, program).at === 'question',
+    });
     listenForKeys(window, {
         isEnded: () => state.ended,
+        forProgram: keyboardAccess.forProgram,
         onKeyText: pushKey,
         onFullscreen: () => toggleFullscreen(screen, say),
     });
@@ -278,6 +291,7 @@ async function startProgram(created) {
     storeFolder();
     calls.start();
     program = calls;
+    connectColours(document, calls.setHighContrast);
     calls.present(); // the first frame, before anything else is asked for
     // The linked design's name is typed at the file-name prompt, for Enter
     // to load it, ahead of any key that came meanwhile.
