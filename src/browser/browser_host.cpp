@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "browser/high_contrast.h"
 #include "display/argb_frame.h"
 #include "display/scaled_rows.h"
 
@@ -31,7 +32,15 @@ void BrowserHost::present(Screen& screen) {
     for (int bell = 0; bell < changes.bells; ++bell) {
         pageBell();
     }
-    const RowSpan rows = changes.rows;
+    hand(screen, changes.rows);
+}
+
+void BrowserHost::setHighContrast(const Screen& screen, bool on) {
+    highContrast_ = on;
+    hand(screen, RowSpan{0, screenHeightPx});
+}
+
+void BrowserHost::hand(const Screen& screen, RowSpan rows) {
     if (rows.rowCount == 0) {
         return;
     }
@@ -39,7 +48,10 @@ void BrowserHost::present(Screen& screen) {
         std::span(rgbaPixels_)
             .subspan(static_cast<std::size_t>(rows.firstRow) * screenWidthPx,
                      static_cast<std::size_t>(rows.rowCount) * screenWidthPx);
-    scaledPaletteRows(screen, rgbaPalette(screen.palette()), rows, 1, changed, screenWidthPx);
+    scaledPaletteRows(
+        screen,
+        rgbaPalette(highContrast_ ? highContrastLevels(screen.palette()) : screen.palette()), rows,
+        1, changed, screenWidthPx);
     pagePresent(rows.firstRow, rows.rowCount, changed.data());
 }
 

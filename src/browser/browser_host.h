@@ -15,8 +15,14 @@ class BrowserHost final {
     // Takes the screen's changes: rings their bells, and hands the page the
     // rows that changed, converted.
     void present(Screen& screen);
+    // Draws the picture in the page's high-contrast colours (high_contrast.h)
+    // or in the program's own, and hands the page all of it again.
+    void setHighContrast(const Screen& screen, bool on);
 
   private:
+    void hand(const Screen& screen, RowSpan rows);
+
+    bool highContrast_ = false;
     // The canvas's pixels, kept between frames so that the page's view of
     // them needs no allocation and rows that did not change keep theirs; on
     // the heap, as the frame is 1.2 MB.

@@ -11,8 +11,10 @@
 #include "app/program.h"
 #include "browser/browser_host.h"
 #include "browser/built_in_examples.h"
+#include "browser/folder_watch.h"
 #include "browser/page_api.h"
 #include "browser/page_folder.h"
+#include "browser/screen_words.h"
 #include "core/program_failure.h"
 #include "display/screen_text.h"
 #include "files/design_reader.h"
@@ -27,12 +29,20 @@ EM_JS(void, pageProgramEnded, (), { Module.page.programEnded(); });
 lumepath::BrowserHost host;
 lumepath::Screen screen;
 lumepath::PageFolder folder;
+// What the folder did, and the figures of the last redraw, for the page's
+// words (lumepath_screen_words).
+lumepath::WatchedFolder watchedFolder(folder);
+lumepath::DerivedQuantities lastDerived;
+lumepath::QuestionWatch question;
 // The download button offers the design in use once a main screen has shown
 // one; a name typed at the first prompt is not a design yet.
 bool designShown = false;
-lumepath::Program program(screen, folder,
+lumepath::Program program(screen, watchedFolder,
                           [](const lumepath::Design&, const lumepath::ViewState&,
-                             const lumepath::DerivedQuantities&) { designShown = true; });
+                             const lumepath::DerivedQuantities& derived) {
+                              designShown = true;
+                              lastDerived = derived;
+                          });
 std::string answerText;
 
 void tellIfEnded(const lumepath::StepOutcome& outcome) {
@@ -66,6 +76,7 @@ EMSCRIPTEN_KEEPALIVE void lumepath_key(const char* keyText, int size) {
         return;
     }
     tellIfEnded(program.feedKey(std::string_view(keyText, static_cast<std::size_t>(size))));
+    lumepath::noteQuestion(question, screen);
 }
 
 EMSCRIPTEN_KEEPALIVE bool lumepath_folder_changed() {
@@ -123,5 +134,17 @@ EMSCRIPTEN_KEEPALIVE const char* lumepath_design_fault(const char* bytes, int si
 EMSCRIPTEN_KEEPALIVE const char* lumepath_screen_text() {
     answerText = lumepath::screenText(screen);
     return answerText.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lumepath_screen_words() {
+    const lumepath::FolderDeeds deeds = watchedFolder.takeDeeds();
+    answerText = lumepath::screenWords({screen, program.design(), program.view(),
+                                        designShown ? &lastDerived : nullptr, question, deeds,
+                                        program.ended()});
+    return answerText.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void lumepath_set_high_contrast(bool on) {
+    host.setHighContrast(screen, on);
 }
 }

@@ -52,6 +52,18 @@ const char* lumepath_design_fault(const char* bytes, int size);
 
 // The screen's text grid, row by row, for the screen-reader mirror.
 const char* lumepath_screen_text();
+
+// The screen in words, as a small JSON object made from the program's state
+// (screen_words.h): where the program is (main, question, prompt, ended),
+// the selected row with its value, unit and what it sets, the prism, the
+// rays' view, a question and its answer so far, the line last written, and
+// what the folder did since the last call (a save, a read that failed),
+// which the call forgets. Valid until the next call.
+const char* lumepath_screen_words();
+
+// Draws the screen in the high-contrast colours (high_contrast.h), or in the
+// program's own again, and hands the page the whole picture at once.
+void lumepath_set_high_contrast(bool on);
 }
 
 namespace lumepath {

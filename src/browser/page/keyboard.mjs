@@ -3,19 +3,16 @@
 // where the program takes it.
 import { keyTextOf } from './keys.mjs';
 
-// isEnded tells whether the program has ended; onKeyText takes each key
-// text, onFullscreen the full-screen key.
-export function listenForKeys(target, { isEnded, onKeyText, onFullscreen }) {
+// isEnded tells whether the program has ended, forProgram whether a key
+// press is the program's at all (keyboard_access.mjs); onKeyText takes each
+// key text, onFullscreen the full-screen key.
+export function listenForKeys(target, { isEnded, forProgram, onKeyText, onFullscreen }) {
     let rightAltHeld = false;
     target.addEventListener('keydown', (event) => {
         if (event.code === 'AltRight') {
             rightAltHeld = true;
         }
-        if (
-            isEnded() ||
-            event.target instanceof HTMLInputElement ||
-            event.target instanceof HTMLSelectElement
-        ) {
+        if (isEnded() || !forProgram(event)) {
             return;
         }
         const outcome = keyTextOf({

@@ -21,7 +21,9 @@ import {
     openStore,
     writeBack,
 } from './folder_store.mjs';
+import { connectColours } from './colours.mjs';
 import { listenForKeys } from './keyboard.mjs';
+import { connectKeyboardAccess } from './keyboard_access.mjs';
 import { createMessageLine, errorText, forgetStaleMessage, sayOn } from './message_line.mjs';
 import { programCalls } from './program.mjs';
 import {
@@ -34,6 +36,7 @@ import {
     toggleFullscreen,
 } from './screen.mjs';
 import { offerTouchKeys } from './touch_keys.mjs';
+import { createScreenWords, markedScreenText, readWords, tellScreen } from './screen_words.mjs';
 import { addDesigns, droppedItems, pickedItems } from './uploads.mjs';
 
 // Where the time before the first frame goes (the figures script reads these).
@@ -58,6 +61,8 @@ const state = {
 window.lumepath = state;
 
 const screen = createScreen(document);
+const words = createScreenWords(document);
+let keyboardAccess = null; // connectKeyboardAccess, once the page is connected
 const folder = createFolder(early.folder);
 let program = null; // programCalls, once the program runs
 let programStarted;
@@ -115,8 +120,10 @@ function afterFrame() {
     requestAnimationFrame(() =>
         setTimeout(() => {
             feeding.afterFramePending = false;
-            mirrorScreen(screen, program.screenText());
+            const now = tellScreen(words, program);
+            mirrorScreen(screen, markedScreenText(program.screenText(), now));
             guardUnsavedChanges(program, unsavedGuard);
+            keyboardAccess?.update();
             feeding.updatePanel?.();
         }, 0),
     );
@@ -209,8 +216,14 @@ async function openFolder() {
 // ---- start ------------------------------------------------------------------
 
 function connectPage() {
+    keyboardAccess = connectKeyboardAccess(document, {
+        stage: screen.stage,
+        atQuestion: () =>
+            program !== null && !state.ended && readWords(words, program).at === 'question',
+    });
     listenForKeys(window, {
         isEnded: () => state.ended,
+        forProgram: keyboardAccess.forProgram,
         onKeyText: pushKey,
         onFullscreen: () => toggleFullscreen(screen, say),
     });
@@ -293,6 +306,7 @@ async function startProgram(created) {
     calls.start();
     program = calls;
     programStarted(calls);
+    connectColours(document, calls.setHighContrast);
     calls.present(); // the first frame, before anything else is asked for
     // The linked design's name is typed at the file-name prompt, for Enter
     // to load it, ahead of any key that came meanwhile.

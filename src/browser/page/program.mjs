@@ -30,6 +30,9 @@ export function programCalls(calls) {
                 [bytes, bytes.length],
             ),
         screenText: () => calls.UTF8ToString(calls._lumepath_screen_text()),
+        // The screen in words (a JSON text); what the folder did is told once.
+        screenWords: () => calls.UTF8ToString(calls._lumepath_screen_words()),
+        setHighContrast: (on) => calls._lumepath_set_high_contrast(on),
         hasReport: Boolean(calls._report_json),
         calls,
     };

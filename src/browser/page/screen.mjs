@@ -15,7 +15,6 @@ export function createScreen(document) {
         canvas,
         context: canvas.getContext('2d', { alpha: false }),
         textView: document.getElementById('screen-text'),
-        lastLine: document.getElementById('screen-line'),
         audio: null,
         bellEndsS: 0,
     };
@@ -109,18 +108,10 @@ export function ringBell(screen) {
     }
 }
 
-// The grid for a screen reader: all of it in the text view, and the line
-// last written (a prompt, a question, the name typed so far) read out.
+// The grid for a screen reader, all of it (screen_words.mjs marks the
+// selected row in it and tells what changed).
 export function mirrorScreen(screen, text) {
     if (screen.textView.textContent !== text) {
         screen.textView.textContent = text;
-    }
-    const rows = text
-        .split('\n')
-        .map((row) => row.trimEnd())
-        .filter((row) => row !== '');
-    const line = rows.length > 0 ? rows[rows.length - 1] : '';
-    if (screen.lastLine.textContent !== line) {
-        screen.lastLine.textContent = line;
     }
 }
