@@ -787,10 +787,16 @@ const cases = {
             [390, 844],
         ]) {
             await page.setViewport({ width, height });
-            await new Promise((done) => setTimeout(done, 300));
+            // The layout follows the window a frame or two later.
+            const deadline = Date.now() + 10000;
+            while (!(await clear()) && Date.now() < deadline) {
+                await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+            }
             assert.ok(await clear(), `the text stands clear of the screen at ${width} x ${height}`);
         }
         assert.equal(await page.$eval('#report-ended', (p) => p.hidden), true);
+        // Keys reach the program from the screen, not from the button last used.
+        await page.focus('#stage');
         await type(page, cdp, 'q\ny\n<Enter>\n');
         assert.match(
             await page.$eval('#report-ended', (p) => (p.hidden ? '' : p.textContent)),

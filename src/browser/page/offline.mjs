@@ -50,4 +50,9 @@ export async function keepPageOffline(startedUnder, newBuildReady) {
     registration.addEventListener('updatefound', () => follow(registration.installing));
     navigator.serviceWorker.addEventListener('controllerchange', lookForNewBuild);
     lookForNewBuild();
+    // Each visit asks for a new build at once: the browser's own look after
+    // a navigation may come late. Offline the ask fails, and nothing is lost.
+    if (startedUnder !== null) {
+        registration.update().catch(() => {});
+    }
 }

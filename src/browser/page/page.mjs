@@ -259,6 +259,9 @@ function connectPage() {
     const showText = document.getElementById('show-text');
     showText.addEventListener('click', () => {
         const shown = screen.textView.classList.toggle('shown');
+        // Shown, the text may scroll, so it takes focus for the keys that
+        // scroll it; hidden, it is no stop on the way through the page.
+        screen.textView.tabIndex = shown ? 0 : -1;
         showText.setAttribute('aria-expanded', String(shown));
         showText.textContent = shown ? 'Hide the screen as text' : 'Show the screen as text';
     });
