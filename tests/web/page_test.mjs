@@ -921,14 +921,20 @@ const cases = {
                 );
             }
             sealBuild(copy);
-            await page.evaluate(async () =>
-                (await navigator.serviceWorker.getRegistration()).update(),
-            );
-            await page
-                .waitForFunction(() => document.getElementById('message').textContent !== '', {
-                    timeout: 30000,
-                })
-                .catch(() => {});
+            // An update asked for while the page's own look at start-up is
+            // still on its way joins that look, which found the first build:
+            // ask again until the new build is seen, up to a deadline.
+            const deadline = Date.now() + 30000;
+            while ((await message(page)) === '' && Date.now() < deadline) {
+                await page.evaluate(async () =>
+                    (await navigator.serviceWorker.getRegistration()).update(),
+                );
+                await page
+                    .waitForFunction(() => document.getElementById('message').textContent !== '', {
+                        timeout: 3000,
+                    })
+                    .catch(() => {});
+            }
             assert.equal(
                 await message(page),
                 'A new build of LUMEPATH is ready: reload the page to use it.',
@@ -1058,6 +1064,12 @@ const cases = {
             }));
         await page.goto(url, { waitUntil: 'domcontentloaded' });
         await page.waitForFunction(() => window.lumepath !== undefined, { timeout: 30000 });
+        // A moment after the page's script has run, the loading lines show.
+        await page
+            .waitForFunction(() => document.body.classList.contains('slow-start'), {
+                timeout: 30000,
+            })
+            .catch(() => {});
         assert.deepEqual(await shownWhileLoading(), {
             starting: true,
             frames: 0,

@@ -29,6 +29,7 @@ import { programCalls } from './program.mjs';
 import {
     createScreen,
     fitCanvas,
+    followSpaceAround,
     keepCanvasFitted,
     mirrorScreen,
     presentRows,
@@ -59,6 +60,11 @@ const state = {
     storedWrites: 0,
 };
 window.lumepath = state;
+
+// On a slow line the program takes a while to come, and after a moment the
+// page says what is coming; on a quick one the first frame comes first, and
+// nothing beside the screen is laid out before it.
+const slowStart = setTimeout(() => document.body.classList.add('slow-start'), 250);
 
 const screen = createScreen(document);
 const words = createScreenWords(document);
@@ -106,8 +112,10 @@ function present(firstRow, rowCount, rgba) {
 // the screen is fitted again. The keys of a touch screen are made then too.
 function showPageAround() {
     offerTouchKeys(document.getElementById('touch-keys'), pushKey);
-    document.body.classList.remove('starting');
+    clearTimeout(slowStart);
+    document.body.classList.remove('starting', 'slow-start');
     fitCanvas(screen);
+    followSpaceAround(screen);
 }
 
 // Once per burst of keys, after the frame they drew has been painted, so

@@ -62,17 +62,22 @@ export function fitCanvas(screen) {
     canvas.style.height = `${(heightPx * scale) / ratio}px`;
 }
 
-// Fitted again whenever the space changes: the window, full screen, and
-// what the page puts beside or below the screen (the report once it has
-// come, the screen's text, the keys on a touch screen).
+// Fitted again whenever the window changes or goes to full screen.
 export function keepCanvasFitted(screen) {
     const fit = () => fitCanvas(screen);
     window.addEventListener('resize', fit);
     document.addEventListener('fullscreenchange', fit);
-    const observer = new ResizeObserver(fit);
+    fit();
+}
+
+// And whenever what the page puts beside or below the screen changes (the
+// report once it has come, the screen's text, the keys on a touch screen):
+// followed from the first frame on, since before it nothing is beside the
+// screen, and an observer's first look would cost the first frame a layout.
+export function followSpaceAround(screen) {
+    const observer = new ResizeObserver(() => fitCanvas(screen));
     observer.observe(screen.stage);
     observer.observe(screen.textView);
-    fit();
 }
 
 export function toggleFullscreen(screen, say) {
