@@ -6,7 +6,16 @@
 //   node page_test.mjs PAGE-DIR CASE     (CASE: one of the names below)
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+    cpSync,
+    mkdirSync,
+    mkdtempSync,
+    readdirSync,
+    readFileSync,
+    rmSync,
+    utimesSync,
+    writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -77,6 +86,14 @@ function sealBuild(pageDir) {
         { encoding: 'utf8' },
     );
     assert.equal(sealed.status, 0, sealed.stderr);
+    // The test's server answers a browser that asks whether a file changed
+    // since the second it last saw by the file's time, to the second: a build
+    // sealed within the second the first was fetched in would be "not
+    // modified". Its files are dated a little ahead so that it never is.
+    const later = Date.now() / 1000 + 2;
+    for (const name of readdirSync(pageDir)) {
+        utimesSync(join(pageDir, name), later, later);
+    }
 }
 
 async function workerReady(page) {
