@@ -23,12 +23,7 @@ void append(std::string& out, std::initializer_list<std::string_view> pieces) {
 }
 
 std::string number(double value) {
-    std::string text = fixedText(value, 2);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') {
-        text.pop_back();
-    }
-    return text;
+    return trimmedText(value, 2);
 }
 
 std::string colourText(const Colour& colour) {
